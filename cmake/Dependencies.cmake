@@ -1,0 +1,31 @@
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(GTest REQUIRED)
+
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
+pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
+pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+pkg_check_modules(JANSSON REQUIRED IMPORTED_TARGET jansson)
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules(TINYXML2 REQUIRED IMPORTED_TARGET tinyxml2)
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+
+# OpenJDK 17 by its own path: the machine may carry other JDKs.
+set(VELLORIA_JAVA_HOME "/usr/lib/jvm/java-17-openjdk-amd64" CACHE PATH "JDK used for jni.h, libjvm and javac")
+set(JAVA_HOME "${VELLORIA_JAVA_HOME}")
+find_program(JAVAC javac PATHS "${VELLORIA_JAVA_HOME}/bin" NO_DEFAULT_PATH REQUIRED)
+find_path(JNI_INCLUDE_DIR jni.h PATHS "${VELLORIA_JAVA_HOME}/include" NO_DEFAULT_PATH REQUIRED)
+find_library(JVM_LIBRARY jvm PATHS "${VELLORIA_JAVA_HOME}/lib/server" NO_DEFAULT_PATH REQUIRED)
+add_library(velloria_jni INTERFACE)
+target_include_directories(velloria_jni SYSTEM INTERFACE "${JNI_INCLUDE_DIR}" "${JNI_INCLUDE_DIR}/linux")
+# libjvm itself: only for programs that create a VM (launcher, tests).
+add_library(velloria_jvm INTERFACE)
+target_link_libraries(velloria_jvm INTERFACE velloria_jni "${JVM_LIBRARY}")
+get_filename_component(JVM_LIBRARY_DIR "${JVM_LIBRARY}" DIRECTORY)
+set_target_properties(velloria_jvm PROPERTIES INTERFACE_LINK_OPTIONS "-Wl,-rpath,${JVM_LIBRARY_DIR}")
+
+if(VELLORIA_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

@@ -1,0 +1,50 @@
+#include "engine/Log.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace engine {
+namespace {
+LogSink& sink() {
+    static LogSink s;
+    return s;
+}
+}  // namespace
+
+void log(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string line(n > 0 ? static_cast<size_t>(n) : 0, '\0');
+    if (n > 0) std::vsnprintf(line.data(), line.size() + 1, format, args);
+    va_end(args);
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    if (sink()) {
+        sink()(line);
+    } else {
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
+}
+
+LogSink setLogSink(LogSink s) {
+    LogSink previous = std::move(sink());
+    sink() = std::move(s);
+    return previous;
+}
+
+LogCapture::LogCapture() {
+    previous_ = setLogSink([this](const std::string& line) { lines_.push_back(line); });
+}
+
+LogCapture::~LogCapture() { setLogSink(std::move(previous_)); }
+
+bool LogCapture::contains(const std::string& text) const {
+    for (const auto& l : lines_)
+        if (l.find(text) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,174 @@
+#include "engine/TouchDispatcher.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <unordered_map>
+
+#include "engine/Director.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+
+namespace engine {
+
+Touch* Touch::create(int id, Vec2 location) {
+    Touch* t = new Touch(id, location);
+    t->autorelease();
+    return t;
+}
+
+struct TouchDispatcher::Impl {
+    struct Handler {
+        TouchHandler* handler;
+        int priority;
+        bool targeted;
+        bool swallows;
+        unsigned long added;
+    };
+    std::vector<Handler> handlers;
+    unsigned long addCounter = 0;
+    std::map<int, Ptr<Touch>> active;
+    // Which targeted handlers claimed which touch, in dispatch order.
+    std::map<int, std::vector<TouchHandler*>> claims;
+
+    const Handler* find(const TouchHandler* h) const {
+        for (auto& x : handlers)
+            if (x.handler == h) return &x;
+        return nullptr;
+    }
+
+    // Handlers in dispatch order: priority, then the node drawn on top first.
+    std::vector<Handler> ordered(bool targeted) const {
+        std::unordered_map<const Node*, long> drawIndex;
+        long index = 0;
+        std::function<void(Node*)> walk = [&](Node* n) {
+            n->sortAllChildren();
+            const auto& kids = n->getChildren();
+            size_t i = 0;
+            for (; i < kids.size() && kids[i]->getZOrder() < 0; ++i) walk(kids[i].get());
+            drawIndex[n] = index++;
+            for (; i < kids.size(); ++i) walk(kids[i].get());
+        };
+        if (Scene* s = Director::getInstance()->getRunningScene()) walk(s);
+        auto indexOf = [&](TouchHandler* h) {
+            auto it = drawIndex.find(h->touchHandlerNode());
+            return it == drawIndex.end() ? -1L : it->second;
+        };
+        std::vector<std::pair<Handler, long>> list;
+        for (auto& h : handlers)
+            if (h.targeted == targeted) list.push_back({h, indexOf(h.handler)});
+        std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
+            if (a.first.priority != b.first.priority) return a.first.priority < b.first.priority;
+            if (a.second != b.second) return a.second > b.second;
+            return a.first.added > b.first.added;
+        });
+        std::vector<Handler> out;
+        for (auto& [h, i] : list) out.push_back(h);
+        return out;
+    }
+};
+
+TouchDispatcher::TouchDispatcher() : impl_(std::make_unique<Impl>()) {}
+TouchDispatcher::~TouchDispatcher() = default;
+
+void TouchDispatcher::addTargetedHandler(TouchHandler* handler, int priority, bool swallows) {
+    if (!handler || hasHandler(handler)) return;
+    impl_->handlers.push_back({handler, priority, true, swallows, ++impl_->addCounter});
+}
+
+void TouchDispatcher::addStandardHandler(TouchHandler* handler, int priority) {
+    if (!handler || hasHandler(handler)) return;
+    impl_->handlers.push_back({handler, priority, false, false, ++impl_->addCounter});
+}
+
+void TouchDispatcher::removeHandler(TouchHandler* handler) {
+    std::erase_if(impl_->handlers, [&](const Impl::Handler& h) { return h.handler == handler; });
+    for (auto& [id, list] : impl_->claims) std::erase(list, handler);
+}
+
+bool TouchDispatcher::hasHandler(const TouchHandler* handler) const { return impl_->find(handler) != nullptr; }
+
+namespace {
+enum class Phase { Began, Moved, Ended, Cancelled };
+}
+
+static void dispatch(TouchDispatcher& self, TouchDispatcher::Impl& d, Phase phase,
+                     const std::vector<std::pair<int, Vec2>>& input) {
+    TouchSet unswallowed;
+    std::vector<Ptr<Touch>> keep;
+    for (auto& [id, point] : input) {
+        Ptr<Touch> touch;
+        if (phase == Phase::Began) {
+            touch = Touch::create(id, point);
+            d.active[id] = touch;
+            d.claims[id].clear();
+        } else {
+            auto it = d.active.find(id);
+            if (it == d.active.end()) continue;  // never began: nothing to end
+            touch = it->second;
+            touch->moveTo(point);
+        }
+        keep.push_back(touch);
+
+        bool swallowed = false;
+        if (phase == Phase::Began) {
+            for (auto& h : d.ordered(true)) {
+                if (!self.hasHandler(h.handler)) continue;
+                if (h.handler->touchBegan(touch.get())) {
+                    d.claims[id].push_back(h.handler);
+                    if (h.swallows) {
+                        swallowed = true;
+                        break;
+                    }
+                }
+            }
+        } else {
+            std::vector<TouchHandler*> claimed = d.claims[id];
+            for (TouchHandler* h : claimed) {
+                const auto* rec = d.find(h);
+                if (!rec) continue;
+                if (phase == Phase::Moved) h->touchMoved(touch.get());
+                else if (phase == Phase::Ended) h->touchEnded(touch.get());
+                else h->touchCancelled(touch.get());
+                if (const auto* again = d.find(h); again && again->swallows) {
+                    swallowed = true;
+                    break;
+                }
+            }
+        }
+        if (!swallowed) unswallowed.push_back(touch.get());
+    }
+
+    if (!unswallowed.empty()) {
+        for (auto& h : d.ordered(false)) {
+            if (!self.hasHandler(h.handler)) continue;
+            switch (phase) {
+                case Phase::Began: h.handler->touchesBegan(unswallowed); break;
+                case Phase::Moved: h.handler->touchesMoved(unswallowed); break;
+                case Phase::Ended: h.handler->touchesEnded(unswallowed); break;
+                case Phase::Cancelled: h.handler->touchesCancelled(unswallowed); break;
+            }
+        }
+    }
+
+    if (phase == Phase::Ended || phase == Phase::Cancelled)
+        for (auto& t : keep) {
+            d.active.erase(t->getId());
+            d.claims.erase(t->getId());
+        }
+}
+
+void TouchDispatcher::touchesBegan(const std::vector<std::pair<int, Vec2>>& t) { dispatch(*this, *impl_, Phase::Began, t); }
+void TouchDispatcher::touchesMoved(const std::vector<std::pair<int, Vec2>>& t) { dispatch(*this, *impl_, Phase::Moved, t); }
+void TouchDispatcher::touchesEnded(const std::vector<std::pair<int, Vec2>>& t) { dispatch(*this, *impl_, Phase::Ended, t); }
+void TouchDispatcher::touchesCancelled(const std::vector<std::pair<int, Vec2>>& t) {
+    dispatch(*this, *impl_, Phase::Cancelled, t);
+}
+
+void TouchDispatcher::cancelAll() {
+    std::vector<std::pair<int, Vec2>> all;
+    for (auto& [id, touch] : impl_->active) all.push_back({id, touch->getLocation()});
+    if (!all.empty()) touchesCancelled(all);
+}
+
+}  // namespace engine
