@@ -1,0 +1,50 @@
+#pragma once
+// A decoded picture: its pixels in ARGB8888, and the renderer's copy of them
+// made on first use. Content size in points = pixel size ÷ content scale factor.
+
+#include <string>
+
+#include "engine/Geometry.h"
+#include "engine/Ref.h"
+
+struct SDL_Surface;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class Texture2D : public Ref {
+public:
+    // Takes ownership of the surface (converted to ARGB8888 when it is not).
+    static Texture2D* createWithSurface(SDL_Surface* surface, const std::string& name = "");
+    ~Texture2D() override;
+
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    Size getContentSize() const;
+    SDL_Surface* getSurface() const { return surface_; }
+    // Every pixel fully opaque: it can be drawn without blending.
+    bool isOpaque() const { return opaque_; }
+    // The name it was loaded by (a file name), for diagnostics and dumps.
+    const std::string& getName() const { return name_; }
+
+    // The renderer's texture, created on first use for that renderer.
+    SDL_Texture* textureFor(SDL_Renderer* renderer);
+    // Drops the renderer's copy (a lost drawing context); made again on next use.
+    void releaseRendererTexture();
+    // Replaces the pixels (a label re-rendered); the renderer's copy follows.
+    void replaceSurface(SDL_Surface* surface);
+
+private:
+    Texture2D(SDL_Surface* surface, std::string name);
+    void adopt(SDL_Surface* surface);
+
+    SDL_Surface* surface_ = nullptr;
+    int width_ = 0, height_ = 0;
+    bool opaque_ = false;
+    std::string name_;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+};
+
+}  // namespace engine

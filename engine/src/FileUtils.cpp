@@ -1,0 +1,84 @@
+#include "engine/FileUtils.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+
+FileUtils* FileUtils::getInstance() {
+    static FileUtils* instance = new FileUtils();
+    return instance;
+}
+
+FileUtils::FileUtils() { reset(); }
+
+void FileUtils::reset() {
+    roots_ = {""};
+    resourceDir_.clear();
+    writable_ = (fs::temp_directory_path() / "velloria").string() + "/";
+    notify_ = true;
+}
+
+void FileUtils::setSearchPaths(std::vector<std::string> roots) { roots_ = std::move(roots); }
+
+void FileUtils::addSearchPath(const std::string& root) { roots_.push_back(root); }
+
+static bool isRegularFile(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+std::string FileUtils::find(const std::string& name) const {
+    if (name.empty()) return {};
+    fs::path given(name);
+    if (given.is_absolute()) return isRegularFile(given) ? name : std::string();
+    for (const auto& root : roots_) {
+        fs::path base = root.empty() ? fs::path() : fs::path(root);
+        if (!resourceDir_.empty()) {
+            fs::path p = base / resourceDir_ / given;
+            if (isRegularFile(p)) return p.string();
+        }
+        fs::path p = base / given;
+        if (isRegularFile(p)) return p.string();
+    }
+    return {};
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    std::string path = find(name);
+    if (path.empty() && notify_) log("FileUtils: file not found: %s", name.c_str());
+    return path;
+}
+
+bool FileUtils::isFileExist(const std::string& name) const { return !find(name).empty(); }
+
+std::optional<std::string> FileUtils::getFileData(const std::string& name) const {
+    std::string path = fullPathForFilename(name);
+    if (path.empty()) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream data;
+    data << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return data.str();
+}
+
+void FileUtils::setWritablePath(const std::string& dir) {
+    writable_ = dir;
+    if (!writable_.empty() && writable_.back() != '/') writable_ += '/';
+    std::error_code ec;
+    fs::create_directories(writable_, ec);
+}
+
+std::string FileUtils::getWritablePath() const {
+    std::error_code ec;
+    fs::create_directories(writable_, ec);
+    return writable_;
+}
+
+}  // namespace engine

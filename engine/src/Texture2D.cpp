@@ -1,0 +1,75 @@
+#include "engine/Texture2D.h"
+
+#include <SDL.h>
+
+#include "engine/Director.h"
+
+namespace engine {
+
+Texture2D* Texture2D::createWithSurface(SDL_Surface* surface, const std::string& name) {
+    if (!surface) return nullptr;
+    return pooled(new Texture2D(surface, name));
+}
+
+Texture2D::Texture2D(SDL_Surface* surface, std::string name) : name_(std::move(name)) { adopt(surface); }
+
+Texture2D::~Texture2D() {
+    releaseRendererTexture();
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+void Texture2D::adopt(SDL_Surface* surface) {
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        surface = converted;
+    }
+    surface_ = surface;
+    width_ = surface ? surface->w : 0;
+    height_ = surface ? surface->h : 0;
+    opaque_ = surface != nullptr;
+    if (surface) {
+        SDL_LockSurface(surface);
+        for (int y = 0; y < height_ && opaque_; ++y) {
+            auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+            for (int x = 0; x < width_; ++x)
+                if ((row[x] >> 24) != 0xFF) {
+                    opaque_ = false;
+                    break;
+                }
+        }
+        SDL_UnlockSurface(surface);
+    }
+}
+
+Size Texture2D::getContentSize() const {
+    float scale = Director::getInstance()->getContentScaleFactor();
+    if (scale <= 0) scale = 1;
+    return {width_ / scale, height_ / scale};
+}
+
+SDL_Texture* Texture2D::textureFor(SDL_Renderer* renderer) {
+    if (!surface_ || !renderer) return nullptr;
+    if (texture_ && renderer_ == renderer) return texture_;
+    releaseRendererTexture();
+    texture_ = SDL_CreateTextureFromSurface(renderer, surface_);
+    renderer_ = renderer;
+    if (texture_) SDL_SetTextureBlendMode(texture_, opaque_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    return texture_;
+}
+
+void Texture2D::releaseRendererTexture() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+}
+
+void Texture2D::replaceSurface(SDL_Surface* surface) {
+    if (!surface) return;
+    releaseRendererTexture();
+    if (surface_) SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+    adopt(surface);
+}
+
+}  // namespace engine
