@@ -1,0 +1,70 @@
+#pragma once
+// The game's key-value store: booleans, integers, floats, doubles and strings by key.
+//
+// Values live in memory: a set is seen by the next get at once, and a get never
+// touches the disk once the store is loaded. flush() makes them durable in
+// "<writable path>UserDefault.json", one JSON object of key to value. It writes a
+// temporary file beside it, fsyncs it, renames it over the old file and fsyncs the
+// directory, so a flushed value survives a crash and no reader ever sees a
+// half-written file. A flush that fails logs why and leaves the old file as it was.
+//
+// The file is loaded on first use, from the writable path of that moment. A file
+// that cannot be parsed, or holds something other than a JSON object, is renamed to
+// "UserDefault.json.corrupt-<ms since epoch>" (kept, never deleted), the log says
+// so, and the store starts empty.
+//
+// A get gives the default when the key is missing or holds another type. Integer
+// gets read JSON integers within int range only; float and double gets read any
+// JSON number. Strings are kept exactly as given ("123" stays a string); they must
+// be valid UTF-8, as JSON holds nothing else, and other bytes are refused with a log
+// line. Main thread only.
+
+#include <memory>
+#include <string>
+
+struct json_t;
+
+namespace engine {
+
+class Settings {
+public:
+    static constexpr const char* kFileName = "UserDefault.json";
+
+    static Settings* getInstance();
+
+    bool getBoolForKey(const std::string& key, bool defaultValue = false);
+    int getIntegerForKey(const std::string& key, int defaultValue = 0);
+    float getFloatForKey(const std::string& key, float defaultValue = 0.0f);
+    double getDoubleForKey(const std::string& key, double defaultValue = 0.0);
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue = {});
+
+    void setBoolForKey(const std::string& key, bool value);
+    void setIntegerForKey(const std::string& key, int value);
+    // Non-finite numbers have no JSON form: they are refused with a log line.
+    void setFloatForKey(const std::string& key, float value);
+    void setDoubleForKey(const std::string& key, double value);
+    void setStringForKey(const std::string& key, const std::string& value);
+
+    // Writes every value to the file; false (with a log line) when that failed.
+    bool flush();
+    // Drops the values in memory and loads the file from the current writable path.
+    void reload();
+    // The file the store was loaded from and flushes to.
+    const std::string& getFilePath();
+
+private:
+    Settings() = default;
+
+    void ensureLoaded();
+    json_t* find(const std::string& key);
+    // Takes ownership of `value`; a null one means it could not be made.
+    void store(const std::string& key, json_t* value);
+
+    struct JsonRelease {
+        void operator()(json_t* value) const;
+    };
+    std::unique_ptr<json_t, JsonRelease> values_;
+    std::string path_;
+};
+
+}  // namespace engine

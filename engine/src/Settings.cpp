@@ -1,0 +1,229 @@
+#include "engine/Settings.h"
+
+#include <fcntl.h>
+#include <jansson.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/Clock.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+namespace {
+
+// Logs which step of saving failed, with its errno.
+bool failed(const std::string& path, const char* step, int error) {
+    log("Settings: could not save %s: %s failed (%s); the saved file is unchanged", path.c_str(), step,
+        std::strerror(error));
+    return false;
+}
+
+bool writeAll(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Temporary file, fsync, rename over `path`, fsync of the directory.
+bool replaceFile(const std::string& path, const std::string& data) {
+    std::string temp = path + ".tmp-XXXXXX";
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return failed(path, "creating a temporary file", errno);
+
+    const char* step = nullptr;
+    if (!writeAll(fd, data)) step = "writing";
+    else if (::fsync(fd) != 0) step = "syncing";
+    int error = errno;
+    if (::close(fd) != 0 && !step) {
+        step = "closing";
+        error = errno;
+    }
+    if (!step && ::rename(temp.c_str(), path.c_str()) != 0) {
+        step = "renaming";
+        error = errno;
+    }
+    if (step) {
+        ::unlink(temp.c_str());
+        return failed(path, step, error);
+    }
+
+    std::string dir = fs::path(path).parent_path().string();
+    int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    bool synced = dirFd >= 0 && ::fsync(dirFd) == 0;
+    error = errno;
+    if (dirFd >= 0) ::close(dirFd);
+    if (!synced) {
+        log("Settings: %s was replaced but its directory could not be synced (%s); it may not survive a crash",
+            path.c_str(), std::strerror(error));
+        return false;
+    }
+    return true;
+}
+
+// Reads the whole file; false when it cannot be read, with `missing` set when it is not there.
+bool readFile(const std::string& path, std::string& data, bool& missing) {
+    missing = false;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        missing = errno == ENOENT || errno == ENOTDIR;
+        return false;
+    }
+    char buffer[16384];
+    bool ok = true;
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        data.append(buffer, static_cast<size_t>(n));
+    }
+    int savedErrno = errno;
+    ::close(fd);
+    errno = savedErrno;
+    return ok;
+}
+
+// Moves an unreadable store out of the way under a name no earlier one took.
+void setAside(const std::string& path, const std::string& reason) {
+    std::string base = path + ".corrupt-" + std::to_string(nowMillis());
+    std::string aside = base;
+    std::error_code ec;
+    for (int n = 1; fs::exists(aside, ec); ++n) aside = base + "-" + std::to_string(n);
+    if (::rename(path.c_str(), aside.c_str()) == 0) {
+        log("Settings: %s is corrupt (%s); kept as %s, using defaults", path.c_str(), reason.c_str(),
+            aside.c_str());
+    } else {
+        log("Settings: %s is corrupt (%s) and could not be set aside (%s); using defaults", path.c_str(),
+            reason.c_str(), std::strerror(errno));
+    }
+}
+
+json_t* loadObject(const std::string& path) {
+    std::string data;
+    bool missing = false;
+    if (!readFile(path, data, missing)) {
+        if (!missing) log("Settings: cannot read %s (%s); using defaults", path.c_str(), std::strerror(errno));
+        return json_object();
+    }
+    json_error_t error;
+    json_t* root = json_loadb(data.data(), data.size(), JSON_ALLOW_NUL, &error);
+    if (root && json_is_object(root)) return root;
+    std::string reason = root ? "not a JSON object"
+                              : std::string(error.text) + " at line " + std::to_string(error.line);
+    json_decref(root);
+    setAside(path, reason);
+    return json_object();
+}
+
+}  // namespace
+
+void Settings::JsonRelease::operator()(json_t* value) const { json_decref(value); }
+
+Settings* Settings::getInstance() {
+    static Settings* instance = new Settings();
+    return instance;
+}
+
+void Settings::reload() {
+    path_ = FileUtils::getInstance()->getWritablePath() + kFileName;
+    values_.reset(loadObject(path_));
+}
+
+void Settings::ensureLoaded() {
+    if (!values_) reload();
+}
+
+const std::string& Settings::getFilePath() {
+    ensureLoaded();
+    return path_;
+}
+
+json_t* Settings::find(const std::string& key) {
+    ensureLoaded();
+    return json_object_getn(values_.get(), key.data(), key.size());
+}
+
+void Settings::store(const std::string& key, json_t* value) {
+    ensureLoaded();
+    if (!value) {
+        log("Settings: the value for '%s' has no JSON form; the old value is kept", key.c_str());
+        return;
+    }
+    // Takes the reference even when it fails.
+    if (json_object_setn_new(values_.get(), key.data(), key.size(), value) != 0)
+        log("Settings: '%s' is not a usable key; nothing stored", key.c_str());
+}
+
+bool Settings::getBoolForKey(const std::string& key, bool defaultValue) {
+    json_t* v = find(key);
+    return json_is_boolean(v) ? json_is_true(v) : defaultValue;
+}
+
+int Settings::getIntegerForKey(const std::string& key, int defaultValue) {
+    json_t* v = find(key);
+    if (!json_is_integer(v)) return defaultValue;
+    json_int_t n = json_integer_value(v);
+    return n >= INT_MIN && n <= INT_MAX ? static_cast<int>(n) : defaultValue;
+}
+
+float Settings::getFloatForKey(const std::string& key, float defaultValue) {
+    json_t* v = find(key);
+    if (!json_is_number(v)) return defaultValue;
+    double d = json_number_value(v);
+    return d >= -FLT_MAX && d <= FLT_MAX ? static_cast<float>(d) : defaultValue;
+}
+
+double Settings::getDoubleForKey(const std::string& key, double defaultValue) {
+    json_t* v = find(key);
+    return json_is_number(v) ? json_number_value(v) : defaultValue;
+}
+
+std::string Settings::getStringForKey(const std::string& key, const std::string& defaultValue) {
+    json_t* v = find(key);
+    return json_is_string(v) ? std::string(json_string_value(v), json_string_length(v)) : defaultValue;
+}
+
+void Settings::setBoolForKey(const std::string& key, bool value) { store(key, json_boolean(value)); }
+
+void Settings::setIntegerForKey(const std::string& key, int value) { store(key, json_integer(value)); }
+
+void Settings::setFloatForKey(const std::string& key, float value) {
+    store(key, json_real(static_cast<double>(value)));
+}
+
+void Settings::setDoubleForKey(const std::string& key, double value) { store(key, json_real(value)); }
+
+void Settings::setStringForKey(const std::string& key, const std::string& value) {
+    store(key, json_stringn(value.data(), value.size()));
+}
+
+bool Settings::flush() {
+    ensureLoaded();
+    char* text = json_dumps(values_.get(), JSON_INDENT(2) | JSON_SORT_KEYS);
+    if (!text) {
+        log("Settings: could not encode the values for %s; the saved file is unchanged", path_.c_str());
+        return false;
+    }
+    std::string data(text);
+    std::free(text);
+    data += '\n';
+    return replaceFile(path_, data);
+}
+
+}  // namespace engine
