@@ -114,7 +114,20 @@ void setAside(const std::string& path, const std::string& reason) {
     }
 }
 
+// A flush cut short by a crash leaves its temporary file behind.
+void removeStaleTemporaries(const std::string& path) {
+    fs::path file(path);
+    std::string prefix = file.filename().string() + ".tmp-";
+    std::error_code ec;
+    fs::directory_iterator it(file.parent_path(), ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::error_code ignored;
+        if (it->path().filename().string().starts_with(prefix)) fs::remove(it->path(), ignored);
+    }
+}
+
 json_t* loadObject(const std::string& path) {
+    removeStaleTemporaries(path);
     std::string data;
     bool missing = false;
     if (!readFile(path, data, missing)) {

@@ -231,7 +231,12 @@ INSTANTIATE_TEST_SUITE_P(Changes, NotificationDuringPostTest, ::testing::Values(
     DuringPost{"removes all of a later one", {"a", "b"}, {"a", "b"}},
     DuringPost{"removes an earlier one", {"a", "b", "c"}, {"b", "c"}},
     DuringPost{"removes itself", {"a", "b", "c"}, {"a", "c"}},
-    DuringPost{"adds one", {"a", "b", "c"}, {"a", "b", "c", "d"}}));
+    DuringPost{"adds one", {"a", "b", "c"}, {"a", "b", "c", "d"}}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        std::erase_if(name, [](char ch) { return ch == ' '; });
+        return name;
+    });
 
 TEST_F(NotificationTest, HandlerMayPostAnotherNotification) {
     center().addObserver(&a, "outer", [this](Ref*) {

@@ -11,7 +11,8 @@
 // The file is loaded on first use, from the writable path of that moment. A file
 // that cannot be parsed, or holds something other than a JSON object, is renamed to
 // "UserDefault.json.corrupt-<ms since epoch>" (kept, never deleted), the log says
-// so, and the store starts empty.
+// so, and the store starts empty. Temporary files left by a flush that a crash cut
+// short are removed at load.
 //
 // A get gives the default when the key is missing or holds another type. Integer
 // gets read JSON integers within int range only; float and double gets read any
