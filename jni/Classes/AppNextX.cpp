@@ -1,0 +1,10 @@
+#include "AppNextX.h"
+
+#include "HostClasses.h"
+#include "engine/Jni.h"
+
+using engine::jni::callStaticVoid;
+using HostClasses::kAdsHandler;
+
+void AppNextX::AN_initInterstial() { callStaticVoid(kAdsHandler, "initAppNextInterstitial", "()V"); }
+void AppNextX::AN_presentInterstial() { callStaticVoid(kAdsHandler, "showAppNextInterstitial", "()V"); }

@@ -1,0 +1,3 @@
+#include "Button.h"
+
+std::string Button::getGridImageName() const { return picture("Grid/GridButtons/button_%s.png"); }

@@ -1,0 +1,9 @@
+#include "FacebookX.h"
+
+#include "HostClasses.h"
+#include "engine/Jni.h"
+
+using engine::jni::callStaticVoid;
+using HostClasses::kAdsHandler;
+
+void FacebookX::FB_postWithLatestImage(const std::string& message) { callStaticVoid(kAdsHandler, "postFBStory", "(Ljava/lang/String;)V", message); }

@@ -1,0 +1,15 @@
+#pragma once
+// The game-implementation service's file store: the last server document in
+// "ads.data" in the writable directory, the app's sample document as fall-back.
+
+#include <string>
+
+class FileOperation {
+public:
+    // Replaces "ads.data" with the text. Written to a temporary file that is
+    // then renamed over it, so an interrupted write leaves the old document.
+    static void saveToFile(const std::string& text);
+    // "ads.data" when present, otherwise the asset "SampleJson.txt".
+    static std::string readFile();
+    static std::string getFilePath();
+};

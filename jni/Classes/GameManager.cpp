@@ -1,0 +1,84 @@
+#include "GameManager.h"
+
+#include "BuildSettings.h"
+#include "CrossPromoX.h"
+#include "GameCenter.h"
+#include "TovlaGRPServer.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Settings.h"
+
+GameManager* GameManager::sharedGameManager() {
+    static GameManager* instance = nullptr;
+    if (!instance) {
+        // Stored before its set-up, which already reaches it (the player's default girl).
+        instance = new GameManager();
+        instance->init();
+    }
+    return instance;
+}
+
+bool GameManager::init() {
+    isSoundMuted = false;
+    brand = BuildSettings::kBrand;
+    orientation = 1;
+    houseBannerPosition = 1;
+    isSignInDisabled = true;
+    showPlayGameScene = false;
+    isHouseBannerOn = false;
+    mayShowHouseBanner = false;
+    isRequestPending = false;
+    mainMenuButtons = nullptr;
+    characters = DataProvider::getCharactersData();
+    spaButtons = DataProvider::getSpaButtonsData();
+    adons = DataProvider::getAdonsData();
+    heels = DataProvider::getHeelsData();
+    straps = DataProvider::getStrapsData();
+    legDecorations = DataProvider::getLegDecorationData();
+    stockings = DataProvider::getStockingsData();
+    player = Player::create();
+    server = nullptr;
+    return true;
+}
+
+bool GameManager::checkAfterFisrtSession() {
+    auto* settings = engine::Settings::getInstance();
+    if (settings->getBoolForKey("isAfterFirstSession", false)) return true;
+    settings->setBoolForKey("isAfterFirstSession", true);
+    settings->flush();
+    return false;
+}
+
+void GameManager::initiateTovlaGRPSDK() {
+    if (!isRequestPending) return;
+    engine::log("SDK::TEST::initiateTovlaGRPSDK()");
+    std::string email, token;
+    if (GameCenter::isSignedIn()) {
+        email = GameCenter::getUserEmailAddress();
+        token = GameCenter::getUserGPAuthToken();
+    }
+    server = TovlaGRPServer::instance();
+    server->setAdDelegate(this);
+    server->gameImplementationAPI(BuildSettings::kGameImplementationKey, email, token);
+    isRequestPending = false;
+}
+
+float GameManager::getHeightAdjustedPoint(float y) {
+    float height = engine::Director::getInstance()->getWinSize().height;
+    return y * (height * 0.0009765625f);
+}
+
+float GameManager::getWidthAdjustedPoint(float x) {
+    float width = engine::Director::getInstance()->getWinSize().width;
+    return x * (width / 768.0f);
+}
+
+void GameManager::onCrossPromoResponse(const CrossPromoList* array, bool superCrossPromo) {
+    engine::log("GRPSDK::Delegate Received");
+    engine::log("GRPSDK::SuperCrossPromo Value : %s", superCrossPromo ? "True" : "False");
+    if (array) CrossPromoX::CPX_setGamesItemsOnResponse(*array);
+}
+
+void GameManager::onAdMediationResponse(AdPlacementDictionary*) {
+    engine::log("SDK::Ad Mediation Dictionary Received");
+}

@@ -1,0 +1,11 @@
+#include "RevMobX.h"
+
+#include "HostClasses.h"
+#include "engine/Jni.h"
+
+using engine::jni::callStaticVoid;
+using HostClasses::kAdsHandler;
+
+void RevMobX::RM_initInterstial() { callStaticVoid(kAdsHandler, "initRevMobInterstitial", "()V"); }
+void RevMobX::RM_presentInterstial() { callStaticVoid(kAdsHandler, "showRevMobInterstitial", "()V"); }
+void RevMobX::RM_appOfTheDay() { callStaticVoid(kAdsHandler, "showAppOfTheDay", "()V"); }

@@ -1,0 +1,9 @@
+#include "ScreenshotX.h"
+
+#include "HostClasses.h"
+#include "engine/Jni.h"
+
+using engine::jni::callStaticVoid;
+using HostClasses::kAdsHandler;
+
+void ScreenshotX::saveScreenshotToGallery(const std::string& name, int, int) { callStaticVoid(kAdsHandler, "saveScreenshotToGallery", "(Ljava/lang/String;)V", name); }

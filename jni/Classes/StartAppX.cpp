@@ -1,0 +1,10 @@
+#include "StartAppX.h"
+
+#include "HostClasses.h"
+#include "engine/Jni.h"
+
+using engine::jni::callStaticVoid;
+using HostClasses::kAdsHandler;
+
+void StartAppX::SA_initInterstial() { callStaticVoid(kAdsHandler, "initStartAppInterstitial", "()V"); }
+void StartAppX::SA_presentInterstial() { callStaticVoid(kAdsHandler, "showStartAppInterstitial", "()V"); }

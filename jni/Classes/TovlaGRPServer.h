@@ -1,0 +1,31 @@
+#pragma once
+// The game's facade of the game-implementation service: one instance, created
+// on first use with its worker service, kept until the process ends.
+
+#include <string>
+
+#include "TovlaServiceDelegate.h"
+#include "engine/Ref.h"
+
+class TovlaHTTPServiceX;
+
+class TovlaGRPServer : public engine::Ref {
+public:
+    static TovlaGRPServer* instance();
+
+    void setAdDelegate(TovlaServiceDelegate* delegate);
+    // Starts the request (at most one per call).
+    void gameImplementationAPI(const std::string& gameImplementationKey, const std::string& email,
+                               const std::string& token);
+    void setDevMode(bool on);
+    bool isDevMode() const;
+    bool isSuperCrossPromoMode() const;
+    AdPlacementDictionary* getAdPlacementData();
+    const CrossPromoList& getCrossPromoData();
+
+    TovlaHTTPServiceX* getService() const { return service_.get(); }
+
+private:
+    TovlaGRPServer();
+    engine::Ptr<TovlaHTTPServiceX> service_;
+};

@@ -1,0 +1,8 @@
+#include "TovlaReachabilityX.h"
+
+#include "HostClasses.h"
+#include "engine/Jni.h"
+
+int TovlaReachabilityX::ReturnNetworkStatus() {
+    return engine::jni::callStaticInt(HostClasses::kAdsHandler, "NetworkIsPresent", "()I");
+}
