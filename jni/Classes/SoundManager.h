@@ -1,0 +1,46 @@
+#pragma once
+// Every music track and sound effect of the game, each with its file and
+// loop flag. Keeps the ids of the sounds that must be cut off exactly.
+
+#include <string>
+
+#include "engine/Ref.h"
+
+class SoundManager : public engine::Ref {
+public:
+    static SoundManager* sharedSoundManager();
+
+    void playBackgroundMusic();
+    void playEndSceneMusic();
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic();
+
+    unsigned playButtonClick();
+    unsigned playSpring();
+    unsigned playShimmerSound();
+    unsigned playCamera();
+    unsigned playItemDrop();
+    unsigned playCream();
+    unsigned playShower();
+    unsigned playSoap();
+    unsigned playRazor();
+    unsigned playSpong();
+    unsigned playScrub();
+    // One voice line at a time: each of these cuts off the one before.
+    unsigned playSelect();
+    unsigned playWelcome();
+    unsigned playVoiceOver(const std::string& file);
+
+    void stopCream();
+    void stopShower();
+    void stopRazor();
+
+    unsigned showerEffectId = 0;
+    unsigned razorEffectId = 0;
+    unsigned creamEffectId = 0;
+    unsigned voiceEffectId = 0;
+
+private:
+    SoundManager() = default;
+    unsigned playVoice(const std::string& file);
+};
