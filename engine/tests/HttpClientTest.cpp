@@ -91,6 +91,21 @@ public:
         pollfd p{fd_, POLLIN, 0};
         return poll(&p, 1, milliseconds) == 1;
     }
+    // Takes the first queued connection and reads its request head; the bytes as sent.
+    std::string readRequestHead() const {
+        if (!waitForConnection(5000)) return {};
+        int conn = accept(fd_, nullptr, nullptr);
+        std::string head;
+        char buffer[1024];
+        pollfd p{conn, POLLIN, 0};
+        while (head.find("\r\n\r\n") == std::string::npos && poll(&p, 1, 5000) == 1) {
+            ssize_t n = recv(conn, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            head.append(buffer, static_cast<size_t>(n));
+        }
+        close(conn);
+        return head;
+    }
 
 private:
     int fd_ = -1;
@@ -316,15 +331,29 @@ TEST_F(HttpClientTest, BodyOverTheLimitFailsWhetherItsLengthIsAnnouncedOrNot) {
 }
 
 TEST_F(HttpClientTest, HeaderLinesReachTheServerAsWritten) {
+    const std::vector<std::string> lines = {"Authorization:tok", "GIK:0f9a-key"};
     Delivery got;
     auto* request = makeRequest(url("/headers"), &got);
-    request->setHeaders({"Authorization:tok", "GIK:0f9a-key"});
+    request->setHeaders(lines);
     ASSERT_NE(fetch(request, got), nullptr);
     ASSERT_TRUE(got.response->isSucceeded()) << got.response->getErrorBuffer();
-    std::lock_guard<std::mutex> lock(mutex_);
-    EXPECT_EQ(authorizationCount_, 1u);
-    EXPECT_EQ(authorization_, "tok");
-    EXPECT_EQ(gik_, "0f9a-key");
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        EXPECT_EQ(authorizationCount_, 1u);
+        EXPECT_EQ(authorization_, "tok");
+        EXPECT_EQ(gik_, "0f9a-key");
+    }
+
+    // On the wire: byte for byte and in order, no blank added after the colon.
+    RawPort raw(RawPort::Mode::Silent);
+    Delivery rawGot;
+    auto* rawRequest = makeRequest(raw.url(), &rawGot);
+    rawRequest->setHeaders(lines);
+    client().send(rawRequest);
+    std::string head = raw.readRequestHead();
+    EXPECT_NE(head.find("\r\nAuthorization:tok\r\nGIK:0f9a-key\r\n"), std::string::npos) << head;
+    ASSERT_TRUE(pumpUntil([&] { return rawGot.calls > 0; }));
+    EXPECT_FALSE(rawGot.response->isSucceeded());
 }
 
 TEST_F(HttpClientTest, HandlerRunsOnTheMainThreadInTheFrameAfterTheTransferEnded) {
