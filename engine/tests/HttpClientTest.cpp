@@ -25,11 +25,16 @@ HttpClient& client() { return *HttpClient::getInstance(); }
 // A reference-counted stand-in for a handler's owner that reports its destruction.
 class Target : public Ref {
 public:
-    explicit Target(int* destroyed) : destroyed_(destroyed) {}
+    explicit Target(int* destroyed, int* destroyedWhenHandled = nullptr)
+        : destroyed_(destroyed), destroyedWhenHandled_(destroyedWhenHandled) {}
     ~Target() override { ++*destroyed_; }
+    void onResponse(HttpClient*, HttpResponse*) {
+        if (destroyedWhenHandled_) *destroyedWhenHandled_ = *destroyed_;
+    }
 
 private:
     int* destroyed_;
+    int* destroyedWhenHandled_;
 };
 
 // What a handler saw.
@@ -392,19 +397,18 @@ TEST_F(HttpClientTest, HandlersRunInTheOrderTransfersEndedEvenWhilePaused) {
 
 TEST_F(HttpClientTest, TargetIsRetainedUntilItsHandlerRan) {
     int destroyed = 0;
-    int destroyedDuringHandler = -1;
+    int destroyedWhenHandled = -1;
     auto* request = HttpRequest::create();
     request->setUrl(url("/slow"));
-    request->setResponseCallback(pooled(new Target(&destroyed)),
-                                 [&](HttpClient*, HttpResponse*) { destroyedDuringHandler = destroyed; });
+    request->setResponseCallback(pooled(new Target(&destroyed, &destroyedWhenHandled)), &Target::onResponse);
     client().send(request);
     ASSERT_TRUE(pumpUntil([&] { return slowArrived(); }));
     frames(2);  // the pool has let go of both: only the pending request holds them
     EXPECT_EQ(destroyed, 0);
     releaseSlow();
-    ASSERT_TRUE(pumpUntil([&] { return destroyedDuringHandler >= 0; }));
-    EXPECT_EQ(destroyedDuringHandler, 0);
-    EXPECT_EQ(destroyed, 1);
+    ASSERT_TRUE(pumpUntil([&] { return destroyedWhenHandled >= 0; }));
+    EXPECT_EQ(destroyedWhenHandled, 0);
+    EXPECT_EQ(destroyed, 1);  // and let go of once it ran
 }
 
 TEST_F(HttpClientTest, ShutdownWithARequestInFlightReturnsPromptlyAndDropsItsHandler) {
