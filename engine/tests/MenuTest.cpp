@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,8 @@ struct TapCase {
     bool cancel;
     int tapsOnA;
 };
+
+void PrintTo(const TapCase& c, std::ostream* os) { *os << c.name; }
 
 class MenuTapTest : public MenuTest, public ::testing::WithParamInterface<TapCase> {};
 

@@ -1,6 +1,7 @@
 // Scroll view offsets, drags, bounce, visibility, clipping and drags that start on menu items.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,8 @@ struct DragCase {
     Vec2 held;      // offset at the end of the drag, finger still down
     Vec2 settled;   // offset once released and settled
 };
+
+void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
 
 class ScrollViewDragTest : public ScrollViewTest, public ::testing::WithParamInterface<DragCase> {};
 
@@ -220,6 +223,8 @@ struct VisibilityCase {
     Vec2 offset;
     bool visible;
 };
+
+void PrintTo(const VisibilityCase& c, std::ostream* os) { *os << c.name; }
 
 class ScrollViewVisibilityTest : public ScrollViewTest, public ::testing::WithParamInterface<VisibilityCase> {};
 

@@ -9,8 +9,9 @@
 // moves back into range on release; without bouncing it stops at the ends.
 //
 // Drawing is clipped to the view rectangle (nested scroll views intersect
-// their clips). The scroll view claims touches that begin inside its view
-// rectangle without swallowing them, so the screen behind still sees them.
+// their clips). The scroll view is a targeted handler at priority 0 that
+// claims touches beginning inside its view rectangle; by default it does not
+// swallow them, so the screen's own handlers still see them.
 // Children with their own touch handlers (menus) hand a touch over with
 // takeOverTouch() once it turns into a drag.
 //
