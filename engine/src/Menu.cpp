@@ -72,9 +72,10 @@ void Menu::alignItemsHorizontallyWithPadding(float padding) {
 // --- touches
 
 bool Menu::touchBegan(Touch* touch) {
-    if (touchId_ >= 0 || !enabled_ || !isRunning() || !isShownInTree()) return false;
+    if (tracking_ || !enabled_ || !isRunning() || !isShownInTree()) return false;
     MenuItem* item = itemAt(touch->getLocation());
     if (!item) return false;
+    tracking_ = true;
     touchId_ = touch->getId();
     tracked_ = item;
     handedOver_ = false;
@@ -89,7 +90,7 @@ bool Menu::touchBegan(Touch* touch) {
 }
 
 void Menu::touchMoved(Touch* touch) {
-    if (touch->getId() != touchId_) return;
+    if (!tracking_ || touch->getId() != touchId_) return;
     if (handedOver_) {
         scrollView_->touchMoved(touch);
         return;
@@ -106,7 +107,7 @@ void Menu::touchMoved(Touch* touch) {
 }
 
 void Menu::touchEnded(Touch* touch) {
-    if (touch->getId() != touchId_) return;
+    if (!tracking_ || touch->getId() != touchId_) return;
     Ptr<Menu> keep(this);  // the call-back may remove the menu
     Ptr<MenuItem> item = tracked_;
     Ptr<ScrollView> scroll = scrollView_;
@@ -122,7 +123,7 @@ void Menu::touchEnded(Touch* touch) {
 }
 
 void Menu::touchCancelled(Touch* touch) {
-    if (touch->getId() != touchId_) return;
+    if (!tracking_ || touch->getId() != touchId_) return;
     Ptr<ScrollView> scroll = scrollView_;
     bool handedOver = handedOver_;
     stopTracking();
@@ -134,7 +135,7 @@ void Menu::stopTracking() {
     tracked_ = nullptr;
     scrollView_ = nullptr;
     handedOver_ = false;
-    touchId_ = -1;
+    tracking_ = false;
 }
 
 void Menu::onExit() {

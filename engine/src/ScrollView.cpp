@@ -127,19 +127,20 @@ bool ScrollView::takeOverTouch(Touch* touch) {
 }
 
 void ScrollView::touchMoved(Touch* touch) {
-    if (touch->getId() == dragTouchId_) dragTo(touch);
+    if (dragging_ && touch->getId() == dragTouchId_) dragTo(touch);
 }
 
 void ScrollView::touchEnded(Touch* touch) {
-    if (touch->getId() == dragTouchId_) endDrag();
+    if (dragging_ && touch->getId() == dragTouchId_) endDrag();
 }
 
 void ScrollView::touchCancelled(Touch* touch) {
-    if (touch->getId() == dragTouchId_) endDrag();
+    if (dragging_ && touch->getId() == dragTouchId_) endDrag();
 }
 
 void ScrollView::startDrag(Touch* touch) {
     stopAnimation();
+    dragging_ = true;
     dragTouchId_ = touch->getId();
     dragStartLocal_ = convertToNodeSpace(touch->getStartLocation());
     dragStartOffset_ = container_->getPosition();
@@ -160,7 +161,7 @@ void ScrollView::dragTo(Touch* touch) {
 }
 
 void ScrollView::endDrag() {
-    dragTouchId_ = -1;
+    dragging_ = false;
     if (!container_) return;
     Vec2 current = container_->getPosition();
     Vec2 settled = clampScrolling(current, minContainerOffset(), maxContainerOffset());
@@ -219,7 +220,7 @@ void ScrollView::onExit() {
     stopAnimation();
     if (container_ && isDragging())
         container_->setPosition(clampScrolling(container_->getPosition(), minContainerOffset(), maxContainerOffset()));
-    dragTouchId_ = -1;
+    dragging_ = false;
     Layer::onExit();
 }
 

@@ -63,8 +63,8 @@ private:
     void stopTracking();
 
     bool enabled_ = true;
-    // The touch being tracked, by id: -1 when none.
-    int touchId_ = -1;
+    bool tracking_ = false;
+    int touchId_ = 0;  // the touch being tracked, while tracking
     Ptr<MenuItem> tracked_;        // the item the touch began on
     Ptr<ScrollView> scrollView_;   // the enclosing scroll view, for the touch's length
     bool handedOver_ = false;      // the touch is now the scroll view's drag

@@ -59,7 +59,7 @@ public:
     Vec2 maxInsetOffset() const;
     // The offset change of the last drag step.
     Vec2 getScrollDistance() const { return scrollDistance_; }
-    bool isDragging() const { return dragTouchId_ >= 0; }
+    bool isDragging() const { return dragging_; }
 
     // The view rectangle in window points.
     Rect viewRectInWorld() const;
@@ -109,7 +109,8 @@ private:
     bool bounceable_ = true;
     Ptr<Node> container_;
 
-    int dragTouchId_ = -1;
+    bool dragging_ = false;
+    int dragTouchId_ = 0;  // the drag's touch, while dragging
     Vec2 dragStartLocal_;   // where the drag's touch began, in the scroll view's space
     Vec2 dragStartOffset_;  // the offset then
 
