@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <utility>
@@ -41,7 +42,7 @@ public:
     }
 
     TTF_Font* font(const std::string& name, int pixels) {
-        if (!ready()) return nullptr;
+        if (!ttfReady()) return nullptr;
         std::string family = name;
         if (FileUtils::getInstance()->isFileExist(name)) {
             if (TTF_Font* f = open(FileUtils::getInstance()->fullPathForFilename(name), pixels)) return f;
@@ -57,12 +58,24 @@ public:
     }
 
 private:
-    bool ready() {
-        if (!ttfReady_) {
-            ttfReady_ = TTF_WasInit() || TTF_Init() == 0;
-            if (!ttfReady_) log("Label: TTF_Init failed: %s", TTF_GetError());
-        }
-        return ttfReady_;
+    // Each library is started once, on first use; a failure is logged once.
+    static bool ttfReady() {
+        static const bool ok = [] {
+            bool started = TTF_WasInit() || TTF_Init() == 0;
+            if (!started) log("Label: TTF_Init failed: %s", TTF_GetError());
+            return started;
+        }();
+        return ok;
+    }
+
+    static bool fontconfigReady() {
+        static const bool ok = [] {
+            bool started = FcInit();
+            if (started) std::atexit(FcFini);  // its configuration is only freed on request
+            else log("Label: fontconfig did not start");
+            return started;
+        }();
+        return ok;
     }
 
     TTF_Font* open(const std::string& path, int pixels) {
@@ -81,7 +94,7 @@ private:
         auto it = families_.find(family);
         if (it != families_.end()) return it->second;
         std::string file;
-        if (FcInit()) {
+        if (fontconfigReady()) {
             FcPattern* pattern = FcPatternCreate();
             FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
             FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
@@ -100,7 +113,6 @@ private:
         return file;
     }
 
-    bool ttfReady_ = false;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::map<std::string, std::string> families_;
 };
