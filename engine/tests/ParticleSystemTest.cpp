@@ -172,7 +172,7 @@ TEST_F(ParticleSystemTest, AutoRemoveLeavesTheParentAfterTheLastParticleDied) {
         scene->addChild(s);
     }
     removing->setAutoRemoveOnFinish(true);
-    // Held by its parent only: it must outlive its own update that removes it.
+    // Held by its parent only: released from inside its own update.
     auto* unheld = load("burst.plist");
     unheld->setDuration(0.1f);
     unheld->setAutoRemoveOnFinish(true);
