@@ -1,7 +1,5 @@
 #include "engine/ParticleSystem.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <tinyxml2.h>
 
 #include <algorithm>
@@ -19,6 +17,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Texture2D.h"
+#include "engine/TextureCache.h"
 
 namespace engine {
 
@@ -136,16 +135,8 @@ std::optional<ParticleConfig> readConfig(const Plist& plist, const std::string& 
 
 // The particle picture, looked up beside the property list first.
 Texture2D* loadTexture(const std::string& name, const std::string& plistFile) {
-    auto* files = FileUtils::getInstance();
     std::string beside = (std::filesystem::path(plistFile).parent_path() / name).string();
-    std::string path = files->isFileExist(beside) ? files->fullPathForFilename(beside) : files->fullPathForFilename(name);
-    if (path.empty()) return nullptr;
-    SDL_Surface* surface = IMG_Load(path.c_str());
-    if (!surface) {
-        log("ParticleSystem: cannot decode %s: %s", path.c_str(), IMG_GetError());
-        return nullptr;
-    }
-    return Texture2D::createWithSurface(surface, name);
+    return TextureCache::getInstance()->addImage(FileUtils::getInstance()->isFileExist(beside) ? beside : name);
 }
 
 float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }

@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Texture2D.h"
+#include "engine/TextureCache.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -26,6 +27,7 @@ protected:
     }
     void TearDown() override {
         FileUtils::getInstance()->reset();
+        TextureCache::getInstance()->removeAllTextures();
         if (!dir_.empty()) fs::remove_all(dir_);
         EngineFixture::TearDown();
     }
@@ -382,6 +384,9 @@ TEST_F(ParticleSystemTest, TheTextureIsLoadedBesideThePlistOrLeftOut) {
     ASSERT_NE(textured->getTexture(), nullptr);
     EXPECT_EQ(textured->getTexture()->getPixelsWide(), 8);
     EXPECT_EQ(textured->getTexture()->getPixelsHigh(), 4);
+    // Through the texture cache: every system of the file shares the one picture.
+    EXPECT_EQ(ParticleSystem::create("fx/dots.plist")->getTexture(), textured->getTexture());
+    EXPECT_EQ(TextureCache::getInstance()->addImage("fx/dot.png"), textured->getTexture());
 
     LogCapture log;
     auto* plain = load("missing-texture.plist");
