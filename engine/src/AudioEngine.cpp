@@ -193,7 +193,11 @@ void AudioEngine::reconcile() {
 Mix_Chunk* AudioEngine::chunkFor(const std::string& path) {
     auto it = chunks_.find(path);
     if (it != chunks_.end()) return it->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    // The mixer loses a stream it was told to close when it cannot read a
+    // short file, so the stream stays ours.
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    Mix_Chunk* chunk = file ? Mix_LoadWAV_RW(file, 0) : nullptr;
+    if (file) SDL_RWclose(file);
     if (!chunk) {
         log("AudioEngine: cannot load effect %s: %s", path.c_str(), Mix_GetError());
         return nullptr;
