@@ -31,6 +31,8 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+    ActionEase* clone() const override = 0;
+    ActionEase* reverse() const override = 0;
     ActionInterval* getInnerAction() const { return inner_.get(); }
 
 protected:
