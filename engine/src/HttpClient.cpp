@@ -1,0 +1,301 @@
+#include "engine/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "engine/Director.h"
+#include "engine/Log.h"
+
+namespace engine {
+
+// How a transfer ended, as plain data the worker can build.
+struct HttpOutcome {
+    bool succeeded = false;
+    long code = 0;
+    std::string body;
+    std::string error;
+};
+
+namespace {
+
+// A request as the worker sees it: copies taken on the main thread at send time.
+struct HttpJob {
+    std::uint64_t id = 0;
+    std::string url;
+    bool post = false;
+    std::vector<std::string> headers;
+    std::string data;
+    long connectTimeout = 0;
+    long readTimeout = 0;
+    std::size_t maxBodySize = 0;
+};
+
+HttpOutcome failure(std::string error) {
+    HttpOutcome o;
+    o.error = std::move(error);
+    return o;
+}
+
+std::string bodyLimitError(std::size_t limit) {
+    return "response body larger than the limit of " + std::to_string(limit) + " bytes";
+}
+
+// One easy handle with its options, header list and received body.
+class Transfer {
+public:
+    explicit Transfer(HttpJob job) : job_(std::move(job)), easy_(curl_easy_init()) {}
+    ~Transfer() {
+        if (easy_) curl_easy_cleanup(easy_);
+        curl_slist_free_all(headers_);
+    }
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+
+    CURL* easy() const { return easy_; }
+    std::uint64_t id() const { return job_.id; }
+
+    bool configure() {
+        if (!easy_) return false;
+        for (const auto& line : job_.headers) {
+            curl_slist* grown = curl_slist_append(headers_, line.c_str());
+            if (!grown) return false;
+            headers_ = grown;
+        }
+        error_[0] = '\0';
+        bool ok = set(CURLOPT_URL, job_.url.c_str()) && set(CURLOPT_NOSIGNAL, 1L) &&
+                  set(CURLOPT_ERRORBUFFER, error_) && set(CURLOPT_WRITEFUNCTION, &Transfer::onBody) &&
+                  set(CURLOPT_WRITEDATA, this) && set(CURLOPT_HTTPHEADER, headers_) &&
+                  set(CURLOPT_CONNECTTIMEOUT, job_.connectTimeout) &&
+                  set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job_.maxBodySize)) &&
+                  set(CURLOPT_PROTOCOLS_STR, "http,https") && set(CURLOPT_FOLLOWLOCATION, 1L) &&
+                  set(CURLOPT_MAXREDIRS, 5L) && set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https") &&
+                  set(CURLOPT_SSL_VERIFYPEER, 1L) && set(CURLOPT_SSL_VERIFYHOST, 2L) &&
+                  // Dropping a transfer never waits for a host name lookup to finish.
+                  set(CURLOPT_QUICK_EXIT, 1L);
+        // A stall of `readTimeout` seconds (under one byte a second) ends the transfer.
+        if (ok && job_.readTimeout > 0)
+            ok = set(CURLOPT_LOW_SPEED_LIMIT, 1L) && set(CURLOPT_LOW_SPEED_TIME, job_.readTimeout);
+        if (ok && job_.post)
+            ok = set(CURLOPT_POST, 1L) &&
+                 set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(job_.data.size())) &&
+                 set(CURLOPT_POSTFIELDS, job_.data.data());
+        return ok;
+    }
+
+    HttpOutcome outcome(CURLcode result) {
+        HttpOutcome o;
+        curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &o.code);
+        if (tooLarge_ || result == CURLE_FILESIZE_EXCEEDED) {
+            o.error = bodyLimitError(job_.maxBodySize);
+        } else if (result != CURLE_OK) {
+            o.error = error_[0] ? error_ : curl_easy_strerror(result);
+        } else {
+            o.succeeded = o.code >= 200 && o.code < 300;
+            o.body = std::move(body_);
+            if (!o.succeeded) o.error = "HTTP status " + std::to_string(o.code);
+        }
+        return o;
+    }
+
+private:
+    template <class T>
+    bool set(CURLoption option, T value) {
+        return curl_easy_setopt(easy_, option, value) == CURLE_OK;
+    }
+
+    // Without a length announced up front, the limit is enforced as the body arrives.
+    static size_t onBody(char* data, size_t size, size_t count, void* self) {
+        auto* t = static_cast<Transfer*>(self);
+        size_t bytes = size * count;
+        if (t->body_.size() + bytes > t->job_.maxBodySize) {
+            t->tooLarge_ = true;
+            return 0;  // anything short of `bytes` aborts the transfer
+        }
+        t->body_.append(data, bytes);
+        return bytes;
+    }
+
+    HttpJob job_;
+    CURL* easy_;
+    curl_slist* headers_ = nullptr;
+    std::string body_;
+    bool tooLarge_ = false;
+    char error_[CURL_ERROR_SIZE];
+};
+
+}  // namespace
+
+// The worker thread and its multi handle. Transfers run side by side; each one
+// that ends is handed to the main thread at once, so handlers follow the order
+// in which transfers ended.
+class HttpWorker {
+public:
+    explicit HttpWorker(HttpClient* client) : client_(client), multi_(curl_multi_init()) {
+        if (!multi_) return;
+        try {
+            thread_ = std::thread(&HttpWorker::run, this);
+        } catch (const std::system_error&) {
+            // Left not running: the client reports the failure per request.
+        }
+    }
+
+    // Drops every transfer (sockets closed, nothing handed over) and joins.
+    ~HttpWorker() {
+        if (thread_.joinable()) {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                stopping_ = true;
+            }
+            curl_multi_wakeup(multi_);
+            thread_.join();
+        }
+        if (multi_) curl_multi_cleanup(multi_);
+    }
+    HttpWorker(const HttpWorker&) = delete;
+    HttpWorker& operator=(const HttpWorker&) = delete;
+
+    bool isRunning() const { return thread_.joinable(); }
+
+    void add(HttpJob job) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            queued_.push_back(std::move(job));
+        }
+        curl_multi_wakeup(multi_);
+    }
+
+private:
+    // Upper bound of one wait; curl shortens it to its own next time-out.
+    static constexpr int kPollMilliseconds = 1000;
+
+    void run() {
+        for (;;) {
+            std::vector<HttpJob> jobs;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (stopping_) break;
+                jobs.swap(queued_);
+            }
+            for (auto& job : jobs) start(std::move(job));
+            int running = 0;
+            curl_multi_perform(multi_, &running);
+            collectFinished();
+            curl_multi_poll(multi_, nullptr, 0, kPollMilliseconds, nullptr);
+        }
+        for (auto& t : active_) curl_multi_remove_handle(multi_, t->easy());
+        active_.clear();
+    }
+
+    void start(HttpJob job) {
+        auto t = std::make_unique<Transfer>(std::move(job));
+        if (!t->configure() || curl_multi_add_handle(multi_, t->easy()) != CURLM_OK) {
+            client_->handOver(t->id(), failure("could not set up the transfer"));
+            return;
+        }
+        active_.push_back(std::move(t));
+    }
+
+    void collectFinished() {
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            // The message dies with the handle's removal: copy it first.
+            CURL* easy = msg->easy_handle;
+            CURLcode result = msg->data.result;
+            auto it = std::find_if(active_.begin(), active_.end(), [easy](const auto& t) { return t->easy() == easy; });
+            curl_multi_remove_handle(multi_, easy);
+            if (it == active_.end()) continue;
+            client_->handOver((*it)->id(), (*it)->outcome(result));
+            active_.erase(it);
+        }
+    }
+
+    HttpClient* client_;
+    CURLM* multi_;
+    std::mutex mutex_;
+    bool stopping_ = false;
+    std::vector<HttpJob> queued_;
+    std::vector<std::unique_ptr<Transfer>> active_;  // the worker thread's alone
+    std::thread thread_;                             // last: starts once the rest exists
+};
+
+HttpClient* HttpClient::getInstance() {
+    // Never destroyed: handlers may still be pending when the process ends.
+    static HttpClient* instance = new HttpClient();
+    return instance;
+}
+
+HttpClient::HttpClient() {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    // Registered after the TLS library's own exit handlers, so it runs before them.
+    std::atexit(&HttpClient::stopAtExit);
+}
+
+void HttpClient::stopAtExit() {
+    // Only the thread: the requests are left alone, nothing may be released this late.
+    getInstance()->worker_.reset();
+}
+
+bool HttpClient::ensureWorker() {
+    if (worker_) return true;
+    auto worker = std::make_unique<HttpWorker>(this);
+    if (!worker->isRunning()) return false;
+    worker_ = std::move(worker);
+    return true;
+}
+
+void HttpClient::send(HttpRequest* request) {
+    if (!request) {
+        log("HttpClient: send without a request ignored");
+        return;
+    }
+    std::uint64_t id = nextId_++;
+    pending_.emplace(id, request);
+    if (!ensureWorker()) {
+        handOver(id, failure("could not start the transfer thread"));
+        return;
+    }
+    HttpJob job;
+    job.id = id;
+    job.url = request->getUrl();
+    job.post = request->getRequestType() == HttpRequest::Type::Post;
+    job.headers = request->getHeaders();
+    job.data = request->getRequestData();
+    job.connectTimeout = connectTimeout_;
+    job.readTimeout = readTimeout_;
+    job.maxBodySize = maxBodySize_;
+    worker_->add(std::move(job));
+}
+
+void HttpClient::handOver(std::uint64_t id, HttpOutcome outcome) {
+    Director::getInstance()->getScheduler().performInMainThread(
+        [this, id, outcome = std::move(outcome)]() mutable { deliver(id, outcome); });
+}
+
+void HttpClient::deliver(std::uint64_t id, HttpOutcome& outcome) {
+    auto it = pending_.find(id);
+    if (it == pending_.end()) return;  // dropped by shutdown()
+    Ptr<HttpRequest> request = std::move(it->second);
+    pending_.erase(it);
+    if (!outcome.succeeded)
+        log("HttpClient: %s failed: %s", request->getUrl().c_str(), outcome.error.c_str());
+    auto response = adopt(new HttpResponse(request, outcome.succeeded, outcome.code, std::move(outcome.body),
+                                           std::move(outcome.error)));
+    // A copy: the handler may replace the request's callback while it runs.
+    HttpRequest::Callback callback = request->getCallback();
+    if (callback) callback(this, response.get());
+}
+
+void HttpClient::shutdown() {
+    worker_.reset();
+    auto dropped = std::move(pending_);
+    pending_.clear();
+    if (!dropped.empty()) log("HttpClient: shut down, %zu pending requests dropped", dropped.size());
+}
+
+}  // namespace engine
