@@ -15,6 +15,12 @@ namespace {
 
 using Entries = TovlaAdServiceX::EntryList;
 
+// Entries are created into the frame's pool; the pool lets them go after each test.
+class BubbleSortTest : public ::testing::Test {
+protected:
+    void TearDown() override { engine::AutoreleasePool::current().drain(); }
+};
+
 TEST(NetworkAdObjTest, CreateFormsSetTheFourFieldsAndAreReleasedWithTheFrame) {
     NetworkAdObj* empty = NetworkAdObj::create();
     ASSERT_NE(empty, nullptr);
@@ -58,7 +64,7 @@ TEST(NetworkNamesTest, ServerNameToId) {
     for (const auto& [name, id] : cases) EXPECT_EQ(TovlaAdServiceX::IntegerValueforString(name), id) << name;
 }
 
-TEST(BubbleSortTest, OrdersByPriorityKeepingEqualOnesInArrivalOrderAndLogsEachStep) {
+TEST_F(BubbleSortTest, OrdersByPriorityKeepingEqualOnesInArrivalOrderAndLogsEachStep) {
     Entries entries = {networkAdObj("CHARTBOOST", 0, 2, "Interstitial"), networkAdObj("ADMOB", 1, 1, "Interstitial"),
                        networkAdObj("HEYZAP", 2, 2, "Interstitial"), networkAdObj("VUNGLE", 3, 0, "Interstitial")};
     const Entries arrived = entries;
@@ -88,7 +94,7 @@ TEST(BubbleSortTest, OrdersByPriorityKeepingEqualOnesInArrivalOrderAndLogsEachSt
     EXPECT_EQ(log.all(), lines);
 }
 
-TEST(BubbleSortTest, EmptyAndSingleEntryArrays) {
+TEST_F(BubbleSortTest, EmptyAndSingleEntryArrays) {
     {
         Entries none;
         HostCallLog log;
