@@ -11,7 +11,6 @@
 #include "engine/LayerColor.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Random.h"
-#include "engine/Transitions.h"
 
 using namespace engine;
 
@@ -27,23 +26,9 @@ void startMusic(void (SoundManager::*play)()) {
 }
 }  // namespace
 
-Scene* EndScene::scene() {
-    auto* layer = create();
-    if (!layer) return nullptr;
-    auto* scene = Scene::create();
-    scene->addChild(layer);
-    return scene;
-}
+Scene* EndScene::scene() { return sceneWith(create()); }
 
-EndScene* EndScene::create() {
-    auto* layer = new EndScene();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->setDebugName("EndScene");
-    return pooled(layer);
-}
+EndScene* EndScene::create() { return createScreen<EndScene>(); }
 
 EndScene::~EndScene() {
     player().showShareButton = false;
@@ -89,7 +74,7 @@ void EndScene::setContent() {
     }
 
     Size b = backgroundSize;
-    auto* next = imageItem("Images/8_EndScene/nxt_character.png", [this](MenuItem*) { nextCharaBtnPressed(); });
+    auto* next = imageButton("Images/8_EndScene/nxt_character.png", [this](MenuItem*) { nextCharaBtnPressed(); });
     next->setPosition(0.75f * b.width, 0.18f * b.height);
     auto* menu = Menu::create(next);
     menu->setPosition(0, 0);
@@ -146,7 +131,6 @@ void EndScene::playRandomSound() {
 void EndScene::AdDelayCallback() { TovlaAdServiceX::sharedTovlaAdServiceX()->NAS_ShowInterstitial("game_end"); }
 
 void EndScene::nextCharaBtnPressed() {
-    if (auto* next = CharacterSelectionScene::scene())
-        Director::getInstance()->replaceScene(TransitionFade::create(0.5f, next, Color3B::white()));
+    replaceSceneWithFade(CharacterSelectionScene::scene());
     sounds().playButtonClick();
 }

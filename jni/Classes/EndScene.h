@@ -21,6 +21,7 @@ public:
     static EndScene* create();
     ~EndScene() override;
     bool init() override;
+    const char* kindName() const override { return "EndScene"; }
 
     void setContent();
     void addCharacter();
@@ -34,6 +35,7 @@ public:
     engine::Sprite* getGirl() const { return girl_; }
 
 private:
+    friend class BaseScene;
     EndScene() = default;
 
     Character* character_ = nullptr;  // non-owning: a catalogue item

@@ -9,7 +9,6 @@
 #include "engine/Director.h"
 #include "engine/ParticleSystem.h"
 #include "engine/TextureCache.h"
-#include "engine/Transitions.h"
 
 using namespace engine;
 
@@ -22,23 +21,9 @@ SoundManager& sounds() { return *SoundManager::sharedSoundManager(); }
 constexpr float kDragCeiling = 0.82f;
 }  // namespace
 
-Scene* ShoesMaking::scene() {
-    auto* layer = create();
-    if (!layer) return nullptr;
-    auto* scene = Scene::create();
-    scene->addChild(layer);
-    return scene;
-}
+Scene* ShoesMaking::scene() { return sceneWith(create()); }
 
-ShoesMaking* ShoesMaking::create() {
-    auto* layer = new ShoesMaking();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->setDebugName("ShoesMaking");
-    return pooled(layer);
-}
+ShoesMaking* ShoesMaking::create() { return createScreen<ShoesMaking>(); }
 
 bool ShoesMaking::init() {
     if (!BaseScene::init()) return false;
@@ -128,9 +113,9 @@ void ShoesMaking::addButtonsOnTop() {
         background->addChild(panel);
         Size p = panel->getContentSize();
 
-        auto* heels = imageItem("4_ShoesMaker/buttons/button_heel.png", [this](MenuItem*) { onHeelsItemClick(); });
-        auto* straps = imageItem("4_ShoesMaker/buttons/button_strap.png", [this](MenuItem*) { onStarpsItemClick(); });
-        auto* adons = imageItem("4_ShoesMaker/buttons/button_adons.png", [this](MenuItem*) { onAdonsItemClick(); });
+        auto* heels = imageButton("4_ShoesMaker/buttons/button_heel.png", [this](MenuItem*) { onHeelsItemClick(); });
+        auto* straps = imageButton("4_ShoesMaker/buttons/button_strap.png", [this](MenuItem*) { onStarpsItemClick(); });
+        auto* adons = imageButton("4_ShoesMaker/buttons/button_adons.png", [this](MenuItem*) { onAdonsItemClick(); });
         heels->setPosition(0.2f * p.width, 0.5f * p.height);
         straps->setPosition(0.5f * p.width, 0.5f * p.height);
         adons->setPosition(0.8f * p.width, 0.5f * p.height);
@@ -223,8 +208,7 @@ void ShoesMaking::adonsItemClick(MenuItem* box) {
 void ShoesMaking::playRandomSound() { playDelightVoiceOver(); }
 
 void ShoesMaking::nextBtnPressed() {
-    if (auto* next = StockingScene::scene())
-        Director::getInstance()->replaceScene(TransitionFade::create(0.5f, next, Color3B::white()));
+    replaceSceneWithFade(StockingScene::scene());
     sounds().playButtonClick();
 }
 

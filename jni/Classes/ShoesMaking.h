@@ -20,6 +20,7 @@ public:
     static engine::Scene* scene();
     static ShoesMaking* create();
     bool init() override;
+    const char* kindName() const override { return "ShoesMaking"; }
 
     void addCharacter();
     void setGridStructure();
@@ -56,6 +57,7 @@ public:
     int getDraggedIndex() const { return draggedIndex_; }
 
 private:
+    friend class BaseScene;
     ShoesMaking() = default;
     void switchCategory(Category category, const char* voiceOver);
     // A heel or strap tap (`part` kHeels or kStraps): the chosen part goes onto the shoe.

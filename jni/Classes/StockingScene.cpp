@@ -6,9 +6,7 @@
 #include "GoogleAnalyticsX.h"
 #include "ShoesMaking.h"
 #include "SoundManager.h"
-#include "engine/Director.h"
 #include "engine/TextureCache.h"
-#include "engine/Transitions.h"
 
 using namespace engine;
 
@@ -16,29 +14,11 @@ namespace {
 GameManager& game() { return *GameManager::sharedGameManager(); }
 Player& player() { return *game().player; }
 SoundManager& sounds() { return *SoundManager::sharedSoundManager(); }
-
-void replaceWith(Scene* scene) {
-    if (scene) Director::getInstance()->replaceScene(TransitionFade::create(0.5f, scene, Color3B::white()));
-}
 }  // namespace
 
-Scene* StockingScene::scene() {
-    auto* layer = create();
-    if (!layer) return nullptr;
-    auto* scene = Scene::create();
-    scene->addChild(layer);
-    return scene;
-}
+Scene* StockingScene::scene() { return sceneWith(create()); }
 
-StockingScene* StockingScene::create() {
-    auto* layer = new StockingScene();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->setDebugName("StockingScene");
-    return pooled(layer);
-}
+StockingScene* StockingScene::create() { return createScreen<StockingScene>(); }
 
 bool StockingScene::init() {
     if (!BaseScene::init()) return false;
@@ -114,9 +94,9 @@ void StockingScene::addButtonsOnTop() {
     Size p = panel->getContentSize();
 
     auto* stockings =
-        imageItem("5_StockingScene/buttons/button_stocking.png", [this](MenuItem*) { onStockingsItemClick(); });
+        imageButton("5_StockingScene/buttons/button_stocking.png", [this](MenuItem*) { onStockingsItemClick(); });
     auto* decorations =
-        imageItem("5_StockingScene/buttons/button_adons.png", [this](MenuItem*) { onLegDecoItemClick(); });
+        imageButton("5_StockingScene/buttons/button_adons.png", [this](MenuItem*) { onLegDecoItemClick(); });
     stockings->setPosition(0.25f * p.width, 0.51f * p.height);
     decorations->setPosition(0.75f * p.width, 0.51f * p.height);
     categoryMenu_ = Menu::create(stockings, decorations);
@@ -184,7 +164,7 @@ void StockingScene::afterChoice() {
 void StockingScene::playRandomSound() { playDelightVoiceOver(); }
 
 void StockingScene::nextBtnPressed() {
-    replaceWith(EndScene::scene());
+    replaceSceneWithFade(EndScene::scene());
     sounds().playButtonClick();
 }
 
@@ -192,6 +172,6 @@ void StockingScene::nextBtnPressed() {
 // the shoe making, which starts the shoe afresh.
 void StockingScene::prevBtnPressed() {
     sounds().playButtonClick();
-    replaceWith(ShoesMaking::scene());
+    replaceSceneWithFade(ShoesMaking::scene());
     sounds().playButtonClick();
 }

@@ -19,6 +19,7 @@ public:
     static engine::Scene* scene();
     static StockingScene* create();
     bool init() override;
+    const char* kindName() const override { return "StockingScene"; }
 
     void addCharacter();
     void setGridStructure();
@@ -45,6 +46,7 @@ public:
     const ItemGrid& getGrid() const { return grid_; }
 
 private:
+    friend class BaseScene;
     StockingScene() = default;
     void switchCategory(Category category, const char* voiceOver);
     // Steps shared by both taps: the tapped item, unlocked, after its event and

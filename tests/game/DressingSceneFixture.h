@@ -1,103 +1,83 @@
 #pragma once
-// Drives the dressing screens (shoe making, stockings, end scene) headless:
-// real touches at node positions through the director's touch dispatcher,
-// the player record reset, the catalogue's lock flags as shipped, a fixed
-// random sequence, and questions about the scene graph, the audio and the log.
+// Drives the dressing screens (shoe making, stockings, end scene) on the
+// screen fixture: the recording host in a real JVM, the player record's
+// choices cleared, a fixed random sequence, a screen started on its own, and
+// questions about its grid, its pictures and the voice-over.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "GameFixture.h"
-#include "GameManager.h"
+#include "HostRecorder.h"
 #include "ItemGrid.h"
+#include "ScreenFixture.h"
 #include "SoundManager.h"
-#include "engine/AudioEngine.h"
-#include "engine/Director.h"
-#include "engine/KeypadDispatcher.h"
-#include "engine/MenuItem.h"
-#include "engine/Log.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/TouchDispatcher.h"
+#include "engine/ScrollView.h"
 
-class DressingSceneFixture : public GameFixture {
+class DressingSceneFixture : public ScreenFixture {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
-        audio().stopAllEffects();
-        audio().stopBackgroundMusic();
-        game().isSoundMuted = false;
+        ScreenFixture::SetUp();
+        ASSERT_TRUE(HostRecorder::start());
+        HostRecorder::drain();
         Player& p = player();
         p.placedAdons.clear();
         p.selectedHeel = nullptr;
         p.selectedStrap = nullptr;
         p.selectedStocking = nullptr;
         p.selectedLegDecoration = nullptr;
-        p.showShareButton = false;
         p.selectedCharacter = game().characters[1].get();
-        // As shipped: the first six heels, straps and leg decorations are locked.
-        locks_.clear();
-        for (const auto& list : lockable()) {
-            for (size_t i = 0; i < list.size(); ++i) {
-                locks_.push_back(list[i]->isLocked);
-                list[i]->isLocked = i < 6;
-            }
-        }
-        previousRandom_ = engine::setRandomSource(engine::sequenceSource({0}));
-    }
-    void TearDown() override {
-        director().reset();
-        size_t k = 0;
-        for (const auto& list : lockable())
-            for (BaseItem* item : list) item->isLocked = locks_[k++];
-        engine::setRandomSource(previousRandom_);
-        game().isSoundMuted = false;
-        audio().stopAllEffects();
-        audio().stopBackgroundMusic();
-        GameFixture::TearDown();
+        engine::setRandomSource(engine::sequenceSource({0}));
     }
 
-    static GameManager& game() { return *GameManager::sharedGameManager(); }
     static Player& player() { return *game().player; }
-    static engine::AudioEngine& audio() { return *engine::AudioEngine::getInstance(); }
     static unsigned voiceId() { return SoundManager::sharedSoundManager()->voiceEffectId; }
 
-    // Runs a freshly built scene and lets its grid slide in.
+    // Runs a freshly built screen (in place of the one running, if any).
     template <class Screen>
     Screen* start() {
         engine::Scene* scene = Screen::scene();
         if (!scene) return nullptr;
-        if (director().getRunningScene())
+        if (running())
             director().replaceScene(scene);
         else
             director().runWithScene(scene);
         frames(1);
         return screen<Screen>();
     }
-    // The running scene's layer of that screen; null while it is not running.
+    // The running scene's layer when it is that screen.
     template <class Screen>
     Screen* screen() {
-        engine::Scene* running = director().getRunningScene();
-        if (!running || running->getChildren().empty()) return nullptr;
-        return dynamic_cast<Screen*>(running->getChildren().front().get());
+        engine::Scene* scene = running();
+        if (!scene || scene->getChildren().empty()) return nullptr;
+        return dynamic_cast<Screen*>(scene->getChildren().front().get());
     }
 
-    // The centre of a node in window points.
-    static engine::Vec2 centreOf(const engine::Node* node) {
-        engine::Size s = node->getContentSize();
-        return node->convertToWorldSpace({s.width / 2, s.height / 2});
+    // Scrolls the grid until the box is in view, then taps it.
+    void tapBox(const ItemGrid& grid, size_t index) {
+        ASSERT_LT(index, grid.boxes().size());
+        engine::MenuItem* box = grid.boxes()[index];
+        engine::ScrollView* view = grid.scrollView();
+        float x = view->getViewSize().width / 2 - box->getPositionX();
+        view->setContentOffset({std::clamp(x, view->minContainerOffset().x, 0.0f), 0});
+        ASSERT_TRUE(view->isNodeVisible(box)) << "box " << index;
+        tap(box);
     }
-    void tapAt(engine::Vec2 p) {
-        auto& touches = director().getTouchDispatcher();
-        touches.touchBegan(1, p);
-        touches.touchEnded(1, p);
-        frames(1);
+    static size_t firstUnlocked(const std::vector<BaseItem*>& items) {
+        return static_cast<size_t>(
+            std::find_if(items.begin(), items.end(), [](BaseItem* i) { return !i->isLocked; }) - items.begin());
     }
-    void tap(const engine::Node* node) { tapAt(centreOf(node)); }
-    // Down at `from`, then each point in turn, up at the last.
+    static size_t firstLocked(const std::vector<BaseItem*>& items) {
+        return static_cast<size_t>(
+            std::find_if(items.begin(), items.end(), [](BaseItem* i) { return i->isLocked; }) - items.begin());
+    }
+
+    // Down at `from`, a frame, each point in turn with a frame, up at the last.
     void drag(engine::Vec2 from, const std::vector<engine::Vec2>& path) {
         auto& touches = director().getTouchDispatcher();
         touches.touchBegan(1, from);
@@ -109,12 +89,8 @@ protected:
         touches.touchEnded(1, path.empty() ? from : path.back());
         frames(1);
     }
-    void backKey() {
-        director().getKeypadDispatcher().dispatch(engine::DeviceKey::Back);
-        frames(1);
-    }
 
-    // Children of `parent` that show the picture, in drawing order.
+    // Children of `parent` (not deeper) that show the picture.
     static std::vector<engine::Sprite*> picturesIn(const engine::Node* parent, const std::string& picture) {
         std::vector<engine::Sprite*> found;
         for (const auto& child : parent->getChildren()) {
@@ -123,43 +99,31 @@ protected:
         }
         return found;
     }
-    // The first menu item in the tree whose normal look shows the picture.
-    static engine::MenuItemSprite* buttonShowing(const engine::Node* root, const std::string& picture) {
-        for (const auto& child : root->getChildren()) {
-            auto* item = dynamic_cast<engine::MenuItemSprite*>(child.get());
-            auto* look = item ? dynamic_cast<engine::Sprite*>(item->getNormalImage()) : nullptr;
-            if (look && look->getPictureName() == picture) return item;
-            if (auto* found = buttonShowing(child.get(), picture)) return found;
-        }
-        return nullptr;
-    }
-    // Every sprite child's picture name.
+    // The pictures of the sprite children, in the order they were added.
     static std::vector<std::string> pictureNamesIn(const engine::Node* parent) {
         std::vector<std::string> names;
         for (const auto& child : parent->getChildren())
             if (auto* sprite = dynamic_cast<engine::Sprite*>(child.get())) names.push_back(sprite->getPictureName());
         return names;
     }
-    // The effect now playing under the voice-over id, "" when none.
+    // The particle systems that are children of `parent`.
+    static std::vector<engine::ParticleSystem*> particlesIn(const engine::Node* parent) {
+        std::vector<engine::ParticleSystem*> found;
+        for (const auto& child : parent->getChildren())
+            if (auto* ps = dynamic_cast<engine::ParticleSystem*>(child.get())) found.push_back(ps);
+        return found;
+    }
+    // The file of the voice line now sounding, "" when none.
     static std::string voiceOverPlaying() {
         for (const auto& e : audio().getPlayingEffects())
             if (e.id == voiceId()) return e.file;
         return {};
     }
-    // Without a JVM each host call leaves one line naming its method.
-    static int hostCalls(const engine::LogCapture& log, const std::string& method) {
-        int n = 0;
-        for (const auto& line : log.lines())
-            if (line.find("AdsHandler." + method) != std::string::npos) ++n;
-        return n;
+    // The analytics events the host received since the last drain.
+    static std::vector<std::string> events() {
+        std::vector<std::string> found;
+        for (const auto& call : HostRecorder::drain())
+            if (call.starts_with("GASendEvent ")) found.push_back(call.substr(12));
+        return found;
     }
-
-private:
-    static std::vector<std::vector<BaseItem*>> lockable() {
-        return {ItemGrid::itemsOf(game().heels), ItemGrid::itemsOf(game().straps),
-                ItemGrid::itemsOf(game().legDecorations)};
-    }
-
-    std::vector<bool> locks_;
-    engine::RandomSource previousRandom_;
 };

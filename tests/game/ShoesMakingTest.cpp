@@ -8,7 +8,6 @@
 #include "DressingSceneFixture.h"
 #include "ShoesMaking.h"
 #include "StockingScene.h"
-#include "engine/ParticleSystem.h"
 
 namespace {
 
@@ -23,26 +22,12 @@ protected:
         wait(ItemGrid::kSlideInSeconds);  // the grid's row slides in
         return shoes;
     }
-    // Scrolls the grid so that the box is in view, then taps it.
-    void tapBox(ShoesMaking* shoes, size_t index) {
-        const ItemGrid& grid = shoes->getGrid();
-        ASSERT_LT(index, grid.boxes().size());
-        MenuItem* box = grid.boxes()[index];
-        auto* view = grid.scrollView();
-        float x = view->getViewSize().width / 2 - box->getPositionX();
-        view->setContentOffset({std::clamp(x, view->minContainerOffset().x, 0.0f), 0});
-        ASSERT_TRUE(view->isNodeVisible(box)) << "box " << index;
-        tap(box);
-    }
+    void tapBox(ShoesMaking* shoes, size_t index) { DressingSceneFixture::tapBox(shoes->getGrid(), index); }
     void tapCategory(ShoesMaking* shoes, const std::string& picture) {
-        auto* button = buttonShowing(shoes, picture);
-        ASSERT_NE(button, nullptr) << picture;
-        tap(button);
+        auto* category = button(shoes, picture);
+        ASSERT_NE(category, nullptr) << picture;
+        tap(category);
         wait(ItemGrid::kSlideInSeconds);
-    }
-    static size_t firstUnlocked(const std::vector<BaseItem*>& items) {
-        return static_cast<size_t>(
-            std::find_if(items.begin(), items.end(), [](BaseItem* i) { return !i->isLocked; }) - items.begin());
     }
     Vec2 middle(ShoesMaking* shoes) {
         engine::Size b = shoes->backgroundSize;
@@ -158,14 +143,15 @@ TEST_F(ShoesMakingTest, ALockedHeelOrStrapOnlyShowsTheBonusMessage) {
         unsigned voiceBefore = voiceId();
         ASSERT_TRUE(shoes->getGrid().items()[0]->isLocked);
 
-        engine::LogCapture log;
+        HostRecorder::drain();
         tapBox(shoes, 0);
         EXPECT_TRUE(shoes->isBonusMessageShown);
+        EXPECT_NE(shoes->bonusMessage, nullptr);
         EXPECT_EQ(player().selectedHeel, nullptr);
         EXPECT_EQ(player().selectedStrap, nullptr);
         EXPECT_EQ(part->getPictureName(), pictureBefore);
         EXPECT_EQ(voiceId(), voiceBefore);
-        EXPECT_EQ(hostCalls(log, "GASendEvent"), 0);
+        EXPECT_TRUE(events().empty());
         EXPECT_FALSE(shoes->nextButton->isVisible());
     }
 }
@@ -177,19 +163,19 @@ TEST_F(ShoesMakingTest, HeelAndStrapTapsDressTheShoeAndTogetherShowTheNextButton
 
     size_t heelIndex = firstUnlocked(shoes->getGrid().items());
     Heel* heel = game().heels[heelIndex];
-    engine::LogCapture log;
+    HostRecorder::drain();
     tapBox(shoes, heelIndex);
     EXPECT_EQ(player().selectedHeel, heel);
     EXPECT_EQ(shoes->getHeelPicture()->getPictureName(), heel->getInGameImageName());
     EXPECT_EQ(shoes->getHeelPicture()->getOpacity(), 255);
-    EXPECT_EQ(hostCalls(log, "GASendEvent"), 1);
+    EXPECT_EQ(events(), std::vector<std::string>{"Engagement|Button|Heel"});
     EXPECT_EQ(voiceOverPlaying(), "Sounds/vo_ah_3.wav");
     EXPECT_FALSE(shoes->isBonusMessageShown);
     EXPECT_FALSE(shoes->nextButton->isVisible()) << "a heel alone";
-    bool sparkles = false;
-    for (const auto& child : shoes->getGirl()->getChildren())
-        sparkles |= dynamic_cast<engine::ParticleSystem*>(child.get()) && child->getZOrder() == 15;
-    EXPECT_TRUE(sparkles);
+    auto sparkles = particlesIn(shoes->getGirl());
+    ASSERT_EQ(sparkles.size(), 1u);
+    EXPECT_EQ(sparkles[0]->getZOrder(), 15);
+    EXPECT_FLOAT_EQ(sparkles[0]->getDuration(), 0.2f);
 
     tapCategory(shoes, "4_ShoesMaker/buttons/button_strap.png");
     size_t strapIndex = firstUnlocked(shoes->getGrid().items()) + 1;
@@ -199,12 +185,12 @@ TEST_F(ShoesMakingTest, HeelAndStrapTapsDressTheShoeAndTogetherShowTheNextButton
     EXPECT_EQ(player().selectedStrap, strap);
     EXPECT_EQ(player().selectedHeel, heel);
     EXPECT_EQ(shoes->getStrapPicture()->getPictureName(), strap->getInGameImageName());
-    EXPECT_EQ(hostCalls(log, "GASendEvent"), 2);
+    EXPECT_EQ(events(), std::vector<std::string>{"Engagement|Button|Strap"});
     EXPECT_EQ(voiceOverPlaying(), "Sounds/vo_ah_2.wav");
     ASSERT_TRUE(shoes->nextButton->isVisible());
 
     // To and fro: out to x + 10 design points in 0.5 s, back in the next 0.5 s.
-    frames(29);
+    frames(30);
     EXPECT_NEAR(shoes->nextButton->getPositionX(), rest.x + GameManager::getWidthAdjustedPoint(10), 0.5f);
     EXPECT_FLOAT_EQ(shoes->nextButton->getPositionY(), rest.y);
     frames(30);
@@ -215,14 +201,14 @@ TEST_F(ShoesMakingTest, AddOnsAloneNeverShowTheNextButtonAndSendNoEvent) {
     ShoesMaking* shoes = startShoes();
     ASSERT_NE(shoes, nullptr);
     tapCategory(shoes, "4_ShoesMaker/buttons/button_adons.png");
-    engine::LogCapture log;
+    HostRecorder::drain();
     size_t last = game().adons.size() - 1;
     tapBox(shoes, last);
     tapBox(shoes, last - 1);
     EXPECT_EQ(shoes->getPlacedAdonPictures().size(), 2u);
     EXPECT_EQ(player().placedAdons.size(), 2u);
     EXPECT_FALSE(shoes->nextButton->isVisible());
-    EXPECT_EQ(hostCalls(log, "GASendEvent"), 0);
+    EXPECT_TRUE(events().empty());
 
     // A copy of the catalogue item, placed in the middle; the catalogue's stays at (0, 0).
     Adons* placed = player().placedAdons[0];
@@ -277,11 +263,11 @@ TEST_F(ShoesMakingTest, DraggingPicksTheLatestAddOnAndTheDustbinTakesItAtItsInde
     for (size_t i = 0; i < 2; ++i) EXPECT_EQ(placed[i]->getPosition(), pictures[i]->getPosition());
 
     // The dustbin swells, shakes and settles, with a burst of particles.
-    bool burst = false;
-    for (const auto& child : dustbin->getChildren())
-        if (auto* ps = dynamic_cast<engine::ParticleSystem*>(child.get()))
-            burst = child->getZOrder() == 50 && ps->getDuration() == 0.5f;
-    EXPECT_TRUE(burst);
+    auto burst = particlesIn(dustbin);
+    ASSERT_EQ(burst.size(), 1u);
+    EXPECT_EQ(burst[0]->getZOrder(), 50);
+    EXPECT_FLOAT_EQ(burst[0]->getDuration(), 0.5f);
+    EXPECT_EQ(burst[0]->getPosition(), Vec2(dustbin->getContentSize().width / 2, dustbin->getContentSize().height / 2));
     frames(10);  // 0.2 s
     EXPECT_NEAR(dustbin->getScale(), 1.5f, 0.01f);
     frames(6);  // 0.3 s
@@ -298,6 +284,7 @@ TEST_F(ShoesMakingTest, TheNextButtonLeadsToTheStockingsAndTheBackKeyOnlyClicks)
     ASSERT_NE(shoes, nullptr);
     backKey();
     wait(1);
+    EXPECT_TRUE(isPlaying("Sounds/click.wav"));
     EXPECT_EQ(screen<ShoesMaking>(), shoes) << "the back key stays on the shoe making";
 
     tapBox(shoes, firstUnlocked(shoes->getGrid().items()));
