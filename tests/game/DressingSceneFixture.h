@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "SoundManager.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Random.h"
+#include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/ScrollView.h"
 
@@ -119,6 +123,48 @@ protected:
             if (e.id == voiceId()) return e.file;
         return {};
     }
+    // --- drawing
+
+    // Draws every following frame headless at the window's size.
+    void startRendering() {
+        renderer_ = engine::Renderer::createHeadless(768, 1024);
+        ASSERT_NE(renderer_, nullptr);
+        renderer_->attachToDirector();
+    }
+    // The last frame's colour (0xRRGGBB) at a window point.
+    uint32_t pixelAt(engine::Vec2 p) const {
+        engine::SurfacePtr frame = renderer_->readPixels();
+        if (!frame) return 0;
+        int x = static_cast<int>(p.x), y = frame->h - 1 - static_cast<int>(p.y);
+        if (x < 0 || y < 0 || x >= frame->w || y >= frame->h) return 0;
+        auto* row = static_cast<const uint8_t*>(frame->pixels) + y * frame->pitch;
+        return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
+    }
+    // The last frame's colours inside a window rectangle, row by row.
+    std::vector<uint32_t> regionOf(const engine::Rect& r) const {
+        std::vector<uint32_t> colours;
+        for (float y = r.origin.y; y < r.origin.y + r.size.height; y += 2)
+            for (float x = r.origin.x; x < r.origin.x + r.size.width; x += 2) colours.push_back(pixelAt({x, y}));
+        return colours;
+    }
+    // How many of the sampled points differ between two takes of one region.
+    static size_t changed(const std::vector<uint32_t>& before, const std::vector<uint32_t>& after) {
+        size_t n = 0;
+        for (size_t i = 0; i < before.size() && i < after.size(); ++i) n += before[i] != after[i];
+        return n;
+    }
+    // Keeps the last frame as a PNG: in $VELLORIA_SCREENSHOTS when set, else in
+    // the test's own data folder.
+    bool saveFrame(const std::string& name) const {
+        const char* dir = std::getenv("VELLORIA_SCREENSHOTS");
+        return renderer_->saveScreenshot((dir ? std::string(dir) : dataDir()) + "/" + name + ".png");
+    }
+    void TearDown() override {
+        if (renderer_) renderer_->detachFromDirector();
+        ScreenFixture::TearDown();
+        renderer_.reset();
+    }
+
     // The analytics events the host received since the last drain.
     static std::vector<std::string> events() {
         std::vector<std::string> found;
@@ -126,4 +172,7 @@ protected:
             if (call.starts_with("GASendEvent ")) found.push_back(call.substr(12));
         return found;
     }
+
+private:
+    std::unique_ptr<engine::Renderer> renderer_;
 };

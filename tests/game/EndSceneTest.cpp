@@ -201,3 +201,27 @@ TEST_F(EndSceneTest, TheBackKeyPausesTheMusicAndEndsTheGame) {
 }
 
 }  // namespace
+
+namespace {
+
+using EndSceneDrawingTest = EndSceneTest;
+
+TEST_F(EndSceneDrawingTest, TheFinishedLookIsDrawnOnTheGirl) {
+    startRendering();
+    EndScene* plain = start<EndScene>();
+    ASSERT_NE(plain, nullptr);
+    wait(1.5);  // the flash is gone and the photo frame is up
+    engine::Rect girlArea = plain->getGirl()->worldBoundingBox();
+    auto undressed = regionOf(girlArea);
+    EXPECT_TRUE(saveFrame("end_plain"));
+
+    choose(game().heels[6], game().straps[7], game().stockings[2], game().legDecorations[8]);
+    EndScene* dressed = start<EndScene>();
+    ASSERT_NE(dressed, nullptr);
+    wait(1.5);
+    EXPECT_EQ(dressed->getGirl()->worldBoundingBox(), girlArea);
+    EXPECT_GT(changed(undressed, regionOf(girlArea)), undressed.size() / 20);
+    EXPECT_TRUE(saveFrame("end_dressed"));
+}
+
+}  // namespace

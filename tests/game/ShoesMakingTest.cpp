@@ -298,3 +298,33 @@ TEST_F(ShoesMakingTest, TheNextButtonLeadsToTheStockingsAndTheBackKeyOnlyClicks)
 }
 
 }  // namespace
+
+namespace {
+
+using ShoesMakingDrawingTest = ShoesMakingTest;
+
+TEST_F(ShoesMakingDrawingTest, TheChosenHeelAndPlacedAddOnsAreDrawn) {
+    startRendering();
+    ShoesMaking* shoes = startShoes();
+    ASSERT_NE(shoes, nullptr);
+    frames(1);
+    engine::Rect heelArea = shoes->getHeelPicture()->worldBoundingBox();
+    Vec2 middleSpot = middle(shoes);
+    auto heelBefore = regionOf(heelArea);
+    uint32_t middleBefore = pixelAt(middleSpot);
+    EXPECT_TRUE(saveFrame("shoes_making_start"));
+
+    size_t heel = firstUnlocked(shoes->getGrid().items()) + 1;
+    tapBox(shoes, heel);
+    wait(1.5);  // the sparkles die down
+    EXPECT_TRUE(particlesIn(shoes->getGirl()).empty());
+    EXPECT_GT(changed(heelBefore, regionOf(heelArea)), heelBefore.size() / 20) << "the heel is drawn anew";
+
+    tapCategory(shoes, "4_ShoesMaker/buttons/button_adons.png");
+    tapBox(shoes, game().adons.size() - 1);
+    frames(1);
+    EXPECT_NE(pixelAt(middleSpot), middleBefore);
+    EXPECT_TRUE(saveFrame("shoes_making_dressed"));
+}
+
+}  // namespace

@@ -188,3 +188,36 @@ TEST_F(StockingSceneTest, TheBackKeyReturnsToTheShoeMakingWhichClearsTheChoices)
 }
 
 }  // namespace
+
+namespace {
+
+using StockingSceneDrawingTest = StockingSceneTest;
+
+TEST_F(StockingSceneDrawingTest, TheStockingAndTheDecorationAreDrawnOnTheGirl) {
+    player().selectedHeel = game().heels[6];
+    player().selectedStrap = game().straps[7];
+    startRendering();
+    StockingScene* stockings = startStockings();
+    ASSERT_NE(stockings, nullptr);
+    frames(1);
+    EXPECT_TRUE(saveFrame("stockings_start"));
+    engine::Rect leg = stockings->getGirl()->worldBoundingBox();
+    engine::Rect decorationArea = stockings->getDecorationPicture()->worldBoundingBox();
+    auto legBefore = regionOf(leg);
+
+    tapBox(stockings->getGrid(), 2);
+    wait(1.5);  // the sparkles die down
+    auto legStocking = regionOf(leg);
+    EXPECT_GT(changed(legBefore, legStocking), legBefore.size() / 50) << "the stocking is drawn";
+    auto decorationBefore = regionOf(decorationArea);
+
+    showDecorations(stockings);
+    tapBox(stockings->getGrid(), firstUnlocked(stockings->getGrid().items()));
+    wait(1.5);
+    decorationArea = stockings->getDecorationPicture()->worldBoundingBox();
+    EXPECT_GT(changed(decorationBefore, regionOf(decorationArea)), decorationBefore.size() / 20)
+        << "the decoration shows once chosen";
+    EXPECT_TRUE(saveFrame("stockings_dressed"));
+}
+
+}  // namespace
