@@ -103,6 +103,7 @@ void AudioEngine::end() {
     tried_ = false;
     effects_.clear();
     musicFile_.clear();
+    musicLoop_ = false;
     musicState_ = MusicState::Stopped;
     musicVolume_ = 1.0f;
     effectsVolume_ = 1.0f;
@@ -140,6 +141,7 @@ void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
         }
     }
     musicFile_ = file;
+    musicLoop_ = loop;
     musicState_ = MusicState::Playing;
 }
 
@@ -193,7 +195,11 @@ void AudioEngine::reconcile() {
 Mix_Chunk* AudioEngine::chunkFor(const std::string& path) {
     auto it = chunks_.find(path);
     if (it != chunks_.end()) return it->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    // The mixer loses a stream it was told to close when it cannot read a
+    // short file, so the stream stays ours.
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    Mix_Chunk* chunk = file ? Mix_LoadWAV_RW(file, 0) : nullptr;
+    if (file) SDL_RWclose(file);
     if (!chunk) {
         log("AudioEngine: cannot load effect %s: %s", path.c_str(), Mix_GetError());
         return nullptr;
