@@ -1,0 +1,6 @@
+#include "GameManager.h"
+
+GameManager* GameManager::sharedGameManager() {
+    static GameManager instance;
+    return &instance;
+}
