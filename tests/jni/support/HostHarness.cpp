@@ -83,13 +83,6 @@ jint countOf(const JNINativeMethod (&)[N]) {
     return static_cast<jint>(N);
 }
 
-void callWithDouble(const char* name, double value) {
-    engine::jni::StaticMethod m(kRuntime, name, "(D)V");
-    if (!m) return;
-    m.env()->CallStaticVoidMethod(m.cls(), m.method(), static_cast<jdouble>(value));
-    engine::jni::clearException(m.env(), name);
-}
-
 using JsonPtr = std::unique_ptr<json_t, decltype(&json_decref)>;
 
 std::string dump(const json_t* value) {
@@ -136,8 +129,8 @@ void setUser(const char* email, const char* token) {
     engine::jni::callStaticVoid(kRuntime, "setUser", "(Ljava/lang/String;Ljava/lang/String;)V", email, token);
 }
 
-void setGameTime(double seconds) { callWithDouble("setGameTime", seconds); }
-void pump(double seconds) { callWithDouble("pump", seconds); }
+void setGameTime(double seconds) { engine::jni::callStaticVoid(kRuntime, "setGameTime", "(D)V", seconds); }
+void pump(double seconds) { engine::jni::callStaticVoid(kRuntime, "pump", "(D)V", seconds); }
 
 std::vector<TraceEntry> trace() {
     std::vector<TraceEntry> entries;
