@@ -186,6 +186,25 @@ TEST_F(HostRuntimeTest, ACallbackQueuedWhilePumpingWaitsForTheNextPump) {
     EXPECT_EQ(deliveredCallbacks(), (Strings{"bannerLoaded 8", "rewardUser"}));
 }
 
+// A game that leaves an exception behind in one callback still gets the next.
+TEST_F(HostRuntimeTest, AnExceptionLeftByTheGameDoesNotLoseTheCallbacksAfterIt) {
+    ASSERT_TRUE(restartHost("fill"));
+    AdMobX::AM_initBanner("unit", 0);
+    LeadboltX::startAds("123456789");
+    hosttest::onCallback([](const std::string& what) {
+        if (what != "bannerLoaded 8") return;
+        JNIEnv* env = engine::getEnv();
+        jclass failure = env->FindClass("java/lang/IllegalStateException");
+        env->ThrowNew(failure, "the game failed");
+        env->DeleteLocalRef(failure);
+    });
+    engine::LogCapture log;
+    hosttest::pump(1.0);
+    EXPECT_EQ(deliveredCallbacks(), (Strings{"bannerLoaded 8", "bannerLoaded 2"}));
+    EXPECT_TRUE(log.contains("the game failed"));
+    EXPECT_FALSE(engine::getEnv()->ExceptionCheck());
+}
+
 struct Show {
     const char* name;
     void (*show)();

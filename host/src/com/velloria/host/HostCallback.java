@@ -98,12 +98,18 @@ final class HostCallback {
         return parts.length == 2 ? make.apply(Integer.parseInt(parts[0]), parts[1]) : null;
     }
 
-    /** Calls the game. Without the game's library loaded the call only goes to the log. */
+    /**
+     * Calls the game. Without the game's library loaded the call only goes to the
+     * log, and an exception the game left behind is logged, so that the callbacks
+     * after this one still arrive.
+     */
     void deliver() {
         try {
             call.run();
         } catch (UnsatisfiedLinkError notLoaded) {
             HostLog.line("host: callback " + cls + "." + method + " not delivered: the game library is not loaded");
+        } catch (RuntimeException thrown) {
+            HostLog.line("host: callback " + cls + "." + method + " threw " + thrown);
         }
     }
 }
