@@ -4,6 +4,7 @@
 #include "GameManager.h"
 #include "GoogleAnalyticsX.h"
 #include "SoundManager.h"
+#include "TovlaAdServiceX.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 
@@ -22,6 +23,12 @@ bool GameApplication::applicationDidFinishLaunching() {
     director->setDepthTest(false);
     director->setAnimationInterval(1.0 / 60);
     GoogleAnalyticsX::GA_initServices(BuildSettings::kAnalyticsTrackingId);
+    auto* ads = TovlaAdServiceX::sharedTovlaAdServiceX();
+    ads->NAS_Initialize();
+    ads->NAS_InitBanner();
+    ads->NAS_InitAllInterstitial("game_start");
+    ads->NAS_InitAllInterstitial("game_end");
+    ads->NAS_CB_InitMoreApps();
     return true;
 }
 

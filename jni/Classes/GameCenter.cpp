@@ -10,7 +10,7 @@ using HostClasses::kGameCenter;
 namespace {
 // The getter's buffer: " " until the host gives a text.
 const char* fillFrom(std::string& buffer, const char* method) {
-    buffer.assign(1, ' ');  // not the text form: GCC 12 at -O2 warns falsely (-Wrestrict) on it
+    buffer.assign(1, ' ');
     if (auto text = callStaticString(kGameCenter, method, "()Ljava/lang/String;")) buffer = *text;
     return buffer.c_str();
 }
