@@ -8,6 +8,7 @@
 #include "AdMobX.h"
 #include "Airpush.h"
 #include "AppNextX.h"
+#include "ChartboostBridge.h"
 #include "FacebookX.h"
 #include "FlurryX.h"
 #include "GameCenter.h"
@@ -24,6 +25,7 @@
 #include "ScreenshotX.h"
 #include "StartAppX.h"
 #include "TapjoyX.h"
+#include "TovlaAdServiceX.h"
 #include "TovlaNotificationsX.h"
 #include "TovlaReachabilityX.h"
 #include "ViralX.h"
@@ -131,6 +133,24 @@ const BridgeCall kBridgeCalls[] = {
     {"VungleX::playVideoAd", [] { VungleX::playVideoAd(); }, "AdsHandler", "playVungleAd", "()V", "[]"},
     {"VungleX::playIncentivizedVungleAd", [] { VungleX::playIncentivizedVungleAd(); }, "AdsHandler",
      "playIncentivizedVungleAd", "()V", "[]"},
+
+    {"ChartboostBridge::setAppId", [] { ChartboostBridge::sharedChartboost()->setAppId("0123456789abcdef01234567"); },
+     "Chartboost", "setAppId", kText, R"(["0123456789abcdef01234567"])"},
+    {"ChartboostBridge::setAppSignature", [] { ChartboostBridge::sharedChartboost()->setAppSignature("sig-40"); },
+     "Chartboost", "setAppSignature", kText, R"(["sig-40"])"},
+    {"ChartboostBridge::startSession", [] { ChartboostBridge::sharedChartboost()->startSession(); }, "Chartboost",
+     "startSession", "()V", "[]"},
+    {"ChartboostBridge::cacheInterstitial", [] { ChartboostBridge::sharedChartboost()->cacheInterstitial("cb_rev_loop"); },
+     "Chartboost", "cacheInterstitial", kText, R"(["cb_rev_loop"])"},
+    {"ChartboostBridge::showInterstitial", [] { ChartboostBridge::sharedChartboost()->showInterstitial("cb_rev_loop"); },
+     "Chartboost", "showInterstitial", kText, R"(["cb_rev_loop"])"},
+    {"ChartboostBridge::cacheMoreApps", [] { ChartboostBridge::sharedChartboost()->cacheMoreApps(); }, "Chartboost",
+     "cacheMoreApps", "()V", "[]"},
+    {"ChartboostBridge::showMoreApps", [] { ChartboostBridge::sharedChartboost()->showMoreApps(); }, "Chartboost",
+     "showMoreApps", "()V", "[]"},
+    {"TovlaAdServiceX::NAS_isApplicationInstalled",
+     [] { TovlaAdServiceX::sharedTovlaAdServiceX()->NAS_isApplicationInstalled("com.example.other"); }, "AdsHandler",
+     "isApplicationInstalled", "(Ljava/lang/String;)Z", R"(["com.example.other"])"},
 
     {"GameCenter::login", [] { GameCenter::login(); }, "GameCenter", "login", "()V", "[]"},
     {"GameCenter::signIn", [] { GameCenter::signIn(); }, "GameCenter", "signIn", "()V", "[]"},
@@ -242,12 +262,16 @@ TEST_F(BridgeWrapperTest, BooleansFollowTheHostsAnswer) {
     EXPECT_TRUE(GameCenter::isGameInstalled("com.example.two"));
     EXPECT_FALSE(GameCenter::isGameInstalled("com.example"));
     EXPECT_FALSE(GameCenter::isGameInstalled(""));
+    EXPECT_TRUE(TovlaAdServiceX::sharedTovlaAdServiceX()->NAS_isApplicationInstalled("com.example.two"));
 }
 
 TEST_F(BridgeWrapperTest, NetworkStatusIsTwoWithTheNetworkOnAndZeroWithItOff) {
+    auto* ads = TovlaAdServiceX::sharedTovlaAdServiceX();
     EXPECT_EQ(TovlaReachabilityX::ReturnNetworkStatus(), TovlaReachabilityX::kNetworkPresent);
+    EXPECT_TRUE(ads->NAS_checkNetworkAvailability());
     ASSERT_TRUE(restartHost("none", false));
     EXPECT_EQ(TovlaReachabilityX::ReturnNetworkStatus(), 0);
+    EXPECT_FALSE(ads->NAS_checkNetworkAvailability());
 }
 
 TEST_F(BridgeWrapperTest, GettersGiveTheUsersTextsOrASpace) {
@@ -289,45 +313,26 @@ TEST_F(BridgeWrapperTest, TheUsersAddressAndTokenNeverReachTheLog) {
     }
 }
 
-struct HostMethod {
-    const char* classPath;
-    const char* name;
-    const char* signature;
-};
-
-// Host methods the game reaches without a wrapper of the bridge classes: the
-// ad service's installed-application query, the Chartboost bridge, and the
-// main activity's page and message box.
-TEST_F(BridgeWrapperTest, MethodsWithoutAWrapperAreThereAtTheirSignatures) {
-    const HostMethod methods[] = {
-        {"com/tovlasoft/AdNetworks/AdsHandler", "isApplicationInstalled", "(Ljava/lang/String;)Z"},
-        {"com/tovlasoft/AdNetworks/ChartboostBridge", "setAppId", kText},
-        {"com/tovlasoft/AdNetworks/ChartboostBridge", "setAppSignature", kText},
-        {"com/tovlasoft/AdNetworks/ChartboostBridge", "startSession", "()V"},
-        {"com/tovlasoft/AdNetworks/ChartboostBridge", "cacheInterstitial", kText},
-        {"com/tovlasoft/AdNetworks/ChartboostBridge", "showInterstitial", kText},
-        {"com/tovlasoft/AdNetworks/ChartboostBridge", "cacheMoreApps", "()V"},
-        {"com/tovlasoft/AdNetworks/ChartboostBridge", "showMoreApps", "()V"},
-        {"com/velloria/game/VelloriaActivity", "openURL", kText},
-        {"com/velloria/game/VelloriaActivity", "showMessageBox", "(Ljava/lang/String;Ljava/lang/String;)V"},
-    };
-    for (const auto& m : methods) {
-        SCOPED_TRACE(std::string(m.classPath) + "." + m.name);
-        engine::jni::StaticMethod found(m.classPath, m.name, m.signature);
-        EXPECT_TRUE(found);
-    }
-}
-
-TEST_F(BridgeWrapperTest, TheAdsHandlerAnswersInstalledApplicationsFromTheList) {
-    ASSERT_TRUE(restartHost("none", true, "com.example.one"));
-    const char* sig = "(Ljava/lang/String;)Z";
-    EXPECT_TRUE(engine::jni::callStaticBoolean("com/tovlasoft/AdNetworks/AdsHandler", "isApplicationInstalled", sig,
-                                               "com.example.one"));
-    EXPECT_FALSE(engine::jni::callStaticBoolean("com/tovlasoft/AdNetworks/AdsHandler", "isApplicationInstalled", sig,
-                                                "com.example.two"));
+// The main activity's page and message box, reached by the launcher rather than a game wrapper.
+TEST_F(BridgeWrapperTest, TheMainActivityRecordsPagesAndMessageBoxes) {
+    const char* activity = "com/velloria/game/VelloriaActivity";
+    engine::jni::callStaticVoid(activity, "openURL", kText, "https://example.invalid/page");
+    engine::jni::callStaticVoid(activity, "showMessageBox", "(Ljava/lang/String;Ljava/lang/String;)V", "Title",
+                                "Success !!");
     auto entries = hosttest::trace();
     ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[1].args, canonicalJson(R"(["com.example.two"])"));
+    EXPECT_EQ(entries[0].cls, "VelloriaActivity");
+    EXPECT_EQ(entries[0].method, "openURL");
+    EXPECT_EQ(entries[0].args, canonicalJson(R"(["https://example.invalid/page"])"));
+    EXPECT_EQ(entries[1].method, "showMessageBox");
+    EXPECT_EQ(entries[1].args, canonicalJson(R"(["Title", "Success !!"])"));
+}
+
+TEST_F(BridgeWrapperTest, InstalledApplicationsAreAnsweredFromTheList) {
+    ASSERT_TRUE(restartHost("none", true, "com.example.one"));
+    auto* ads = TovlaAdServiceX::sharedTovlaAdServiceX();
+    EXPECT_TRUE(ads->NAS_isApplicationInstalled("com.example.one"));
+    EXPECT_FALSE(ads->NAS_isApplicationInstalled("com.example.two"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "AdMobX.h"
+#include "ChartboostBridge.h"
 #include "GoogleAnalyticsX.h"
 #include "HeyZapX.h"
 #include "HostFixture.h"
@@ -22,11 +23,10 @@ using Strings = std::vector<std::string>;
 namespace {
 
 constexpr const char* kRuntime = "com/velloria/host/HostRuntime";
-constexpr const char* kChartboost = "com/tovlasoft/AdNetworks/ChartboostBridge";
-constexpr const char* kText = "(Ljava/lang/String;)V";
 
-void chartboostCache(const char* location) { engine::jni::callStaticVoid(kChartboost, "cacheInterstitial", kText, location); }
-void chartboostShow(const char* location) { engine::jni::callStaticVoid(kChartboost, "showInterstitial", kText, location); }
+ChartboostBridge& chartboost() { return *ChartboostBridge::sharedChartboost(); }
+void chartboostCache(const char* location) { chartboost().cacheInterstitial(location); }
+void chartboostShow(const char* location) { chartboost().showInterstitial(location); }
 
 // What the ad service sends before each interstitial load: the request event naming network and placement.
 void announce(const char* network, const char* placement) {
@@ -37,9 +37,9 @@ void announce(const char* network, const char* placement) {
 // The ad service's Chartboost init for a placement.
 void chartboostInit(const char* placement) {
     announce("Chartboost", placement);
-    engine::jni::callStaticVoid(kChartboost, "setAppId", kText, "0123456789abcdef01234567");
-    engine::jni::callStaticVoid(kChartboost, "setAppSignature", kText, "0123456789abcdef0123456789abcdef01234567");
-    engine::jni::callStaticVoid(kChartboost, "startSession", "()V");
+    chartboost().setAppId("0123456789abcdef01234567");
+    chartboost().setAppSignature("0123456789abcdef0123456789abcdef01234567");
+    chartboost().startSession();
     chartboostCache("cb_rev_loop");
 }
 
@@ -215,7 +215,7 @@ struct Show {
 TEST_F(HostRuntimeTest, AShowCallCoversTheGameUntilClosed) {
     const Show cases[] = {
         {"Chartboost", [] { chartboostShow("cb_rev_loop"); }, "Chartboost interstitial cb_rev_loop", false},
-        {"Chartboost more apps", [] { engine::jni::callStaticVoid(kChartboost, "showMoreApps", "()V"); },
+        {"Chartboost more apps", [] { chartboost().showMoreApps(); },
          "Chartboost more apps", false},
         {"AdMob", [] { AdMobX::AM_presentInterstial(); }, "AdMob interstitial", false},
         {"Heyzap", [] { HeyZapX::HZ_ShowInterstitial("main_menu"); }, "Heyzap interstitial main_menu", false},

@@ -10,6 +10,7 @@
 #include "AdMobX.h"
 #include "Airpush.h"
 #include "AppNextX.h"
+#include "ChartboostBridge.h"
 #include "FacebookX.h"
 #include "FlurryX.h"
 #include "GameCenter.h"
@@ -26,6 +27,7 @@
 #include "ScreenshotX.h"
 #include "StartAppX.h"
 #include "TapjoyX.h"
+#include "TovlaAdServiceX.h"
 #include "TovlaNotificationsX.h"
 #include "TovlaReachabilityX.h"
 #include "ViralX.h"
@@ -92,6 +94,17 @@ const Wrapper kWrappers[] = {
     {"VungleX::stop", none<VungleX::stop>},
     {"VungleX::playVideoAd", none<VungleX::playVideoAd>},
     {"VungleX::playIncentivizedVungleAd", none<VungleX::playIncentivizedVungleAd>},
+    {"ChartboostBridge::setAppId", [] { ChartboostBridge::sharedChartboost()->setAppId("app"); return true; }},
+    {"ChartboostBridge::setAppSignature", [] { ChartboostBridge::sharedChartboost()->setAppSignature("sig"); return true; }},
+    {"ChartboostBridge::startSession", [] { ChartboostBridge::sharedChartboost()->startSession(); return true; }},
+    {"ChartboostBridge::cacheInterstitial", [] { ChartboostBridge::sharedChartboost()->cacheInterstitial("cb_rev_loop"); return true; }},
+    {"ChartboostBridge::showInterstitial", [] { ChartboostBridge::sharedChartboost()->showInterstitial("cb_rev_loop"); return true; }},
+    {"ChartboostBridge::cacheMoreApps", [] { ChartboostBridge::sharedChartboost()->cacheMoreApps(); return true; }},
+    {"ChartboostBridge::showMoreApps", [] { ChartboostBridge::sharedChartboost()->showMoreApps(); return true; }},
+    {"TovlaAdServiceX::NAS_isApplicationInstalled",
+     [] { return !TovlaAdServiceX::sharedTovlaAdServiceX()->NAS_isApplicationInstalled("com.example.one"); }},
+    {"TovlaAdServiceX::NAS_checkNetworkAvailability",
+     [] { return !TovlaAdServiceX::sharedTovlaAdServiceX()->NAS_checkNetworkAvailability(); }},
     {"GameCenter::login", none<GameCenter::login>},
     {"GameCenter::signIn", none<GameCenter::signIn>},
     {"GameCenter::signOut", none<GameCenter::signOut>},

@@ -1,6 +1,0 @@
-#include "GameManager.h"
-
-GameManager* GameManager::sharedGameManager() {
-    static GameManager instance;
-    return &instance;
-}
