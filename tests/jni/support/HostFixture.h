@@ -11,7 +11,10 @@
 
 class HostFixture : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(hosttest::start()); }
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(hosttest::start());
+        ASSERT_TRUE(hosttest::recordCallbacks());
+    }
 
     void SetUp() override {
         ASSERT_FALSE(data_.path().empty());

@@ -102,9 +102,10 @@ std::string stringMember(const json_t* object, const char* key) {
 
 bool start() {
     std::string classPath = std::string(VELLORIA_HOST_CLASSES) + ":" + BRIDGE_TEST_CLASSES;
-    if (!engine::test::JvmHarness::start(classPath, {"-Xcheck:jni"})) return false;
-    return registerOn(kAdsHandler, kAdsCallbacks, countOf(kAdsCallbacks)) && registerLauncherNatives();
+    return engine::test::JvmHarness::start(classPath, {"-Xcheck:jni"}) && registerLauncherNatives();
 }
+
+bool recordCallbacks() { return registerOn(kAdsHandler, kAdsCallbacks, countOf(kAdsCallbacks)); }
 
 bool registerLauncherNatives() { return registerOn(kRuntime, kLauncherNatives, countOf(kLauncherNatives)); }
 

@@ -1,9 +1,8 @@
 #pragma once
 // The desktop host classes in this test process's JVM, with the native side a
-// launcher would register (logger, screenshot writer) and recording stand-ins
-// for the game's ad callbacks (the game services' one is left to a loaded
-// library), and the host trace read back as parsed
-// JSON.
+// launcher would register (logger, screenshot writer), recording stand-ins for
+// the game's ad callbacks where a test wants them (the game services' one is
+// left to a loaded library), and the host trace read back as parsed JSON.
 
 #include <functional>
 #include <string>
@@ -22,8 +21,10 @@ struct TraceEntry {
 };
 
 // Starts the JVM on the host classes (and the test helpers) with -Xcheck:jni
-// and registers the native methods. False when any of it fails.
+// and registers the launcher's natives. False when any of it fails.
 bool start();
+// Registers the recording stand-ins for the game's ad callbacks.
+bool recordCallbacks();
 
 // HostRuntime.configure; an empty text is passed as null.
 bool configure(const std::string& traceFile, const std::string& dataFolder, const std::string& ads, bool networkOn,
