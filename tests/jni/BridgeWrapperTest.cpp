@@ -2,8 +2,6 @@
 // real JVM: the host method, its signature and exactly the arguments that
 // cross, read back from the host trace; and the answers the game relies on.
 
-#include <algorithm>
-
 #include "AdColonyX.h"
 #include "AdMobX.h"
 #include "Airpush.h"

@@ -78,12 +78,6 @@ public final class HostRuntime {
         }
     }
 
-    public static double gameTime() {
-        synchronized (LOCK) {
-            return gameTime;
-        }
-    }
-
     /**
      * Sets the game time and delivers every callback due by then, in due order.
      * Callbacks queued while these run wait for a later pump.
