@@ -2,18 +2,32 @@
 
 #include <SDL.h>
 
+#include <unordered_set>
+
 #include "engine/Director.h"
 
 namespace engine {
+namespace {
+// Every live texture, so a renderer going away can take its copies back first.
+// Never destroyed: textures may outlive static destruction.
+std::unordered_set<Texture2D*>& liveTextures() {
+    static auto* all = new std::unordered_set<Texture2D*>();
+    return *all;
+}
+}  // namespace
 
 Texture2D* Texture2D::createWithSurface(SDL_Surface* surface, const std::string& name) {
     if (!surface) return nullptr;
     return pooled(new Texture2D(surface, name));
 }
 
-Texture2D::Texture2D(SDL_Surface* surface, std::string name) : name_(std::move(name)) { adopt(surface); }
+Texture2D::Texture2D(SDL_Surface* surface, std::string name) : name_(std::move(name)) {
+    adopt(surface);
+    liveTextures().insert(this);
+}
 
 Texture2D::~Texture2D() {
+    liveTextures().erase(this);
     releaseRendererTexture();
     if (surface_) SDL_FreeSurface(surface_);
 }
@@ -62,6 +76,11 @@ void Texture2D::releaseRendererTexture() {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = nullptr;
     renderer_ = nullptr;
+}
+
+void Texture2D::releaseRendererTextures(SDL_Renderer* renderer) {
+    for (Texture2D* t : liveTextures())
+        if (!renderer || t->renderer_ == renderer) t->releaseRendererTexture();
 }
 
 void Texture2D::replaceSurface(SDL_Surface* surface) {

@@ -32,6 +32,9 @@ public:
     SDL_Texture* textureFor(SDL_Renderer* renderer);
     // Drops the renderer's copy (a lost drawing context); made again on next use.
     void releaseRendererTexture();
+    // Drops the copies every live texture holds for `renderer` (all of them
+    // when null): before a renderer is destroyed, or when its context is lost.
+    static void releaseRendererTextures(SDL_Renderer* renderer = nullptr);
     // Replaces the pixels (a label re-rendered); the renderer's copy follows.
     void replaceSurface(SDL_Surface* surface);
 

@@ -1,0 +1,126 @@
+#pragma once
+// Background music on one channel and sound effects with ids.
+//
+// The engine keeps its own account of what plays, so the state can be asked
+// for even when no audio device could be opened: the current music file and
+// whether it plays, is paused or stopped, and the effects now playing. Effect
+// ids are unique for the run and never reused, so stopping the id of an effect
+// that has ended stops nothing else. An effect that ends by itself leaves the
+// list the next time the engine is asked or called.
+//
+// The device opens on first use. When no driver can open one, the silent
+// dummy driver is used, which plays in real time; should even that fail, the
+// state is still kept: music follows the calls, looping effects stay listed
+// until stopped, and one-shot effects end at once.
+//
+// Main thread only. Files are found through FileUtils; a missing file is
+// logged and plays nothing.
+
+#include <SDL_mixer.h>
+
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AudioEngine {
+public:
+    enum class MusicState { Stopped, Playing, Paused };
+
+    struct PlayingEffect {
+        unsigned id;
+        std::string file;  // as the caller gave it
+        bool loop;
+    };
+
+    // Effects that can sound at once.
+    static constexpr int kMaxChannels = 256;
+
+    static AudioEngine* getInstance();
+
+    // --- music
+    // Replaces whatever music plays. A missing file leaves everything as it was.
+    void playBackgroundMusic(const std::string& file, bool loop = false);
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic();
+    void stopBackgroundMusic();
+    bool isBackgroundMusicPlaying();
+    MusicState getMusicState();
+    // The file last given to playBackgroundMusic, "" before any.
+    const std::string& getMusicFile() const { return musicFile_; }
+    // 0..1, clamped.
+    void setBackgroundMusicVolume(float volume);
+    float getBackgroundMusicVolume() const { return musicVolume_; }
+
+    // --- effects
+    // The new effect's id, or 0 when nothing plays (missing file, no channel).
+    unsigned playEffect(const std::string& file, bool loop = false);
+    void stopEffect(unsigned id);
+    void stopAllEffects();
+    bool isEffectPlaying(unsigned id);
+    // In the order they started.
+    std::vector<PlayingEffect> getPlayingEffects();
+    void preloadEffect(const std::string& file);
+    // Stops the effects playing that file, then frees it.
+    void unloadEffect(const std::string& file);
+    // 0..1, clamped; applies to the effects now playing as well.
+    void setEffectsVolume(float volume);
+    float getEffectsVolume() const { return effectsVolume_; }
+
+    // --- device
+    // False keeps the device closed from the next opening on (a silent run
+    // that still keeps the state).
+    void setDeviceAllowed(bool allowed) { deviceAllowed_ = allowed; }
+    // Whether a device is open (it opens on first use).
+    bool hasDevice() const { return open_; }
+    // The SDL audio driver in use, "" without a device.
+    std::string getDriverName() const;
+
+    // Stops everything, frees every sound and closes the device; music, effect
+    // list and volumes start afresh. Effect ids go on counting.
+    void end();
+
+private:
+    struct Effect {
+        unsigned id;
+        std::string file;
+        std::string path;
+        bool loop;
+        int channel;     // -1 without a device
+        unsigned order;  // the n-th sound started on its channel
+    };
+
+    AudioEngine() = default;
+    void ensureOpen();
+    // On the given SDL audio driver, or the one SDL picks for null.
+    bool openDevice(const char* driver);
+    void closeDevice();
+    // Drops the effects whose channel has finished, and notes music that ended.
+    void reconcile();
+    bool isAlive(const Effect& e) const;
+    Mix_Chunk* chunkFor(const std::string& path);
+    // A channel with nothing on it, adding channels when all are busy; -1 when
+    // there are no more.
+    int freeChannel();
+    void freeMusic();
+
+    bool tried_ = false;  // the device was tried since the last end()
+    bool open_ = false;
+    bool deviceAllowed_ = true;
+    int channels_ = 0;
+    std::array<unsigned, kMaxChannels> started_{};  // sounds started per channel
+
+    std::string musicFile_;
+    MusicState musicState_ = MusicState::Stopped;
+    Mix_Music* music_ = nullptr;
+    float musicVolume_ = 1.0f;
+
+    std::vector<Effect> effects_;
+    std::map<std::string, Mix_Chunk*> chunks_;  // by full path
+    float effectsVolume_ = 1.0f;
+    unsigned lastId_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "TestPictures.h"
+#include "engine/FileUtils.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+
+using namespace engine;
+using namespace testpics;
+
+namespace {
+
+constexpr Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255};
+
+class ImageTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        FileUtils::getInstance()->reset();
+    }
+    void TearDown() override {
+        Image::setMaxPixels(Image::kDefaultMaxPixels);
+        FileUtils::getInstance()->reset();
+        EngineFixture::TearDown();
+    }
+    // 64×48: not square, so a swapped width and height shows.
+    Surface picture() const { return quadrants(64, 48, kRed, kGreen, kBlue, kWhite); }
+    std::string pngBytes() const { return savePng(picture().get(), dir.file("q.png")); }
+
+    void expectQuadrants(const Image& image, int tolerance) const {
+        ASSERT_EQ(image.getWidth(), 64);
+        ASSERT_EQ(image.getHeight(), 48);
+        SDL_Surface* s = image.getSurface();
+        EXPECT_EQ(s->format->format, SDL_PIXELFORMAT_ARGB8888);
+        EXPECT_PRED3(near, pixelAt(s, 16, 12), kRed, tolerance);
+        EXPECT_PRED3(near, pixelAt(s, 48, 12), kGreen, tolerance);
+        EXPECT_PRED3(near, pixelAt(s, 16, 36), kBlue, tolerance);
+        EXPECT_PRED3(near, pixelAt(s, 48, 36), kWhite, tolerance);
+    }
+
+    TempDir dir;
+};
+
+struct Encoded {
+    const char* name;
+    Image::Format format;
+    std::function<std::string(SDL_Surface*, const TempDir&)> encode;
+    int tolerance;
+    bool alpha;
+};
+
+TEST_F(ImageTest, DecodesPngJpegAndTiffFromTheirBytes) {
+    const Encoded cases[] = {
+        {"png", Image::Format::Png, [](SDL_Surface* s, const TempDir& d) { return savePng(s, d.file("a.png")); }, 0, false},
+        {"jpeg", Image::Format::Jpeg, [](SDL_Surface* s, const TempDir& d) { return saveJpeg(s, d.file("a.jpg")); }, 8, false},
+        {"tiff", Image::Format::Tiff, [](SDL_Surface* s, const TempDir&) { return tiffOf(s); }, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = c.encode(picture().get(), dir);
+        EXPECT_EQ(Image::detectFormat(bytes), c.format);
+        auto size = Image::readPixelSize(bytes);
+        ASSERT_TRUE(size);
+        EXPECT_EQ(size->width, 64u);
+        EXPECT_EQ(size->height, 48u);
+
+        Ptr<Image> image = Image::create();
+        ASSERT_TRUE(image->initWithImageData(bytes));
+        EXPECT_EQ(image->getFormat(), c.format);
+        EXPECT_EQ(image->hasAlpha(), c.alpha);
+        expectQuadrants(*image, c.tolerance);
+    }
+}
+
+TEST_F(ImageTest, FileFormatComesFromTheContentNotTheName) {
+    for (const char* misleading : {"photo.jpg", "scan.tif", "noextension"}) {
+        SCOPED_TRACE(misleading);
+        writeFile(dir.file(misleading), pngBytes());
+        Ptr<Image> image = Image::create();
+        ASSERT_TRUE(image->initWithImageFile(dir.file(misleading)));
+        EXPECT_EQ(image->getFormat(), Image::Format::Png);
+        expectQuadrants(*image, 0);
+    }
+    writeFile(dir.file("looks.png"), tiffOf(picture().get()));
+    Ptr<Image> tiff = Image::create();
+    ASSERT_TRUE(tiff->initWithImageFile(dir.file("looks.png")));
+    EXPECT_EQ(tiff->getFormat(), Image::Format::Tiff);
+}
+
+TEST_F(ImageTest, FileIsFoundThroughTheResourceDirectory) {
+    std::filesystem::create_directories(dir.path() / "Images");
+    writeFile(dir.path() / "Images" / "q.png", pngBytes());
+    FileUtils::getInstance()->setSearchPaths({dir.path().string()});
+    FileUtils::getInstance()->setResourceDirectory("Images");
+    Ptr<Image> image = Image::create();
+    ASSERT_TRUE(image->initWithImageFile("q.png"));
+    expectQuadrants(*image, 0);
+}
+
+TEST_F(ImageTest, SavedPngKeepsAlphaOnlyWhenAskedOrPresent) {
+    Surface translucent = quadrants(64, 48, {255, 0, 0, 128}, kGreen, kBlue, kWhite);
+    Ptr<Image> withAlpha = Image::create();
+    ASSERT_TRUE(withAlpha->initWithImageData(savePng(translucent.get(), dir.file("t.png"))));
+    ASSERT_TRUE(withAlpha->hasAlpha());
+
+    Ptr<Image> jpeg = Image::create();
+    ASSERT_TRUE(jpeg->initWithImageData(saveJpeg(picture().get(), dir.file("j.jpg"))));
+
+    struct Case {
+        const char* name;
+        Image* image;
+        Image::Channels channels;
+        int colourType;
+        uint8_t topLeftAlpha;
+    } cases[] = {
+        {"jpeg as png", jpeg.get(), Image::Channels::Auto, 2, 255},
+        {"alpha kept", withAlpha.get(), Image::Channels::Auto, 6, 128},
+        {"alpha dropped", withAlpha.get(), Image::Channels::Rgb, 2, 255},
+        {"alpha added", jpeg.get(), Image::Channels::Rgba, 6, 255},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = dir.file(std::string(c.name) + ".png");
+        ASSERT_TRUE(c.image->saveToFile(path, c.channels));
+        std::string written = readFile(path);
+        EXPECT_EQ(pngColourType(written), c.colourType);
+
+        Ptr<Image> back = Image::create();
+        ASSERT_TRUE(back->initWithImageData(written));
+        EXPECT_EQ(back->getWidth(), 64);
+        EXPECT_EQ(back->getHeight(), 48);
+        Color4B tl = pixelAt(back->getSurface(), 16, 12);
+        EXPECT_EQ(tl.a, c.topLeftAlpha);
+        EXPECT_PRED3(near, pixelAt(back->getSurface(), 48, 36), kWhite, 8);
+    }
+}
+
+TEST_F(ImageTest, RefusesWhatIsNoWholePictureWithoutCrashing) {
+    std::string png = pngBytes();
+    std::string jpeg = saveJpeg(picture().get(), dir.file("j.jpg"));
+    std::string tiff = tiffOf(picture().get());
+    size_t jpegFrame = jpeg.find("\xFF\xC0");
+    ASSERT_NE(jpegFrame, std::string::npos);
+    const std::pair<const char*, std::string> cases[] = {
+        {"empty", ""},
+        {"text", "hello, this is not a picture at all"},
+        {"png signature only", png.substr(0, 8)},
+        {"png cut inside its header", png.substr(0, 20)},
+        {"png cut in half", png.substr(0, png.size() / 2)},
+        {"png without its end", png.substr(0, png.size() - 12)},
+        {"jpeg before its frame header", jpeg.substr(0, jpegFrame)},
+        {"jpeg cut inside its scan", jpeg.substr(0, jpeg.size() - 40)},
+        {"tiff header only", tiff.substr(0, 8)},
+        {"tiff cut inside its pixels", tiff.substr(0, tiff.size() / 2)},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        LogCapture log;
+        Ptr<Image> image = Image::create();
+        EXPECT_FALSE(image->initWithImageData(bytes));
+        EXPECT_EQ(image->getSurface(), nullptr);
+        EXPECT_EQ(image->getWidth(), 0);
+        EXPECT_FALSE(log.lines().empty());
+    }
+}
+
+TEST_F(ImageTest, MissingFileIsRefusedWithItsName) {
+    LogCapture log;
+    Ptr<Image> image = Image::create();
+    EXPECT_FALSE(image->initWithImageFile("no-such-picture.png"));
+    EXPECT_TRUE(log.contains("no-such-picture.png"));
+}
+
+// Rewrites the size a header claims, leaving everything else as it was.
+std::string claimSize(std::string bytes, Image::Format format, uint32_t w, uint32_t h) {
+    auto put = [&bytes](size_t at, uint32_t v, int n, bool big) {
+        for (int i = 0; i < n; ++i) {
+            int shift = big ? 8 * (n - 1 - i) : 8 * i;
+            bytes[at + i] = static_cast<char>((v >> shift) & 0xFF);
+        }
+    };
+    switch (format) {
+        case Image::Format::Png:
+            put(16, w, 4, true);
+            put(20, h, 4, true);
+            break;
+        case Image::Format::Jpeg: {
+            size_t sof = bytes.find("\xFF\xC0");
+            put(sof + 5, h, 2, true);
+            put(sof + 7, w, 2, true);
+            break;
+        }
+        case Image::Format::Tiff:
+            // The first two entries become LONG width and height.
+            put(12, 4, 2, false);
+            put(18, w, 4, false);
+            put(24, 4, 2, false);
+            put(30, h, 4, false);
+            break;
+        case Image::Format::Unknown: break;
+    }
+    return bytes;
+}
+
+TEST_F(ImageTest, HugeClaimedSizeIsRefusedFromTheHeaderAlone) {
+    Surface p = picture();
+    const std::pair<Image::Format, std::string> cases[] = {
+        {Image::Format::Png, savePng(p.get(), dir.file("h.png"))},
+        {Image::Format::Tiff, tiffOf(p.get())},
+    };
+    for (const auto& [format, bytes] : cases) {
+        SCOPED_TRACE(formatName(format));
+        std::string bomb = claimSize(bytes, format, 100000, 100000);
+        auto claimed = Image::readPixelSize(bomb);
+        ASSERT_TRUE(claimed);
+        EXPECT_EQ(claimed->width, 100000u);
+        EXPECT_EQ(claimed->height, 100000u);
+        LogCapture log;
+        Ptr<Image> image = Image::create();
+        EXPECT_FALSE(image->initWithImageData(bomb));
+        EXPECT_TRUE(log.contains("100000x100000")) << (log.lines().empty() ? "" : log.lines()[0]);
+        EXPECT_TRUE(log.contains("over the limit"));
+    }
+    // JPEG stores 16-bit sizes: 65535 × 65535 is its largest claim.
+    std::string jpeg = claimSize(saveJpeg(p.get(), dir.file("h.jpg")), Image::Format::Jpeg, 65535, 65535);
+    LogCapture log;
+    Ptr<Image> image = Image::create();
+    EXPECT_FALSE(image->initWithImageData(jpeg));
+    EXPECT_TRUE(log.contains("65535x65535"));
+    EXPECT_TRUE(log.contains("over the limit"));
+}
+
+TEST_F(ImageTest, PixelLimitIsSettable) {
+    std::string png = pngBytes();
+    Image::setMaxPixels(64 * 48 - 1);
+    Ptr<Image> image = Image::create();
+    LogCapture log;
+    EXPECT_FALSE(image->initWithImageData(png));
+    EXPECT_TRUE(log.contains("over the limit of 3071"));
+    Image::setMaxPixels(64 * 48);
+    EXPECT_TRUE(image->initWithImageData(png));
+}
+
+TEST_F(ImageTest, ClaimedSizeIsReadFromEachKindOfHeader) {
+    // JPEG: an APP1 segment whose body looks like a frame marker, fill bytes,
+    // then the real (progressive) frame header.
+    std::string app1 = std::string("\xFF\xE1\x00\x08", 4) + std::string("\xFF\xC0\x01\x02\x03\x04", 6);
+    std::string sof = std::string("\xFF\xFF\xC2\x00\x11\x08\x01\x2C\x02\x58", 10) + std::string(12, '\0');
+    std::string jpeg = std::string("\xFF\xD8", 2) + app1 + sof;
+    // Big-endian TIFF: a SHORT width and a LONG height, after an unrelated entry.
+    std::string tiff = std::string("MM\0*\0\0\0\x08\0\x03", 10) +
+                       std::string("\x01\x03\0\x03\0\0\0\x01\0\x01\0\0", 12) +
+                       std::string("\x01\x00\0\x03\0\0\0\x01\x02\x58\0\0", 12) +
+                       std::string("\x01\x01\0\x04\0\0\0\x01\0\0\x01\x2C", 12);
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::optional<std::pair<uint32_t, uint32_t>> size;
+    } cases[] = {
+        {"jpeg past other segments", jpeg, std::pair{600u, 300u}},
+        {"big-endian tiff", tiff, std::pair{600u, 300u}},
+        {"jpeg scan before any frame", std::string("\xFF\xD8\xFF\xDA\x00\x02", 6), std::nullopt},
+        {"tiff entries past the end", tiff.substr(0, 30), std::nullopt},
+        {"png without IHDR", pngBytes().replace(12, 4, "IDAT"), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto size = Image::readPixelSize(c.bytes);
+        ASSERT_EQ(size.has_value(), c.size.has_value());
+        if (!size) continue;
+        EXPECT_EQ(size->width, c.size->first);
+        EXPECT_EQ(size->height, c.size->second);
+    }
+}
+
+}  // namespace

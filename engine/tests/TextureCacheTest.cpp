@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "TestPictures.h"
+#include "engine/FileUtils.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/TextureCache.h"
+
+using namespace engine;
+using namespace testpics;
+
+namespace {
+
+constexpr Color4B kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255};
+
+class TextureCacheTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        cache().removeAllTextures();
+        auto* files = FileUtils::getInstance();
+        files->reset();
+        files->setSearchPaths({dir.path().string()});
+        files->setResourceDirectory("Images");
+        std::filesystem::create_directories(dir.path() / "Images");
+        for (const char* name : {"a.png", "b.png", "c.png"}) writePicture(name, kRed);
+    }
+    void TearDown() override {
+        cache().removeAllTextures();
+        FileUtils::getInstance()->reset();
+        EngineFixture::TearDown();
+    }
+    static TextureCache& cache() { return *TextureCache::getInstance(); }
+    void writePicture(const std::string& name, Color4B colour) {
+        savePng(solid(8, 4, colour).get(), (dir.path() / "Images" / name).string());
+    }
+
+    TempDir dir;
+};
+
+TEST_F(TextureCacheTest, EachFileIsDecodedOnceAndShared) {
+    unsigned long before = cache().getDecodeCount();
+    Texture2D* first = cache().addImage("a.png");
+    ASSERT_NE(first, nullptr);
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(cache().addImage("a.png"), first);
+    // Another name for the same file is the same texture.
+    EXPECT_EQ(cache().addImage("Images/a.png"), first);
+    EXPECT_EQ(cache().addImage((dir.path() / "Images" / "a.png").string()), first);
+    EXPECT_EQ(cache().getDecodeCount(), before + 1);
+    EXPECT_EQ(cache().getTextureCount(), 1u);
+    EXPECT_EQ(first->getName(), "a.png");
+    EXPECT_EQ(first->getPixelsWide(), 8);
+    EXPECT_EQ(first->getPixelsHigh(), 4);
+
+    EXPECT_NE(cache().addImage("b.png"), first);
+    EXPECT_EQ(cache().getDecodeCount(), before + 2);
+}
+
+TEST_F(TextureCacheTest, CachedTexturesAreFoundByNameOrPath) {
+    Texture2D* a = cache().addImage("a.png");
+    EXPECT_EQ(cache().getTextureForKey("a.png"), a);
+    EXPECT_EQ(cache().getTextureForKey((dir.path() / "Images" / "a.png").string()), a);
+    EXPECT_EQ(cache().getTextureForKey("b.png"), nullptr);  // exists, but never loaded
+    EXPECT_EQ(cache().getTextureForKey("missing.png"), nullptr);
+}
+
+TEST_F(TextureCacheTest, MissingOrBrokenFilesGiveNullAndNameTheFile) {
+    writeFile(dir.path() / "Images" / "broken.png", "not a picture");
+    for (const char* name : {"missing.png", "broken.png"}) {
+        SCOPED_TRACE(name);
+        LogCapture log;
+        EXPECT_EQ(cache().addImage(name), nullptr);
+        EXPECT_TRUE(log.contains(name));
+    }
+    EXPECT_EQ(cache().getTextureCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, RemoveUnusedFreesOnlyTexturesNobodyHolds) {
+    Ptr<Texture2D> held = cache().addImage("a.png");
+    cache().addImage("b.png");
+    cache().addImage("c.png");
+    frames(1);  // the creation references are gone
+    cache().removeUnusedTextures();
+    EXPECT_EQ(cache().getTextureCount(), 1u);
+    EXPECT_EQ(cache().getTextureForKey("a.png"), held.get());
+    EXPECT_EQ(cache().getTextureForKey("b.png"), nullptr);
+    EXPECT_EQ(held->referenceCount(), 2);
+
+    held.reset();
+    cache().removeUnusedTextures();
+    EXPECT_EQ(cache().getTextureCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, RemovedTextureLivesOnWithItsHolderAndIsDecodedAgainOnNextUse) {
+    Ptr<Texture2D> held = cache().addImage("a.png");
+    unsigned long decodes = cache().getDecodeCount();
+    cache().removeTextureForKey("a.png");
+    EXPECT_EQ(cache().getTextureForKey("a.png"), nullptr);
+    EXPECT_EQ(held->getPixelsWide(), 8);
+    Texture2D* again = cache().addImage("a.png");
+    EXPECT_NE(again, held.get());
+    EXPECT_EQ(cache().getDecodeCount(), decodes + 1);
+
+    cache().removeTexture(again);
+    EXPECT_EQ(cache().getTextureCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, InMemoryPictureIsCachedUnderItsKey) {
+    Ptr<Image> image = Image::create();
+    ASSERT_TRUE(image->initWithImageData(savePng(solid(3, 5, kBlue).get(), dir.file("m.png"))));
+    Texture2D* tex = cache().addImage(image, "icon:promo");
+    ASSERT_NE(tex, nullptr);
+    EXPECT_EQ(tex->getPixelsWide(), 3);
+    EXPECT_EQ(image->getSurface(), nullptr);  // the pixels moved into the texture
+    EXPECT_EQ(cache().getTextureForKey("icon:promo"), tex);
+    EXPECT_EQ(cache().addImage(image, "icon:promo"), tex);
+    EXPECT_EQ(cache().addImage(nullptr, "icon:other"), nullptr);
+}
+
+TEST_F(TextureCacheTest, ReloadDecodesEveryFileAgainInPlace) {
+    Ptr<Texture2D> a = cache().addImage("a.png");
+    Ptr<Image> image = Image::create();
+    ASSERT_TRUE(image->initWithImageData(savePng(solid(2, 2, kRed).get(), dir.file("m.png"))));
+    Ptr<Texture2D> memory = cache().addImage(image, "memory");
+    EXPECT_EQ(pixelAt(a->getSurface(), 0, 0), kRed);
+
+    writePicture("a.png", kBlue);
+    unsigned long decodes = cache().getDecodeCount();
+    cache().reloadAllTextures();
+    EXPECT_EQ(cache().getDecodeCount(), decodes + 1);  // only the file-backed one
+    EXPECT_EQ(cache().getTextureForKey("a.png"), a.get());
+    EXPECT_EQ(pixelAt(a->getSurface(), 0, 0), kBlue);
+    EXPECT_EQ(pixelAt(memory->getSurface(), 0, 0), kRed);
+}
+
+}  // namespace

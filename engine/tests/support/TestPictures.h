@@ -1,0 +1,149 @@
+#pragma once
+// Pictures made inside the tests: surfaces with known pixels, picture files
+// written to a temporary folder, and a hand-written baseline TIFF.
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "engine/Geometry.h"
+
+namespace testpics {
+
+struct SurfaceFree {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+inline Uint32 argb(engine::Color4B c) {
+    return (Uint32{c.a} << 24) | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
+}
+
+inline engine::Color4B pixelAt(const SDL_Surface* s, int x, int y) {
+    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    Uint32 p = row[x];
+    return {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p),
+            static_cast<uint8_t>(p >> 24)};
+}
+
+// An ARGB8888 surface in four colours: top-left, top-right, bottom-left,
+// bottom-right (rows counted from the top, as stored).
+inline Surface quadrants(int w, int h, engine::Color4B tl, engine::Color4B tr, engine::Color4B bl,
+                         engine::Color4B br) {
+    Surface s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < w; ++x) {
+            bool top = y < h / 2, left = x < w / 2;
+            row[x] = argb(top ? (left ? tl : tr) : (left ? bl : br));
+        }
+    }
+    return s;
+}
+
+inline Surface solid(int w, int h, engine::Color4B c) { return quadrants(w, h, c, c, c, c); }
+
+inline std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+inline void writeFile(const std::filesystem::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A folder of its own for each test, removed afterwards.
+class TempDir {
+public:
+    TempDir() {
+        static int counter = 0;
+        path_ = std::filesystem::temp_directory_path() /
+                ("velloria-test-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
+        std::filesystem::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline std::string savePng(SDL_Surface* s, const std::string& path) {
+    IMG_SavePNG(s, path.c_str());
+    return readFile(path);
+}
+
+inline std::string saveJpeg(SDL_Surface* s, const std::string& path) {
+    IMG_SaveJPG(s, path.c_str(), 95);
+    return readFile(path);
+}
+
+// A minimal uncompressed baseline RGB TIFF (little-endian, one strip) of an
+// ARGB8888 surface, alpha dropped.
+inline std::string tiffOf(const SDL_Surface* s) {
+    std::string b;
+    auto u16 = [&](uint32_t v) { b.push_back(char(v & 0xFF)); b.push_back(char((v >> 8) & 0xFF)); };
+    auto u32 = [&](uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
+    const uint32_t w = s->w, h = s->h, entries = 10;
+    const uint32_t ifd = 8, bitsAt = ifd + 2 + entries * 12 + 4, dataAt = bitsAt + 6;
+    b += "II*";
+    b.push_back('\0');
+    u32(ifd);
+    u16(entries);
+    auto entry = [&](uint32_t tag, uint32_t type, uint32_t count, uint32_t value) {
+        u16(tag); u16(type); u32(count);
+        if (type == 3 && count == 1) { u16(value); u16(0); } else { u32(value); }
+    };
+    entry(256, 3, 1, w);             // ImageWidth
+    entry(257, 3, 1, h);             // ImageLength
+    entry(258, 3, 3, bitsAt);        // BitsPerSample 8,8,8
+    entry(259, 3, 1, 1);             // no compression
+    entry(262, 3, 1, 2);             // RGB
+    entry(273, 4, 1, dataAt);        // StripOffsets
+    entry(277, 3, 1, 3);             // SamplesPerPixel
+    entry(278, 3, 1, h);             // RowsPerStrip
+    entry(279, 4, 1, w * h * 3);     // StripByteCounts
+    entry(284, 3, 1, 1);             // chunky
+    u32(0);                          // no next IFD
+    u16(8); u16(8); u16(8);
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+            engine::Color4B c = pixelAt(s, x, y);
+            b.push_back(char(c.r)); b.push_back(char(c.g)); b.push_back(char(c.b));
+        }
+    return b;
+}
+
+// Colour type byte of a PNG file's IHDR: 2 = RGB, 6 = RGBA.
+inline int pngColourType(const std::string& bytes) {
+    return bytes.size() > 25 ? static_cast<unsigned char>(bytes[25]) : -1;
+}
+
+inline bool near(engine::Color4B got, engine::Color4B want, int tolerance) {
+    auto close = [tolerance](int a, int b) { return std::abs(a - b) <= tolerance; };
+    return close(got.r, want.r) && close(got.g, want.g) && close(got.b, want.b) && close(got.a, want.a);
+}
+
+}  // namespace testpics
+
+namespace engine {
+inline std::ostream& operator<<(std::ostream& os, Color4B c) {
+    return os << "rgba(" << int(c.r) << "," << int(c.g) << "," << int(c.b) << "," << int(c.a) << ")";
+}
+}  // namespace engine
