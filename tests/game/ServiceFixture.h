@@ -63,7 +63,8 @@ public:
     // "ads" and "cross" in call order, e.g. "ads,cross".
     std::string order() const {
         std::string out;
-        for (const auto& c : calls) out += std::string(out.empty() ? "" : ",") + (c.kind == DelegateCall::Kind::Ads ? "ads" : "cross");
+        for (const auto& c : calls)
+            out += std::string(out.empty() ? "" : ",") + (c.kind == DelegateCall::Kind::Ads ? "ads" : "cross");
         return out;
     }
     const DelegateCall* first(DelegateCall::Kind kind) const {
@@ -144,7 +145,8 @@ protected:
         port_ = server_.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port_, 0);
         thread_ = std::thread([this] { server_.listen_after_bind(); });
-        for (int i = 0; i < 2000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (int i = 0; i < 2000 && !server_.is_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ASSERT_TRUE(server_.is_running());
 
         service_ = TovlaHTTPServiceX::create(&delegate_);

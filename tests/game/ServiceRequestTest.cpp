@@ -62,8 +62,9 @@ private:
             if (n <= 0) break;
             head_.append(buffer, static_cast<size_t>(n));
         }
-        std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
-                            std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_;
+        std::string reply =
+            "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body_.size()) +
+            "\r\nConnection: close\r\n\r\n" + body_;
         size_t sent = 0;
         while (sent < reply.size()) {
             ssize_t n = send(conn, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
@@ -109,10 +110,12 @@ protected:
 
     // What the server sends when all is well.
     std::string serverDocument() const {
-        return doc::object({doc::adSection("SERVER_AD"), doc::crossSection({doc::detail("ServerGame", 1, iconUrl("s"))})});
+        return doc::object(
+            {doc::adSection("SERVER_AD"), doc::crossSection({doc::detail("ServerGame", 1, iconUrl("s"))})});
     }
     std::string cacheDocument() const {
-        return doc::object({doc::adSection("CACHE_AD"), doc::crossSection({doc::detail("CacheGame", 1, iconUrl("c"))})});
+        return doc::object(
+            {doc::adSection("CACHE_AD"), doc::crossSection({doc::detail("CacheGame", 1, iconUrl("c"))})});
     }
 
     // A fresh service and delegate, pointed at the local server, with the network present.
@@ -162,7 +165,10 @@ TEST_F(ServiceRequestTest, RequestCarriesTheKeyAndTheTokenOnlyAsTheSignInStateSa
          {"Authorization:tok-SECRET-42", "GIK:key-0001"},
          "SDK::Game Center Singned In "},
         // A token that would end its header line early is never sent.
-        {"token with a line break", "SECRET\r\nX-Injected: 1", "GET /rest/game/impl/key-0001 HTTP/1.1\r\n", {},
+        {"token with a line break",
+         "SECRET\r\nX-Injected: 1",
+         "GET /rest/game/impl/key-0001 HTTP/1.1\r\n",
+         {},
          "SDK::User not signed in"},
     };
     for (const auto& c : cases) {
@@ -265,24 +271,23 @@ TEST_F(ServiceRequestTest, EveryFailureFallsBackSectionBySectionAndLeavesTheCach
         {"root is a number", 200, "42", "cache", "cache", "error: root is not a valid JSON object\n"},
         {"ad section missing", 200, doc::object({serverCross}), "cache", "server",
          "error: Ad Placement Priorities is not a valid JSON Array\n"},
-        {"ad section not an array", 200, doc::object({R"("adPlacementPriorities":{})", serverCross}), "cache",
-         "server", "error: Ad Placement Priorities is not a valid JSON Array\n"},
+        {"ad section not an array", 200, doc::object({R"("adPlacementPriorities":{})", serverCross}), "cache", "server",
+         "error: Ad Placement Priorities is not a valid JSON Array\n"},
         {"placement not an object", 200, doc::object({R"("adPlacementPriorities":["at_launch"])", serverCross}),
          "cache", "server", "error: commit data 1 is not an object\n"},
         {"networks not an array", 200,
-         doc::object({R"("adPlacementPriorities":[{"adPlacementTag":"at_launch","adPriorities":"ADMOB"}])",
-                      serverCross}),
+         doc::object(
+             {R"("adPlacementPriorities":[{"adPlacementTag":"at_launch","adPriorities":"ADMOB"}])", serverCross}),
          "cache", "server", "error: Ad Network Priorities is not a valid JSON Array\n"},
         {"network not an object", 200,
-         doc::object({R"("adPlacementPriorities":[)" +
-                          doc::placement("at_launch", {doc::network("SERVER_AD", 1), "7"}) + "]",
-                      serverCross}),
+         doc::object(
+             {R"("adPlacementPriorities":[)" + doc::placement("at_launch", {doc::network("SERVER_AD", 1), "7"}) + "]",
+              serverCross}),
          "cache", "server", "error: commit data 2 is not an object\n"},
         {"cross-promotion missing", 200, doc::object({serverAds}), "server", "cache", ""},
-        {"cross-promotion not an object", 200, doc::object({serverAds, R"("crossPromo":[])"}), "server", "cache",
-         ""},
-        {"details not an array", 200, doc::object({serverAds, R"("crossPromo":{"crossPromoDetails":{}})"}),
-         "server", "cache", "error: Cross Promo Details is not a valid JSON Array\n"},
+        {"cross-promotion not an object", 200, doc::object({serverAds, R"("crossPromo":[])"}), "server", "cache", ""},
+        {"details not an array", 200, doc::object({serverAds, R"("crossPromo":{"crossPromoDetails":{}})"}), "server",
+         "cache", "error: Cross Promo Details is not a valid JSON Array\n"},
         {"details empty", 200, doc::object({serverAds, doc::crossSection({})}), "server", "cache", ""},
         {"detail not an object", 200, doc::object({serverAds, doc::crossSection({"null"})}), "server", "cache",
          "error: commit data 1 is not an object\n"},
@@ -340,8 +345,8 @@ TEST_F(ServiceRequestTest, NoResponseObjectOrNoServerTakesEverythingFromTheCache
 TEST_F(ServiceRequestTest, ADocumentWhoseSectionsBothParseBecomesTheCacheByteForByte) {
     // Odd spacing, an escape, a member the parsers ignore, non-ASCII text and a
     // trailing newline: the cache holds the body as it came, not a re-encoding.
-    const std::string body = "{ \"extra\" : [1, 2.50, \"caf\xC3\xA9\"],\n\t" + doc::adSection("SERVER_AD") +
-                             " ,  " + doc::crossSection({doc::detail("ServerGame", 1, iconUrl("s"))}) +
+    const std::string body = "{ \"extra\" : [1, 2.50, \"caf\xC3\xA9\"],\n\t" + doc::adSection("SERVER_AD") + " ,  " +
+                             doc::crossSection({doc::detail("ServerGame", 1, iconUrl("s"))}) +
                              ", \"note\": \"a\\u0041\" }\n";
     networkPresent();
     serve(404, body);  // the status decides nothing
@@ -353,8 +358,8 @@ TEST_F(ServiceRequestTest, ADocumentWhoseSectionsBothParseBecomesTheCacheByteFor
 
     // The next good answer replaces the whole file.
     freshService();
-    const std::string shorter = doc::object({doc::adSection("SERVER_AD"),
-                                             doc::crossSection({doc::detail("ServerGame", 1, iconUrl("s"))})});
+    const std::string shorter =
+        doc::object({doc::adSection("SERVER_AD"), doc::crossSection({doc::detail("ServerGame", 1, iconUrl("s"))})});
     serve(200, shorter);
     ASSERT_TRUE(request());
     EXPECT_EQ(cache(), shorter);
@@ -364,9 +369,8 @@ TEST_F(ServiceRequestTest, WithoutADelegateTheAnswerIsStillParsedAndCached) {
     auto service = engine::Ptr<TovlaHTTPServiceX>(TovlaHTTPServiceX::create());
     ASSERT_TRUE(service->setProductionBaseUrlForTesting(baseUrl()));
     service->setNetworkStatusSourceForTesting([] { return TovlaReachabilityX::kNetworkPresent; });
-    const std::string body =
-        doc::object({R"("crossPromoMode":true)", doc::adSection("SERVER_AD"),
-                     doc::crossSection({doc::detail("ServerGame", 1, iconUrl("s"))})});
+    const std::string body = doc::object({R"("crossPromoMode":true)", doc::adSection("SERVER_AD"),
+                                          doc::crossSection({doc::detail("ServerGame", 1, iconUrl("s"))})});
     serve(200, body);
     service->makeGameImplementationCall("key-0001", "", "");
     ASSERT_TRUE(pumpUntil([&] { return cache() == body; }));
@@ -382,9 +386,10 @@ TEST_F(ServiceRequestTest, WithoutADelegateTheAnswerIsStillParsedAndCached) {
 
 TEST_F(ServiceRequestTest, AfterAFallbackTheDelegateGetsTheSameDictionaryObject) {
     networkPresent();
-    serve(200, doc::object({R"("adPlacementPriorities":[)" + doc::placement("at_launch", {doc::network("SERVER_AD", 1)}) +
-                                "," + doc::placement("at_end", {doc::network("ADMOB", 2)}) + "]",
-                            doc::crossSection({doc::detail("ServerGame", 1, iconUrl("s"))})}));
+    serve(200,
+          doc::object({R"("adPlacementPriorities":[)" + doc::placement("at_launch", {doc::network("SERVER_AD", 1)}) +
+                           "," + doc::placement("at_end", {doc::network("ADMOB", 2)}) + "]",
+                       doc::crossSection({doc::detail("ServerGame", 1, iconUrl("s"))})}));
     ASSERT_TRUE(request());
     ASSERT_NE(delegate_.ads(), nullptr);
     AdPlacementDictionary* fromServer = delegate_.ads()->dictionary.get();
@@ -403,7 +408,8 @@ TEST_F(ServiceRequestTest, AfterAFallbackTheDelegateGetsTheSameDictionaryObject)
 
 TEST_F(ServiceRequestTest, WithoutTheCacheTheSampleAnswersAndWithNeitherTheFailureCallbacksDo) {
     std::remove(writable_.file("ads.data").c_str());
-    writeSample(doc::object({doc::adSection("SAMPLE_AD"), doc::crossSection({doc::detail("SampleGame", 1, iconUrl("x"))})}));
+    writeSample(
+        doc::object({doc::adSection("SAMPLE_AD"), doc::crossSection({doc::detail("SampleGame", 1, iconUrl("x"))})}));
     freshService();
     serve(200, "not json");
     ASSERT_TRUE(request());
