@@ -91,12 +91,16 @@ ActionInterval* ActionEase::reversedInner() const { return dynamic_cast<ActionIn
 
 // --- back
 
-EaseBackIn* EaseBackIn::create(ActionInterval* action) { return given(action, "EaseBackIn") ? pooled(new EaseBackIn(action)) : nullptr; }
+EaseBackIn* EaseBackIn::create(ActionInterval* action) {
+    return given(action, "EaseBackIn") ? pooled(new EaseBackIn(action)) : nullptr;
+}
 EaseBackIn* EaseBackIn::clone() const { return create(clonedInner()); }
 ActionEase* EaseBackIn::reverse() const { return EaseBackOut::create(reversedInner()); }
 float EaseBackIn::ease(float t) const { return pinned(t, backIn(t)); }
 
-EaseBackOut* EaseBackOut::create(ActionInterval* action) { return given(action, "EaseBackOut") ? pooled(new EaseBackOut(action)) : nullptr; }
+EaseBackOut* EaseBackOut::create(ActionInterval* action) {
+    return given(action, "EaseBackOut") ? pooled(new EaseBackOut(action)) : nullptr;
+}
 EaseBackOut* EaseBackOut::clone() const { return create(clonedInner()); }
 ActionEase* EaseBackOut::reverse() const { return EaseBackIn::create(reversedInner()); }
 float EaseBackOut::ease(float t) const { return pinned(t, backOut(t)); }
@@ -136,7 +140,9 @@ float EaseElasticInOut::ease(float t) const { return pinned(t, elasticInOut(t, p
 
 // --- bounce
 
-EaseBounceIn* EaseBounceIn::create(ActionInterval* action) { return given(action, "EaseBounceIn") ? pooled(new EaseBounceIn(action)) : nullptr; }
+EaseBounceIn* EaseBounceIn::create(ActionInterval* action) {
+    return given(action, "EaseBounceIn") ? pooled(new EaseBounceIn(action)) : nullptr;
+}
 EaseBounceIn* EaseBounceIn::clone() const { return create(clonedInner()); }
 ActionEase* EaseBounceIn::reverse() const { return EaseBounceOut::create(reversedInner()); }
 float EaseBounceIn::ease(float t) const { return pinned(t, bounceIn(t)); }

@@ -103,6 +103,7 @@ void AudioEngine::end() {
     tried_ = false;
     effects_.clear();
     musicFile_.clear();
+    musicLoop_ = false;
     musicState_ = MusicState::Stopped;
     musicVolume_ = 1.0f;
     effectsVolume_ = 1.0f;
@@ -140,6 +141,7 @@ void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
         }
     }
     musicFile_ = file;
+    musicLoop_ = loop;
     musicState_ = MusicState::Playing;
 }
 

@@ -9,6 +9,11 @@ namespace engine {
 
 GLView* GLView::create(Size frameSize) { return pooled(new GLView(frameSize)); }
 
+GLView* GLView::sharedOpenGLView() {
+    static GLView* shared = new GLView({});  // kept for the life of the process
+    return shared;
+}
+
 Director* Director::getInstance() {
     // Never destroyed: nodes reach it from their destructors until the very end.
     static Director* instance = new Director();

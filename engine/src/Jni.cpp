@@ -193,6 +193,8 @@ StaticMethod::StaticMethod(const char* classPath, const char* name, const char* 
         log("jni: no Java environment for %s.%s", classPath, name);
         return;
     }
+    // Nothing may run with an exception pending; one left over is dropped.
+    clearException(env_, "exception left pending before a call");
     cls_ = env_->FindClass(classPath);
     if (!cls_) {
         env_->ExceptionClear();

@@ -20,9 +20,7 @@ public:
     void update(float t) override { fn_(t); }
 
 private:
-    ProgressDriver(float duration, std::function<void(float)> fn) : fn_(std::move(fn)) {
-        initWithDuration(duration);
-    }
+    ProgressDriver(float duration, std::function<void(float)> fn) : fn_(std::move(fn)) { initWithDuration(duration); }
     std::function<void(float)> fn_;
 };
 

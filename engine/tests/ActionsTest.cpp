@@ -493,7 +493,8 @@ TEST_F(ActionTest, ACallBackThatRemovesItsOwnNodeEndsItsActionsSafely) {
         {"repeated", [](CallFuncN* r, CallFunc* a) { return Sequence::create(Repeat::create(r, 3), a); }},
         {"repeated forever",
          [](CallFuncN* r, CallFunc*) { return RepeatForever::create(Sequence::create(DelayTime::create(0.1f), r)); }},
-        {"in a spawn", [](CallFuncN* r, CallFunc* a) { return Sequence::create(Spawn::create(r, DelayTime::create(0.1f)), a); }},
+        {"in a spawn",
+         [](CallFuncN* r, CallFunc* a) { return Sequence::create(Spawn::create(r, DelayTime::create(0.1f)), a); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

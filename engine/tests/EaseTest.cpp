@@ -15,7 +15,7 @@ using namespace engine;
 
 namespace {
 
-// The curves as the engine notes give them, written out independently.
+// The standard curves, written out here independently of the engine code.
 namespace curve {
 constexpr double s = 1.70158;
 double backIn(double t) { return t * t * ((s + 1) * t - s); }

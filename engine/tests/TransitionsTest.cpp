@@ -74,7 +74,6 @@ protected:
 TEST_F(TransitionTest, EndsWhenItsDurationHasElapsedWithOneSceneRunningAndTheOldOneDestroyed) {
     for (const auto& c : kTransitions) {
         SCOPED_TRACE(c.name);
-        director().reset();
         int oldGone = 0, newGone = 0;
         director().runWithScene(CountedScene::create(&oldGone, kRed));
         frames(1);
@@ -98,13 +97,13 @@ TEST_F(TransitionTest, EndsWhenItsDurationHasElapsedWithOneSceneRunningAndTheOld
         EXPECT_EQ(director().getRunningScene(), next.get());
         EXPECT_EQ(next->getScale(), 1);
         EXPECT_EQ(newGone, 0);
+        director().reset();  // while the counters live
     }
 }
 
 TEST_F(TransitionTest, TheNewSceneRunsItsTimersFromTheReplaceCall) {
     for (const auto& c : kTransitions) {
         SCOPED_TRACE(c.name);
-        director().reset();
         int gone = 0;
         Ptr<Scene> next = CountedScene::create(&gone, kGreen);
         long firedAt = 0;
@@ -127,13 +126,13 @@ TEST_F(TransitionTest, TheNewSceneRunsItsTimersFromTheReplaceCall) {
         EXPECT_EQ(replacedAt, 6);
         EXPECT_EQ(firedAt, replacedAt + 30);
         EXPECT_TRUE(duringTransition);
+        director().reset();
     }
 }
 
 TEST_F(TransitionTest, AReplaceDuringATransitionFinishesItFirst) {
     for (const auto& c : kTransitions) {
         SCOPED_TRACE(c.name);
-        director().reset();
         int aGone = 0, bGone = 0, cGone = 0;
         director().runWithScene(CountedScene::create(&aGone, kRed));
         frames(1);
@@ -157,6 +156,7 @@ TEST_F(TransitionTest, AReplaceDuringATransitionFinishesItFirst) {
         EXPECT_EQ(last->getRotation(), 0);
         std::vector<Color4B> want = {{0, 0, 255, 255}};
         EXPECT_EQ(drawnColours(), want);
+        director().reset();
     }
 }
 

@@ -12,10 +12,10 @@ class CrossPromo : public engine::Ref {
 public:
     // Priority 0 and empty texts.
     static CrossPromo* create();
-    // Each text is copied: the entry does not depend on its arguments' memory.
-    static CrossPromo* create(int priority, const std::string& name, const std::string& imageUrl,
-                              const std::string& localImagePath, const std::string& marketUrl,
-                              const std::string& gameImplementationKey, const std::string& packageName);
+    // Each text is copied (a null text as empty), so the entry never depends
+    // on its arguments' memory, such as the document it was read from.
+    static CrossPromo* create(int priority, const char* name, const char* imageUrl, const char* localImagePath,
+                              const char* marketUrl, const char* gameImplementationKey, const char* packageName);
 
     virtual int getPriority() const { return priority_; }
     virtual void setPriority(int priority) { priority_ = priority; }

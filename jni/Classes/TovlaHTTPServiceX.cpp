@@ -370,8 +370,9 @@ bool TovlaHTTPServiceX::parseCrossPromo(json_t* object, bool fromFile) {
         std::string icon = textOf(game, "icon");
         // A name that cannot be a file of ours gets no icon file, so no local path.
         std::string localImagePath = isPlainIconName(name) ? writablePath() + name + ".png" : std::string();
-        list.emplace_back(CrossPromo::create(priority, name, icon, localImagePath, textOf(game, "link"),
-                                             textOf(game, "gameImplementationKey"), textOf(game, "packageName")));
+        list.emplace_back(CrossPromo::create(
+            priority, name.c_str(), icon.c_str(), localImagePath.c_str(), textOf(game, "link").c_str(),
+            textOf(game, "gameImplementationKey").c_str(), textOf(game, "packageName").c_str()));
         downLoadImageWithParams(icon, name);
     }
     if (parsed) {

@@ -10,13 +10,15 @@
 
 namespace {
 
+using namespace servicetest;
+
 using Strings = std::vector<std::string>;
 using engine::Color4B;
 
 CrossPromoList entries(const std::vector<std::pair<std::string, int>>& namesAndPriorities) {
     CrossPromoList list;
     for (const auto& [name, priority] : namesAndPriorities)
-        list.emplace_back(CrossPromo::create(priority, name, "", "", "", "", ""));
+        list.emplace_back(CrossPromo::create(priority, name.c_str(), "", "", "", "", ""));
     return list;
 }
 
@@ -32,19 +34,20 @@ TEST(CrossPromoTest, CreationCopiesEveryTextAndTheEmptyEntryHasNone) {
     EXPECT_EQ(empty->getName(), "");
     EXPECT_EQ(empty->getMarketUrl(), "");
 
-    std::string name = "Pony Spa";
-    std::string url = "http://icons.example/pony.png";
-    engine::Ptr<CrossPromo> entry = CrossPromo::create(
-        7, name, url, "/w/Pony Spa.png", "market://details?id=com.example.pony", "key-1", "com.example.pony");
-    name.assign("changed");
-    url.assign("changed");
+    // Texts in buffers that change after creation, and a null text.
+    char name[] = "Pony Spa";
+    char url[] = "http://icons.example/pony.png";
+    engine::Ptr<CrossPromo> entry =
+        CrossPromo::create(7, name, url, "/w/Pony Spa.png", "market://details?id=com.example.pony", "key-1", nullptr);
+    name[0] = 'X';
+    url[0] = 'X';
     EXPECT_EQ(entry->getPriority(), 7);
     EXPECT_EQ(entry->getName(), "Pony Spa");
     EXPECT_EQ(entry->getImageUrl(), "http://icons.example/pony.png");
     EXPECT_EQ(entry->getLocalImagePath(), "/w/Pony Spa.png");
     EXPECT_EQ(entry->getMarketUrl(), "market://details?id=com.example.pony");
     EXPECT_EQ(entry->getGameImplementationKey(), "key-1");
-    EXPECT_EQ(entry->getPackageName(), "com.example.pony");
+    EXPECT_EQ(entry->getPackageName(), "");
     entry->setPriority(2);
     entry->setName("Other");
     EXPECT_EQ(entry->getPriority(), 2);

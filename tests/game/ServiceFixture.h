@@ -22,6 +22,8 @@
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
 
+namespace servicetest {
+
 // What one delegate call was handed, copied at the time of the call.
 struct DelegateCall {
     enum class Kind { Ads, CrossPromo };
@@ -231,3 +233,5 @@ protected:
     std::map<std::string, std::string> icons_;
     int iconRequests_ = 0;
 };
+
+}  // namespace servicetest

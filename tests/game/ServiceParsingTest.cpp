@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace servicetest;
+
 using Strings = std::vector<std::string>;
 
 struct JsonFree {

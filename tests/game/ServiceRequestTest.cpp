@@ -17,6 +17,8 @@
 
 namespace {
 
+using namespace servicetest;
+
 using Kind = DelegateCall::Kind;
 
 // A loopback port that answers one request with a fixed document and keeps

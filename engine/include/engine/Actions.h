@@ -258,6 +258,8 @@ class CompositeAction : public ActionInterval {
 public:
     // Advances by the frame's dt at full (double) precision of elapsed time.
     void step(float dt) override;
+    // Progress from a parent (an ease, a repeat). A part is finished once its
+    // end is reached, so an ease overshooting past 1 ends every part there.
     void update(float t) override;
 
 protected:

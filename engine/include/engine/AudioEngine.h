@@ -50,6 +50,8 @@ public:
     MusicState getMusicState();
     // The file last given to playBackgroundMusic, "" before any.
     const std::string& getMusicFile() const { return musicFile_; }
+    // The loop flag the music was last started with.
+    bool isMusicLooping() const { return musicLoop_; }
     // 0..1, clamped.
     void setBackgroundMusicVolume(float volume);
     float getBackgroundMusicVolume() const { return musicVolume_; }
@@ -113,6 +115,7 @@ private:
     std::array<unsigned, kMaxChannels> started_{};  // sounds started per channel
 
     std::string musicFile_;
+    bool musicLoop_ = false;
     MusicState musicState_ = MusicState::Stopped;
     Mix_Music* music_ = nullptr;
     float musicVolume_ = 1.0f;

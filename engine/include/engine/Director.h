@@ -26,6 +26,8 @@ class KeypadDispatcher;
 class GLView : public Ref {
 public:
     static GLView* create(Size frameSize);
+    // The platform's one view, made on first use (frame size 0×0 until set).
+    static GLView* sharedOpenGLView();
     void setFrameSize(Size s) { frameSize_ = s; }
     Size getFrameSize() const { return frameSize_; }
 

@@ -127,6 +127,17 @@ TEST_F(JniTest, JavaExceptionsAreClearedAndLogged) {
     EXPECT_EQ(jni::callStaticInt(kTarget, "add", "(II)I", 5, 6), 11);
 }
 
+TEST_F(JniTest, AnExceptionLeftPendingIsDroppedBeforeTheCall) {
+    jclass error = env_->FindClass("java/lang/RuntimeException");
+    ASSERT_NE(error, nullptr);
+    env_->ThrowNew(error, "left over");
+    env_->DeleteLocalRef(error);
+    LogCapture log;
+    EXPECT_EQ(jni::callStaticInt(kTarget, "add", "(II)I", 1, 2), 3);
+    EXPECT_FALSE(env_->ExceptionCheck());
+    EXPECT_TRUE(log.contains("java.lang.RuntimeException: left over"));
+}
+
 TEST_F(JniTest, NullTextCrossesAsNull) {
     EXPECT_EQ(jni::callStaticString(kTarget, "nothing", "()Ljava/lang/String;"), std::nullopt);
     const char* none = nullptr;

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "FileOperation.h"
+#include "GameFixture.h"
+#include "GameManager.h"
+#include "engine/Log.h"
+#include "engine/Settings.h"
+
+namespace {
+
+using GameManagerTest = GameFixture;
+
+TEST_F(GameManagerTest, FirstSessionIsFalseOnceThenTrueAlsoInTheNextLaunch) {
+    auto* gm = GameManager::sharedGameManager();
+    EXPECT_FALSE(gm->checkAfterFisrtSession());
+    EXPECT_TRUE(gm->checkAfterFisrtSession());
+    engine::Settings::getInstance()->reload();  // what the next launch reads from disk
+    EXPECT_TRUE(gm->checkAfterFisrtSession());
+}
+
+TEST_F(GameManagerTest, DesignScalingFollowsTheWindow) {
+    struct Case {
+        engine::Size window;
+        float y, expectedY, x, expectedX;
+    } cases[] = {
+        {{768, 1024}, 512, 512, 384, 384},
+        {{480, 800}, 512, 400, 384, 240},
+    };
+    for (const auto& c : cases) {
+        director().setOpenGLView(engine::GLView::create(c.window));
+        EXPECT_FLOAT_EQ(GameManager::getHeightAdjustedPoint(c.y), c.expectedY);
+        EXPECT_FLOAT_EQ(GameManager::getWidthAdjustedPoint(c.x), c.expectedX);
+    }
+}
+
+TEST_F(GameManagerTest, CrossPromoResponseLogsBothLinesEvenWithoutAnArray) {
+    engine::LogCapture log;
+    GameManager::sharedGameManager()->onCrossPromoResponse(nullptr, true);
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(log.lines()[0], "GRPSDK::Delegate Received");
+    EXPECT_EQ(log.lines()[1], "GRPSDK::SuperCrossPromo Value : True");
+}
+
+TEST_F(GameManagerTest, RequestIsNotStartedWhileTheSwitchIsClear) {
+    auto* gm = GameManager::sharedGameManager();
+    ASSERT_FALSE(gm->isRequestPending);
+    engine::LogCapture log;
+    gm->initiateTovlaGRPSDK();
+    EXPECT_EQ(gm->server, nullptr);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+using FileOperationTest = GameFixture;
+
+TEST_F(FileOperationTest, SavedTextReadsBackUnchangedAndASecondSaveReplaces) {
+    FileOperation::saveToFile("{\"first\": 1}");
+    EXPECT_EQ(FileOperation::readFile(), "{\"first\": 1}");
+    FileOperation::saveToFile("{}");
+    EXPECT_EQ(FileOperation::readFile(), "{}");
+}
+
+TEST_F(FileOperationTest, MissingCacheFallsBackToTheSampleWithItsLogLine) {
+    engine::LogCapture log;
+    std::string content = FileOperation::readFile();
+    ASSERT_FALSE(content.empty());
+    EXPECT_TRUE(log.contains("str " + content));
+    EXPECT_EQ(log.lines().back(), content);
+}
+
+TEST_F(FileOperationTest, UnwritableDirectoryLogsAndWritesNothing) {
+    std::string blocker = dataDir() + "/file";
+    std::FILE* f = std::fopen(blocker.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    engine::FileUtils::getInstance()->setWritablePath(blocker + "/sub");  // a path below a plain file
+    engine::LogCapture log;
+    FileOperation::saveToFile("x");
+    EXPECT_TRUE(log.contains("can not create file " + blocker + "/sub/ads.data"));
+}
+
+// A writer killed at random moments leaves the old document or the new one, never a torn mix.
+TEST_F(FileOperationTest, KilledWritesLeaveAWholeDocument) {
+    const std::string oldDoc(200000, 'a');
+    const std::string newDoc(300000, 'b');
+    FileOperation::saveToFile(oldDoc);
+    for (int round = 0; round < 20; ++round) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;) {
+                FileOperation::saveToFile(newDoc);
+                FileOperation::saveToFile(oldDoc);
+            }
+        }
+        usleep(static_cast<useconds_t>(1000 + round * 700));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        std::string content = engine::FileUtils::getInstance()->getFileData(FileOperation::getFilePath()).value_or("");
+        EXPECT_TRUE(content == oldDoc || content == newDoc) << "round " << round << ": " << content.size() << " bytes";
+    }
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "GameFixture.h"
+#include "SoundManager.h"
+#include "engine/AudioEngine.h"
+
+namespace {
+
+using engine::AudioEngine;
+
+class SoundManagerTest : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        audio().stopAllEffects();
+        audio().stopBackgroundMusic();
+    }
+    AudioEngine& audio() { return *AudioEngine::getInstance(); }
+    SoundManager& sounds() { return *SoundManager::sharedSoundManager(); }
+    const AudioEngine::PlayingEffect* playing(unsigned id) {
+        static AudioEngine::PlayingEffect found;
+        for (const auto& e : audio().getPlayingEffects())
+            if (e.id == id) return &(found = e);
+        return nullptr;
+    }
+};
+
+TEST_F(SoundManagerTest, EveryEffectPlaysItsFileWithItsLoopFlag) {
+    struct Case {
+        std::function<unsigned()> play;
+        const char* file;
+        bool loop;
+    } cases[] = {
+        {[&] { return sounds().playButtonClick(); }, "Sounds/click.wav", false},
+        {[&] { return sounds().playSpring(); }, "Sounds/spring.wav", false},
+        {[&] { return sounds().playShimmerSound(); }, "Sounds/shimmer.wav", false},
+        {[&] { return sounds().playCamera(); }, "Sounds/camera.wav", false},
+        {[&] { return sounds().playItemDrop(); }, "Sounds/item_drop.wav", false},
+        {[&] { return sounds().playCream(); }, "Sounds/cream.wav", true},
+        {[&] { return sounds().playShower(); }, "Sounds/shower.wav", true},
+        {[&] { return sounds().playSoap(); }, "Sounds/soap.wav", false},
+        {[&] { return sounds().playRazor(); }, "Sounds/razor.wav", false},
+        {[&] { return sounds().playSpong(); }, "Sounds/sponge.wav", false},
+        {[&] { return sounds().playScrub(); }, "Sounds/scrub.wav", false},
+        {[&] { return sounds().playSelect(); }, "Sounds/select.wav", false},
+        {[&] { return sounds().playWelcome(); }, "Sounds/welcome.wav", false},
+        {[&] { return sounds().playVoiceOver("Sounds/vo_cream.wav"); }, "Sounds/vo_cream.wav", false},
+    };
+    for (const auto& c : cases) {
+        unsigned id = c.play();
+        ASSERT_NE(id, 0u) << c.file;
+        const auto* e = playing(id);
+        ASSERT_NE(e, nullptr) << c.file;
+        EXPECT_EQ(e->file, c.file);
+        EXPECT_EQ(e->loop, c.loop) << c.file;
+        audio().stopEffect(id);
+    }
+}
+
+TEST_F(SoundManagerTest, MusicTracksLoopAndPauseAndResume) {
+    sounds().playBackgroundMusic();
+    EXPECT_EQ(audio().getMusicFile(), "Sounds/background_loop.wav");
+    EXPECT_EQ(audio().getMusicState(), AudioEngine::MusicState::Playing);
+    sounds().pauseBackgroundMusic();
+    EXPECT_EQ(audio().getMusicState(), AudioEngine::MusicState::Paused);
+    sounds().resumeBackgroundMusic();
+    EXPECT_EQ(audio().getMusicState(), AudioEngine::MusicState::Playing);
+    sounds().playEndSceneMusic();
+    EXPECT_EQ(audio().getMusicFile(), "Sounds/end_scene_bgm.wav");
+    EXPECT_TRUE(audio().isMusicLooping());
+}
+
+TEST_F(SoundManagerTest, ANewVoiceLineCutsTheOldOneAndTheClickDoesNot) {
+    unsigned voice = sounds().playVoiceOver("Sounds/vo_razor.wav");
+    unsigned click = sounds().playButtonClick();
+    EXPECT_NE(playing(voice), nullptr);
+    unsigned welcome = sounds().playWelcome();
+    EXPECT_EQ(playing(voice), nullptr);
+    EXPECT_NE(playing(click), nullptr);
+    EXPECT_NE(playing(welcome), nullptr);
+    EXPECT_EQ(sounds().voiceEffectId, welcome);
+}
+
+TEST_F(SoundManagerTest, EachStopEndsExactlyTheEffectItStarted) {
+    unsigned cream = sounds().playCream();
+    unsigned shower = sounds().playShower();
+    unsigned razor = sounds().playRazor();
+    unsigned soap = sounds().playSoap();
+    sounds().stopShower();
+    EXPECT_EQ(playing(shower), nullptr);
+    EXPECT_NE(playing(cream), nullptr);
+    EXPECT_NE(playing(razor), nullptr);
+    sounds().stopCream();
+    sounds().stopRazor();
+    EXPECT_EQ(playing(cream), nullptr);
+    EXPECT_EQ(playing(razor), nullptr);
+    EXPECT_NE(playing(soap), nullptr);
+}
+
+}  // namespace

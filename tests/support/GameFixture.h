@@ -1,0 +1,35 @@
+#pragma once
+// A clean director on a 768×1024 view in fixed-step time, with the asset pack
+// as the search root, the resource directory the game sets at start, and a
+// fresh writable directory.
+
+#include <filesystem>
+#include <string>
+
+#include "EngineFixture.h"
+#include "TempDir.h"
+#include "engine/FileUtils.h"
+#include "engine/Settings.h"
+
+class GameFixture : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        auto* files = engine::FileUtils::getInstance();
+        files->reset();
+#ifdef VELLORIA_ASSETS_DIR
+        files->setSearchPaths({VELLORIA_ASSETS_DIR});
+#endif
+        files->setResourceDirectory("Images");
+        files->setWritablePath(data_.path());
+        engine::Settings::getInstance()->reload();
+    }
+    void TearDown() override {
+        EngineFixture::TearDown();
+        engine::FileUtils::getInstance()->reset();
+    }
+    const std::string& dataDir() const { return data_.path(); }
+
+private:
+    TempDir data_;
+};
