@@ -28,7 +28,10 @@ Strings namesOf(const CrossPromoList& list) {
     return names;
 }
 
-TEST(CrossPromoTest, CreationCopiesEveryTextAndTheEmptyEntryHasNone) {
+// Entries go back to the pool: the fixture's director drains it.
+using CrossPromoTest = EngineFixture;
+
+TEST_F(CrossPromoTest, CreationCopiesEveryTextAndTheEmptyEntryHasNone) {
     engine::Ptr<CrossPromo> empty = CrossPromo::create();
     EXPECT_EQ(empty->getPriority(), 0);
     EXPECT_EQ(empty->getName(), "");
@@ -54,7 +57,7 @@ TEST(CrossPromoTest, CreationCopiesEveryTextAndTheEmptyEntryHasNone) {
     EXPECT_EQ(entry->getName(), "Other");
 }
 
-TEST(CrossPromoTest, SortIsAscendingAndKeepsTheOrderOfEqualPriorities) {
+TEST_F(CrossPromoTest, SortIsAscendingAndKeepsTheOrderOfEqualPriorities) {
     struct Case {
         std::vector<std::pair<std::string, int>> in;
         Strings out;
@@ -80,7 +83,7 @@ TEST(CrossPromoTest, SortIsAscendingAndKeepsTheOrderOfEqualPriorities) {
     EXPECT_TRUE(log.contains("SDK::cross promo order a (1), b (2)"));
 }
 
-TEST(CrossPromoTest, PlainIconNamesOnly) {
+TEST_F(CrossPromoTest, PlainIconNamesOnly) {
     for (const char* accepted : {"Pony Spa", "Dress-Up_(Kids) 2", "Tom's & Jerry's", "a", "v1.2", "Hair, Nails!"})
         EXPECT_TRUE(TovlaHTTPServiceX::isPlainIconName(accepted)) << accepted;
     const std::vector<std::string> refused = {"",
