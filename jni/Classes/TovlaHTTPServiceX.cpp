@@ -2,7 +2,9 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "BuildSettings.h"
@@ -53,9 +55,9 @@ bool isHeaderSafe(const std::string& value) {
 // "http://127.0.0.1:PORT" or "http://localhost:PORT" and nothing after the port,
 // so no user part or other host can follow.
 bool isLoopbackBaseUrl(const std::string& url) {
-    for (const std::string prefix : {"http://127.0.0.1:", "http://localhost:"}) {
+    for (std::string_view prefix : {"http://127.0.0.1:", "http://localhost:"}) {
         if (url.rfind(prefix, 0) != 0) continue;
-        std::string port = url.substr(prefix.size());
+        std::string_view port = std::string_view(url).substr(prefix.size());
         if (port.empty() || port.size() > 5) return false;
         for (char c : port)
             if (c < '0' || c > '9') return false;
@@ -64,11 +66,10 @@ bool isLoopbackBaseUrl(const std::string& url) {
     return false;
 }
 
+// ASCII letters, digits and a few marks game names use; never a separator or control character.
 bool isPlainNameCharacter(char c) {
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
-    for (char allowed : std::string(" -_.'&()+,!"))
-        if (c == allowed) return true;
-    return false;
+    return c != '\0' && std::strchr(" -_.'&()+,!", c) != nullptr;
 }
 
 std::string writablePath() { return engine::FileUtils::getInstance()->getWritablePath(); }
