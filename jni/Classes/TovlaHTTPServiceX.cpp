@@ -184,7 +184,19 @@ void TovlaHTTPServiceX::makeGameImplementationCall(const std::string& key, const
         getGameImplementationFromFile(AllSections);
 }
 
-// The e-mail address is neither sent nor logged; the token goes only into its header line.
+namespace {
+const char* const kRedacted = "<redacted>";
+
+// TLS, or plain HTTP that never leaves the machine (a local test or config server).
+bool isPrivateChannel(const std::string& url) {
+    for (const char* prefix : {"https://", "http://127.0.0.1:", "http://localhost:"})
+        if (url.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+}  // namespace
+
+// The e-mail address is neither sent nor logged; the token goes only into its
+// header line, and only over TLS.
 void TovlaHTTPServiceX::getGameImplementationDetails(const std::string& key, const std::string&,
                                                      const std::string& token) {
     auto* request = engine::HttpRequest::create();
@@ -192,6 +204,11 @@ void TovlaHTTPServiceX::getGameImplementationDetails(const std::string& key, con
     bool signedIn = !token.empty();
     if (signedIn && !isHeaderSafe(token)) {
         engine::log("SDK::Auth token holds control characters; sending the request signed out");
+        signedIn = false;
+    }
+    if (signedIn && !isPrivateChannel(getURL())) {
+        // The token is a credential: it never travels in the clear.
+        engine::log("SDK::Endpoint is not TLS; sending the request signed out");
         signedIn = false;
     }
     std::string url;
@@ -203,8 +220,11 @@ void TovlaHTTPServiceX::getGameImplementationDetails(const std::string& key, con
         engine::log("SDK::User not signed in");
         url = getURL() + "/rest/game/impl/" + key;
     }
-    engine::log("SDK::GIK: %s", key.c_str());
-    engine::log("SDK::urlString: %s", url.c_str());
+    // The key is a build setting kept out of the log; the lines keep their shape.
+    std::string shownUrl = url;
+    if (auto at = shownUrl.rfind(key); !key.empty() && at != std::string::npos) shownUrl.replace(at, key.size(), kRedacted);
+    engine::log("SDK::GIK: %s", kRedacted);
+    engine::log("SDK::urlString: %s", shownUrl.c_str());
     request->setUrl(url);
     request->setResponseCallback(this, &TovlaHTTPServiceX::onHttpResponseGameImplementation);
     request->setTag(kGameImplementationTag);

@@ -201,14 +201,16 @@ TEST_F(ServiceRequestTest, RequestCarriesTheKeyAndTheTokenOnlyAsTheSignInStateSa
         }
         EXPECT_EQ(head.find(email), std::string::npos) << "the e-mail address is never sent";
 
-        std::string path = c.headerLines.empty() ? "/rest/game/impl/key-0001" : "/rest/game/impl";
+        // The key is a build setting: the log shows where it goes, never its value.
+        std::string path = c.headerLines.empty() ? "/rest/game/impl/<redacted>" : "/rest/game/impl";
         const auto& lines = log.lines();
         EXPECT_NE(std::find(lines.begin(), lines.end(), c.stateLog), lines.end());
-        EXPECT_NE(std::find(lines.begin(), lines.end(), "SDK::GIK: key-0001"), lines.end());
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "SDK::GIK: <redacted>"), lines.end());
         EXPECT_NE(std::find(lines.begin(), lines.end(), "SDK::urlString: " + raw.baseUrl() + path), lines.end());
         for (const auto& line : lines) {
             EXPECT_EQ(line.find(email), std::string::npos) << line;
             EXPECT_EQ(line.find("SECRET"), std::string::npos) << line;
+            EXPECT_EQ(line.find("key-0001"), std::string::npos) << line;
         }
         EXPECT_EQ(errors.find("SECRET"), std::string::npos) << errors;
         EXPECT_EQ(adsSource(), "server");
