@@ -19,11 +19,17 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     action->startWithTarget(target);
 }
 
+void ActionManager::retire(Entry& e, bool stopAction) {
+    e.alive = false;
+    // An action removed while it steps is stopped by nobody: it is mid-call.
+    if (stopAction && e.action.get() != stepping_ && e.action->getTarget()) e.action->stop();
+}
+
 void ActionManager::removeAction(Action* action) {
     for (auto& e : entries_)
         if (e.alive && e.action.get() == action) {
-            e.alive = false;
-            if (!updating_) break;
+            retire(e, true);
+            break;
         }
     if (!updating_) std::erase_if(entries_, [](const Entry& e) { return !e.alive; });
 }
@@ -31,13 +37,20 @@ void ActionManager::removeAction(Action* action) {
 void ActionManager::removeActionByTag(int tag, Node* target) {
     for (auto& e : entries_)
         if (e.alive && e.target == target && e.action->getTag() == tag) {
-            e.alive = false;
+            retire(e, true);
             break;
         }
     if (!updating_) std::erase_if(entries_, [](const Entry& e) { return !e.alive; });
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
+    for (auto& e : entries_)
+        if (e.alive && e.target == target) retire(e, true);
+    std::erase(pausedTargets_, target);
+    if (!updating_) std::erase_if(entries_, [](const Entry& e) { return !e.alive; });
+}
+
+void ActionManager::forgetTarget(Node* target) {
     for (auto& e : entries_)
         if (e.target == target) e.alive = false;
     std::erase(pausedTargets_, target);
@@ -68,7 +81,10 @@ void ActionManager::update(float dt) {
         if (!entries_[i].alive || entries_[i].fresh || isPaused(entries_[i].target)) continue;
         Ptr<Action> action = entries_[i].action;  // may be removed while it steps
         Ptr<Node> target = entries_[i].target;    // may be removed from its parent while it steps
+        Action* outer = stepping_;
+        stepping_ = action.get();
         action->step(dt);
+        stepping_ = outer;
         if (entries_[i].alive && entries_[i].action == action && action->isDone()) {
             entries_[i].alive = false;
             action->stop();

@@ -22,7 +22,7 @@ Node::Node() = default;
 
 Node::~Node() {
     // Actions and timers die with their node.
-    director().getActionManager().removeAllActionsFromTarget(this);
+    director().getActionManager().forgetTarget(this);
     director().getScheduler().unscheduleAllForTarget(this);
     for (auto& c : children_) c->setParent(nullptr);
 }

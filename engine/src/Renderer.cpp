@@ -98,7 +98,9 @@ bool Renderer::setUp(SDL_Renderer* renderer) {
         // The window's frame is kept in a texture, so a screenshot reads what
         // was shown whatever the back buffer holds after presenting.
         frame_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
-        if (!frame_ || SDL_SetRenderTarget(renderer, frame_) != 0) {
+        // Shown as it is: the window gets the frame's pixels, never a blend with what was there.
+        if (!frame_ || SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE) != 0 ||
+            SDL_SetRenderTarget(renderer, frame_) != 0) {
             log("Renderer: no frame texture: %s", SDL_GetError());
             if (frame_) SDL_DestroyTexture(frame_);
             frame_ = nullptr;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "NetworkAdObj.h"
 #include "engine/Ref.h"
 
 class CrossPromo;

@@ -19,7 +19,10 @@ public:
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
     void removeActionByTag(int tag, Node* target);
+    // Removing stops the action (a blink gives back its visibility).
     void removeAllActionsFromTarget(Node* target);
+    // Drops a dying node's actions without stopping them.
+    void forgetTarget(Node* target);
     Action* getActionByTag(int tag, const Node* target) const;
     size_t numberOfRunningActionsInTarget(const Node* target) const;
 
@@ -41,10 +44,12 @@ private:
         bool fresh = true;  // added during this frame: steps from the next one
     };
     bool isPaused(const Node* target) const;
+    void retire(Entry& e, bool stopAction);
     std::vector<Entry> entries_;
     std::vector<const Node*> pausedTargets_;
     bool inFrame_ = false;
     int updating_ = 0;
+    Action* stepping_ = nullptr;
 };
 
 }  // namespace engine

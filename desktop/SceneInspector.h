@@ -1,0 +1,28 @@
+#pragma once
+// Looks at the running scene the way a tester does: which nodes are shown,
+// where they are on the window, what picture or text they carry; and writes
+// the scene and the audio state as JSON.
+
+#include <string>
+#include <vector>
+
+#include "engine/Node.h"
+
+namespace desktop {
+
+// The name the game class of a node has ("MainMenuScene"), or "" for engine classes.
+std::string gameClassName(const engine::Node& node);
+// The picture file a node draws ("" for none) and its label text (none: not a label).
+std::string pictureOf(const engine::Node& node);
+const std::string* textOf(const engine::Node& node);
+// Visible with every ancestor, and for a node that draws, drawn above opacity 0.
+bool isShown(const engine::Node& node);
+
+// Shown nodes of the running scene in draw order whose picture (or text) matches.
+std::vector<engine::Node*> findShownByPicture(const std::string& file);
+std::vector<engine::Node*> findShownByText(const std::string& text);
+
+// {"time":…, "scene": NODE, "audio": {…}} of the running scene.
+std::string dumpJson();
+
+}  // namespace desktop
