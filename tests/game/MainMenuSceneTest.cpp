@@ -180,7 +180,7 @@ TEST_F(MainMenuSceneTest, APassedGateOpensTheRatingPage) {
     EXPECT_EQ(calls.back(), "rateApp ");
 }
 
-TEST_F(MainMenuSceneTest, MoreFunRemovesTheGateAndPlaysTheClick) {
+TEST_F(MainMenuSceneTest, MoreFunRemovesTheGateAndOpensTheMoreAppsPage) {
     tap(feedback());
     ASSERT_TRUE(menu()->feedbackGate);
     wait(1.6);  // until it has slid in, the gate takes every touch
@@ -189,7 +189,8 @@ TEST_F(MainMenuSceneTest, MoreFunRemovesTheGateAndPlaysTheClick) {
     EXPECT_FALSE(menu()->feedbackGate);
     EXPECT_EQ(first<TovlaParentalGateX>(running()), nullptr);
     EXPECT_TRUE(isPlaying("Sounds/click.wav"));
-    EXPECT_EQ(HostRecorder::drain(), std::vector<std::string>{"GASendEvent Networking|Share|More"});
+    EXPECT_EQ(HostRecorder::drain(),
+              (std::vector<std::string>{"GASendEvent Networking|Share|More", "CB.showMoreApps"}));
 }
 
 TEST_F(MainMenuSceneTest, PrivacyOpensTheBrandsPageThroughTheHostActivity) {
