@@ -190,6 +190,10 @@ std::optional<Image::PixelSize> Image::readPixelSize(std::string_view b) {
 
 bool Image::initWithImageData(std::string_view bytes) {
     clear();
+    if (bytes.size() > size_t(INT32_MAX)) {
+        log("Image: refused a picture of %zu bytes", bytes.size());
+        return false;
+    }
     Format format = detectFormat(bytes);
     if (format == Format::Unknown) {
         log("Image: not a PNG, JPEG or TIFF picture (%zu bytes)", bytes.size());

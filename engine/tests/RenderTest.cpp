@@ -1,0 +1,440 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "EngineFixture.h"
+#include "TestPictures.h"
+#include "engine/FileUtils.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/Renderer.h"
+#include "engine/Sprite.h"
+#include "engine/TextureCache.h"
+
+using namespace engine;
+using namespace testpics;
+
+namespace {
+
+constexpr Color4B kBlack{0, 0, 0, 255}, kWhite{255, 255, 255, 255}, kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255},
+                  kBlue{0, 0, 255, 255}, kYellow{255, 255, 0, 255}, kGrey{100, 100, 100, 255};
+
+class RenderTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        renderer = Renderer::createHeadless(768, 1024);
+        ASSERT_TRUE(renderer);
+        renderer->attachToDirector();
+    }
+    void TearDown() override {
+        renderer.reset();
+        TextureCache::getInstance()->removeAllTextures();
+        FileUtils::getInstance()->reset();
+        EngineFixture::TearDown();
+    }
+
+    // 64×48, a colour to each quarter: red, green above; blue, yellow below.
+    static Texture2D* quarters(uint8_t alpha = 255) {
+        auto with = [alpha](Color4B c) { return Color4B{c.r, c.g, c.b, alpha}; };
+        return Texture2D::createWithSurface(
+            quadrants(64, 48, with(kRed), with(kGreen), with(kBlue), with(kYellow)).release(), "quarters");
+    }
+    static Texture2D* plain(Color4B c, int w = 16, int h = 16) {
+        return Texture2D::createWithSurface(solid(w, h, c).release(), "plain");
+    }
+
+    // The frame the director draws next, read back.
+    SurfacePtr frame() {
+        frames(1);
+        SurfacePtr pixels = renderer->readPixels();
+        EXPECT_TRUE(pixels);
+        return pixels;
+    }
+    SurfacePtr draw(const DrawList& list) {
+        renderer->drawFrame(list);
+        return renderer->readPixels();
+    }
+    // The colour at a world point (y up) of a 768×1024 frame.
+    static Color4B at(const SurfacePtr& s, float x, float y) {
+        return pixelAt(s.get(), int(x), int(1024 - y));
+    }
+
+    std::unique_ptr<Renderer> renderer;
+};
+
+DrawCommand& colourQuad(DrawList& list, Rect r, Color4B c, float rotation = 0,
+                        BlendMode blend = BlendMode::Alpha) {
+    DrawCommand& cmd = list.add(DrawCommand::Kind::Quad);
+    cmd.size = r.size;
+    float rad = -rotation * 3.14159265f / 180;
+    float cs = std::cos(rad), sn = std::sin(rad);
+    // Turns about the rectangle's centre.
+    Vec2 mid{r.midX(), r.midY()}, half{r.size.width / 2, r.size.height / 2};
+    cmd.transform = {cs, sn, -sn, cs, mid.x - (cs * half.x - sn * half.y), mid.y - (sn * half.x + cs * half.y)};
+    cmd.color = c;
+    cmd.blend = blend;
+    return cmd;
+}
+
+// Samples a grid of pixels against where the transform puts the picture:
+// points clearly inside show the colour of their quarter of the picture,
+// points clearly outside the background. Points within a few pixels of an
+// edge are not judged.
+struct Coverage {
+    int inside = 0, outside = 0;
+    std::vector<std::string> wrong;
+};
+
+Coverage coverage(const SDL_Surface* frame, const AffineTransform& world, Size size, const Color4B quarter[4],
+                  Color4B background) {
+    Coverage result;
+    AffineTransform toLocal = world.inverse();
+    float det = std::fabs(world.a * world.d - world.b * world.c);
+    float colX = std::hypot(world.a, world.b), colY = std::hypot(world.c, world.d);
+    // Local distances that are 3 pixels away from an edge along x and y.
+    float mx = 3 * colY / det, my = 3 * colX / det;
+    float w = size.width, h = size.height;
+    for (int py = 1; py < frame->h; py += 5)
+        for (int px = 1; px < frame->w; px += 5) {
+            Vec2 local = toLocal.apply({px + 0.5f, frame->h - (py + 0.5f)});
+            bool out = local.x < -mx || local.x > w + mx || local.y < -my || local.y > h + my;
+            bool in = local.x > mx && local.x < w - mx && local.y > my && local.y < h - my &&
+                      std::fabs(local.x - w / 2) > mx && std::fabs(local.y - h / 2) > my;
+            if (!in && !out) continue;
+            // The picture's top row is at local y = h.
+            int index = (local.y > h / 2 ? 0 : 2) + (local.x < w / 2 ? 0 : 1);
+            Color4B want = in ? quarter[index] : background;
+            Color4B got = pixelAt(frame, px, py);
+            (in ? result.inside : result.outside)++;
+            if (!near(got, want, 2) && result.wrong.size() < 5) {
+                std::ostringstream why;
+                why << "pixel " << px << "," << py << " (local " << local.x << "," << local.y << ") is " << got
+                    << ", expected " << want;
+                result.wrong.push_back(why.str());
+            }
+        }
+    return result;
+}
+
+struct Placement {
+    const char* name;
+    float parentRotation, parentScaleX, parentScaleY;
+    float rotation, scaleX, scaleY;
+    bool flipX, flipY;
+    bool expectCopy;  // no skew: drawn as a (rotated) copy
+};
+
+TEST_F(RenderTest, SpriteCoversExactlyWhereItsTransformPutsIt) {
+    const Placement cases[] = {
+        {"upright", 0, 1, 1, 0, 1, 1, false, false, true},
+        {"scaled and rotated in a rotated parent", 30, 1, 1, 20, 1.5f, 1.5f, false, false, true},
+        {"non-uniform scale in a rotated parent", 30, 1, 1, 0, 2.f, 0.75f, false, false, true},
+        {"rotated non-uniform scale in a rotated parent", -35, 1.2f, 1.2f, 50, 2.5f, 1.f, false, false, true},
+        {"negative scale in a rotated parent", 10, 1, 1, 0, -1.5f, 1.f, false, false, true},
+        {"flipped and turned", 0, 1, 1, 45, 1.5f, 1.5f, true, false, true},
+        {"flipped upside down and turned", 15, 1, 1, 30, 1.5f, 1.5f, false, true, true},
+        {"quarter turn", 0, 1, 1, 90, 1, 1, false, false, true},
+        {"rotated child in a non-uniformly scaled parent", 0, 2.f, 1.f, 30, 1.5f, 1.5f, false, false, false},
+        {"skew inside a rotated, stretched parent", 25, 1.5f, 0.6f, 40, 1.2f, 1.8f, false, false, false},
+    };
+    const Color4B quarter[4] = {kRed, kGreen, kBlue, kYellow};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        director().reset();
+        director().setOpenGLView(GLView::create({768, 1024}));
+        renderer->attachToDirector();
+        Scene* scene = runScene();
+        // Grey behind: a turned copy must leave what is around it alone.
+        Sprite* backdrop = Sprite::createWithTexture(plain(kGrey, 768, 1024));
+        backdrop->setPosition(384, 512);
+        scene->addChild(backdrop, -1);
+        Node* parent = Node::create();
+        parent->setPosition(384, 512);
+        parent->setRotation(c.parentRotation);
+        parent->setScaleX(c.parentScaleX);
+        parent->setScaleY(c.parentScaleY);
+        scene->addChild(parent);
+        Sprite* s = Sprite::createWithTexture(quarters());
+        s->setPosition(40, -25);
+        s->setRotation(c.rotation);
+        s->setScaleX(c.scaleX);
+        s->setScaleY(c.scaleY);
+        s->setFlipX(c.flipX);
+        s->setFlipY(c.flipY);
+        parent->addChild(s);
+
+        SurfacePtr pixels = frame();
+        ASSERT_TRUE(pixels);
+        const RenderStats& stats = renderer->getLastFrameStats();
+        EXPECT_EQ(stats.copies, c.expectCopy ? 2 : 1);
+        EXPECT_EQ(stats.geometry, c.expectCopy ? 0 : 1);
+        EXPECT_EQ(stats.failures, 0);
+
+        // Flips mirror the picture inside the sprite: judge against the
+        // picture as drawn, quarters swapped.
+        Color4B seen[4];
+        for (int i = 0; i < 4; ++i) {
+            int row = i / 2, col = i % 2;
+            if (c.flipY) row = 1 - row;
+            if (c.flipX) col = 1 - col;
+            seen[i] = quarter[row * 2 + col];
+        }
+        Coverage cov = coverage(pixels.get(), s->nodeToWorldTransform(), s->getContentSize(), seen, kGrey);
+        EXPECT_GT(cov.inside, 50);
+        EXPECT_GT(cov.outside, 1000);
+        EXPECT_TRUE(cov.wrong.empty()) << cov.wrong[0];
+    }
+}
+
+TEST_F(RenderTest, TranslucentQuadsBlendOverWhatIsBehind) {
+    const Color4B grey = kGrey;
+    // Blending src over grey 100: round(s·a + 100·(1 − a)).
+    auto over = [](int s, int a) { return uint8_t(std::lround(s * a / 255.0 + 100 * (1 - a / 255.0))); };
+    const struct {
+        const char* name;
+        std::function<void(DrawList&)> add;
+        Color4B expected;
+        bool viaGeometry;
+    } cases[] = {
+        {"half-transparent colour quad", [](DrawList& l) { colourQuad(l, {300, 400, 200, 200}, {255, 0, 0, 128}); },
+         {over(255, 128), over(0, 128), over(0, 128), 255}, false},
+        {"turned half-transparent colour quad",
+         [](DrawList& l) { colourQuad(l, {300, 400, 200, 200}, {255, 0, 0, 128}, 30); },
+         {over(255, 128), over(0, 128), over(0, 128), 255}, true},
+        {"sprite at half opacity",
+         [](DrawList& l) {
+             auto& q = colourQuad(l, {300, 400, 200, 200}, {255, 255, 255, 128});
+             q.texture = plain(kRed);
+             q.source = {0, 0, 16, 16};
+         },
+         {over(255, 128), over(0, 128), over(0, 128), 255}, false},
+        {"skewed sprite at half opacity",
+         [](DrawList& l) {
+             auto& q = colourQuad(l, {300, 400, 200, 200}, {255, 255, 255, 128});
+             q.texture = plain(kRed);
+             q.source = {0, 0, 16, 16};
+             q.transform.c += 0.3f;  // shear
+         },
+         {over(255, 128), over(0, 128), over(0, 128), 255}, true},
+        {"tinted opaque sprite",
+         [](DrawList& l) {
+             auto& q = colourQuad(l, {300, 400, 200, 200}, {255, 0, 255, 255});
+             q.texture = plain(kWhite);
+             q.source = {0, 0, 16, 16};
+         },
+         {255, 0, 255, 255}, false},
+        {"translucent picture", [](DrawList& l) {
+             auto& q = colourQuad(l, {300, 400, 200, 200}, kWhite);
+             q.texture = plain({0, 0, 255, 64});
+             q.source = {0, 0, 16, 16};
+         },
+         {over(0, 64), over(0, 64), over(255, 64), 255}, false},
+        {"additive colour quad",
+         [](DrawList& l) { colourQuad(l, {300, 400, 200, 200}, {50, 20, 155, 255}, 0, BlendMode::Additive); },
+         {150, 120, 255, 255}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawList list;
+        colourQuad(list, {0, 0, 768, 1024}, grey);
+        c.add(list);
+        SurfacePtr pixels = draw(list);
+        ASSERT_TRUE(pixels);
+        EXPECT_PRED3(near, at(pixels, 400, 500), c.expected, 2);
+        EXPECT_PRED3(near, at(pixels, 100, 100), grey, 0);
+        EXPECT_EQ(renderer->getLastFrameStats().geometry, c.viaGeometry ? 1 : 0);
+        EXPECT_EQ(renderer->getLastFrameStats().failures, 0);
+    }
+}
+
+TEST_F(RenderTest, FadeOverlayDarkensTheScene) {
+    Scene* scene = runScene();
+    Sprite* background = Sprite::createWithTexture(plain(kWhite, 768, 1024));
+    background->setPosition(384, 512);
+    scene->addChild(background);
+    EXPECT_EQ(at(frame(), 384, 512), kWhite);
+
+    // A full-window black quad at three quarters opacity, as a fade to black draws it.
+    DrawList list;
+    auto& bg = colourQuad(list, {0, 0, 768, 1024}, kWhite);
+    bg.texture = background->getTexture();
+    bg.source = {0, 0, 768, 1024};
+    colourQuad(list, {0, 0, 768, 1024}, {0, 0, 0, 191});
+    SurfacePtr faded = draw(list);
+    EXPECT_PRED3(near, at(faded, 384, 512), (Color4B{64, 64, 64, 255}), 2);
+    EXPECT_PRED3(near, at(faded, 5, 5), (Color4B{64, 64, 64, 255}), 2);
+}
+
+TEST_F(RenderTest, ZOrderShowsInThePixels) {
+    Scene* scene = runScene();
+    Sprite* front = Sprite::createWithTexture(plain(kRed, 100, 100));
+    Sprite* back = Sprite::createWithTexture(plain(kBlue, 100, 100));
+    front->setPosition(300, 300);
+    back->setPosition(350, 350);
+    scene->addChild(front, 2);  // added first, drawn last
+    scene->addChild(back, 1);
+    // A child with negative z draws behind its parent.
+    Sprite* under = Sprite::createWithTexture(plain(kGreen, 60, 60));
+    under->setPosition(0, 50);
+    front->addChild(under, -1);
+    Sprite* over = Sprite::createWithTexture(plain(kYellow, 20, 20));
+    over->setPosition(100, 100);
+    front->addChild(over, 0);
+
+    SurfacePtr pixels = frame();
+    EXPECT_EQ(at(pixels, 320, 320), kRed);     // both: the higher z wins
+    EXPECT_EQ(at(pixels, 380, 380), kBlue);    // only the back one
+    EXPECT_EQ(at(pixels, 260, 300), kRed);     // the parent hides its child behind it
+    EXPECT_EQ(at(pixels, 240, 300), kGreen);   // the child where the parent is not
+    EXPECT_EQ(at(pixels, 345, 345), kYellow);  // a z-0 child on top of the parent
+}
+
+TEST_F(RenderTest, ClipRectsLimitDrawingAndNestedClipsIntersect) {
+    DrawList list;
+    list.add(DrawCommand::Kind::PushClip).clip = {100, 100, 200, 200};
+    colourQuad(list, {0, 0, 768, 1024}, kWhite);
+    list.add(DrawCommand::Kind::PushClip).clip = {250, 250, 200, 200};
+    colourQuad(list, {0, 0, 768, 1024}, kBlue, 10);
+    list.add(DrawCommand::Kind::PushClip).clip = {600, 600, 50, 50};  // outside both: empty
+    colourQuad(list, {0, 0, 768, 1024}, kRed);
+    list.add(DrawCommand::Kind::PopClip);
+    list.add(DrawCommand::Kind::PopClip);
+    list.add(DrawCommand::Kind::PopClip);
+    colourQuad(list, {600, 900, 50, 50}, kGreen);
+
+    SurfacePtr pixels = draw(list);
+    EXPECT_EQ(at(pixels, 150, 150), kWhite);   // first clip only
+    EXPECT_EQ(at(pixels, 275, 275), kBlue);    // both clips
+    EXPECT_EQ(at(pixels, 400, 400), kBlack);   // second clip only: outside the first
+    EXPECT_EQ(at(pixels, 90, 150), kBlack);    // outside every clip
+    EXPECT_EQ(at(pixels, 305, 150), kBlack);
+    EXPECT_EQ(at(pixels, 625, 625), kBlack);   // the empty clip drew nothing
+    EXPECT_EQ(at(pixels, 625, 925), kGreen);   // after the last pop: no clip
+    EXPECT_EQ(renderer->getLastFrameStats().skipped, 1);
+}
+
+TEST_F(RenderTest, TrianglesDrawInOneCall) {
+    DrawList list;
+    DrawCommand& cmd = list.add(DrawCommand::Kind::Triangles);
+    cmd.blend = BlendMode::Alpha;
+    for (Vec2 p : {Vec2(100, 100), Vec2(300, 100), Vec2(100, 300)}) cmd.vertices.push_back({p, {}, kRed});
+    for (Vec2 p : {Vec2(500, 500), Vec2(700, 500), Vec2(700, 700)}) cmd.vertices.push_back({p, {}, kGreen});
+    SurfacePtr pixels = draw(list);
+    EXPECT_EQ(renderer->getLastFrameStats().geometry, 1);
+    EXPECT_EQ(at(pixels, 150, 150), kRed);
+    EXPECT_EQ(at(pixels, 250, 250), kBlack);  // beyond the long edge
+    EXPECT_EQ(at(pixels, 650, 550), kGreen);
+    EXPECT_EQ(at(pixels, 550, 650), kBlack);
+}
+
+TEST_F(RenderTest, TexturedTrianglesAddTheirPictureWhenAdditive) {
+    DrawList list;
+    colourQuad(list, {0, 0, 768, 1024}, kGrey);
+    DrawCommand& cmd = list.add(DrawCommand::Kind::Triangles);
+    cmd.texture = plain({0, 100, 50, 255});
+    cmd.blend = BlendMode::Additive;
+    // A square from two triangles, the picture stretched over it.
+    Vertex bl{{200, 200}, {0, 1}, kWhite}, br{{400, 200}, {1, 1}, kWhite}, tl{{200, 400}, {0, 0}, kWhite},
+        tr{{400, 400}, {1, 0}, kWhite};
+    cmd.vertices = {bl, br, tr, bl, tr, tl};
+    SurfacePtr pixels = draw(list);
+    EXPECT_EQ(renderer->getLastFrameStats().geometry, 1);
+    for (Vec2 p : {Vec2(220, 220), Vec2(380, 380), Vec2(300, 300), Vec2(220, 380)})
+        EXPECT_PRED3(near, at(pixels, p.x, p.y), (Color4B{100, 200, 150, 255}), 1);
+    EXPECT_EQ(at(pixels, 420, 300), kGrey);
+}
+
+TEST_F(RenderTest, FullyTransparentQuadsAreSkipped) {
+    DrawList list;
+    colourQuad(list, {0, 0, 768, 1024}, {255, 255, 255, 0});
+    auto& sprite = colourQuad(list, {0, 0, 768, 1024}, {255, 255, 255, 0});
+    sprite.texture = plain(kWhite);
+    sprite.source = {0, 0, 16, 16};
+    colourQuad(list, {-500, -500, 100, 100}, kWhite);  // off screen
+    SurfacePtr pixels = draw(list);
+    EXPECT_EQ(renderer->getLastFrameStats().skipped, 3);
+    EXPECT_EQ(at(pixels, 384, 512), kBlack);
+}
+
+TEST_F(RenderTest, WindowPointsAreScaledToTheOutputPixels) {
+    // A frame of 768×1024 points shown on 384×512 pixels.
+    auto small = Renderer::createHeadless(384, 512);
+    ASSERT_TRUE(small);
+    DrawList list;
+    colourQuad(list, {0, 0, 384, 512}, kRed);
+    small->drawFrame(list);
+    SurfacePtr pixels = small->readPixels();
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(pixels->w, 384);
+    EXPECT_EQ(pixels->h, 512);
+    EXPECT_EQ(pixelAt(pixels.get(), 10, 500), kRed);     // bottom-left quarter
+    EXPECT_EQ(pixelAt(pixels.get(), 190, 258), kRed);
+    EXPECT_EQ(pixelAt(pixels.get(), 194, 500), kBlack);  // right of it
+    EXPECT_EQ(pixelAt(pixels.get(), 10, 250), kBlack);   // above it
+}
+
+TEST_F(RenderTest, ScreenshotIsAPngOfTheFrame) {
+    Scene* scene = runScene();
+    Sprite* s = Sprite::createWithTexture(quarters());
+    s->setPosition(384, 512);
+    s->setScale(6);
+    s->setRotation(15);
+    scene->addChild(s);
+    frames(1);
+
+    TempDir dir;
+    std::string path = dir.file("shot.png");
+    ASSERT_TRUE(renderer->saveScreenshot(path));
+    if (const char* keep = std::getenv("VELLORIA_KEEP_SCREENSHOT")) std::filesystem::copy_file(path, keep,
+        std::filesystem::copy_options::overwrite_existing);
+    std::string bytes = readFile(path);
+    EXPECT_EQ(pngColourType(bytes), 2);
+    Ptr<Image> back = Image::create();
+    ASSERT_TRUE(back->initWithImageData(bytes));
+    EXPECT_EQ(back->getWidth(), 768);
+    EXPECT_EQ(back->getHeight(), 1024);
+    SurfacePtr live = renderer->readPixels();
+    for (Vec2 p : {Vec2(384, 512), Vec2(300, 600), Vec2(500, 420), Vec2(10, 10)})
+        EXPECT_EQ(pixelAt(back->getSurface(), int(p.x), int(p.y)), pixelAt(live.get(), int(p.x), int(p.y)));
+}
+
+TEST_F(RenderTest, ReloadedTexturesDrawTheirNewPixels) {
+    TempDir dir;
+    FileUtils::getInstance()->setSearchPaths({dir.path().string()});
+    savePng(solid(32, 32, kRed).get(), dir.file("swatch.png"));
+    Scene* scene = runScene();
+    Sprite* s = Sprite::create("swatch.png");
+    ASSERT_NE(s, nullptr);
+    s->setPosition(100, 100);
+    scene->addChild(s);
+    EXPECT_EQ(at(frame(), 100, 100), kRed);
+
+    savePng(solid(32, 32, kBlue).get(), dir.file("swatch.png"));
+    TextureCache::getInstance()->reloadAllTextures();
+    EXPECT_EQ(at(frame(), 100, 100), kBlue);
+
+    // A new renderer (a new drawing context) draws the same textures.
+    renderer = Renderer::createHeadless(768, 1024);
+    renderer->attachToDirector();
+    EXPECT_EQ(at(frame(), 100, 100), kBlue);
+}
+
+TEST_F(RenderTest, WindowOutputDrawsAndReadsBackItsFrame) {
+    // The dummy video driver gives a window with no display.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    director().setOpenGLView(GLView::create({200, 100}));
+    auto window = Renderer::createWindow("test", 200, 100);
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->isHeadless());
+    DrawList list;
+    colourQuad(list, {0, 0, 100, 50}, kGreen);
+    window->drawFrame(list);
+    SurfacePtr pixels = window->readPixels();
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(pixels->w, 200);
+    EXPECT_EQ(pixelAt(pixels.get(), 10, 90), kGreen);
+    EXPECT_EQ(pixelAt(pixels.get(), 150, 20), kBlack);
+}
+
+}  // namespace
