@@ -10,7 +10,7 @@ using HostClasses::kGameCenter;
 namespace {
 // The getter's buffer: " " until the host gives a text.
 const char* fillFrom(std::string& buffer, const char* method) {
-    buffer = " ";
+    buffer.assign(1, ' ');
     if (auto text = callStaticString(kGameCenter, method, "()Ljava/lang/String;")) buffer = *text;
     return buffer.c_str();
 }
