@@ -1,0 +1,117 @@
+#include "Options.h"
+
+#include <charconv>
+#include <sstream>
+
+namespace desktop {
+namespace {
+
+template <class T>
+bool parseNumber(const std::string& text, T& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+std::vector<std::string> splitList(const std::string& text) {
+    std::vector<std::string> out;
+    std::stringstream in(text);
+    for (std::string item; std::getline(in, item, ',');)
+        if (!item.empty()) out.push_back(item);
+    return out;
+}
+
+}  // namespace
+
+const char* usage() {
+    return "usage: velloria [options]\n"
+           "  --headless            no window (also the default without a display)\n"
+           "  --frame WxH           window size in points (default 768x1024)\n"
+           "  --data DIR            data folder: settings, ads.data, gallery (default ./velloria-data)\n"
+           "  --script FILE         run a script of commands, then exit\n"
+           "  --trace FILE          write every host call and callback as JSON lines\n"
+           "  --log FILE            write the debug log to FILE\n"
+           "  --now-ms N            start the game's clock at N ms since the epoch\n"
+           "  --ads MODE            simulated ad networks: none, fill or nofill (default nofill)\n"
+           "  --network on|off      what the host reports as network status (default on)\n"
+           "  --installed LIST      comma-separated packages the host reports installed\n"
+           "  --config-server URL   fetch the game configuration from URL through the loading scene\n"
+           "  --play-game-scene     with --config-server: lead through the play-game scene\n"
+           "  --seed N              replace the random source by a generator seeded with N\n"
+           "  --help                this text\n";
+}
+
+std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--play-game-scene") {
+            o.playGameScene = true;
+        } else if (arg == "--frame") {
+            if (!value(v)) return std::nullopt;
+            auto x = v.find('x');
+            if (x == std::string::npos || !parseNumber(v.substr(0, x), o.width) ||
+                !parseNumber(v.substr(x + 1), o.height) || o.width <= 0 || o.height <= 0) {
+                error = "--frame takes WxH, e.g. 768x1024";
+                return std::nullopt;
+            }
+        } else if (arg == "--data") {
+            if (!value(o.dataDir)) return std::nullopt;
+        } else if (arg == "--script") {
+            if (!value(o.scriptFile)) return std::nullopt;
+        } else if (arg == "--trace") {
+            if (!value(o.traceFile)) return std::nullopt;
+        } else if (arg == "--log") {
+            if (!value(o.logFile)) return std::nullopt;
+        } else if (arg == "--now-ms") {
+            int64_t n = 0;
+            if (!value(v) || !parseNumber(v, n)) {
+                error = "--now-ms takes a whole number of milliseconds";
+                return std::nullopt;
+            }
+            o.nowMs = n;
+        } else if (arg == "--ads") {
+            if (!value(o.ads)) return std::nullopt;
+            if (o.ads != "none" && o.ads != "fill" && o.ads != "nofill") {
+                error = "--ads takes none, fill or nofill";
+                return std::nullopt;
+            }
+        } else if (arg == "--network") {
+            if (!value(v) || (v != "on" && v != "off")) {
+                error = "--network takes on or off";
+                return std::nullopt;
+            }
+            o.network = v == "on";
+        } else if (arg == "--installed") {
+            if (!value(v)) return std::nullopt;
+            o.installed = splitList(v);
+        } else if (arg == "--config-server") {
+            if (!value(o.configServer)) return std::nullopt;
+        } else if (arg == "--seed") {
+            uint32_t n = 0;
+            if (!value(v) || !parseNumber(v, n)) {
+                error = "--seed takes a whole number";
+                return std::nullopt;
+            }
+            o.seed = n;
+        } else {
+            error = "unknown option " + arg;
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+}  // namespace desktop

@@ -1,0 +1,171 @@
+#include "Script.h"
+
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <sstream>
+
+namespace desktop {
+namespace {
+
+// Splits a line into words; "quoted words" keep their spaces. False on an open quote.
+bool splitWords(const std::string& line, std::vector<std::string>& words) {
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        if (i >= line.size()) break;
+        std::string word;
+        if (line[i] == '"') {
+            size_t close = line.find('"', i + 1);
+            if (close == std::string::npos) return false;
+            word = line.substr(i + 1, close - i - 1);
+            i = close + 1;
+        } else {
+            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) word += line[i++];
+        }
+        words.push_back(word);
+    }
+    return true;
+}
+
+bool toNumber(const std::string& word, double& out) {
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+    return ec == std::errc() && end == word.data() + word.size() && std::isfinite(out);
+}
+
+bool toCount(const std::string& word, int& out) {
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+    return ec == std::errc() && end == word.data() + word.size() && out >= 0;
+}
+
+// Strips a comment that starts outside quotes.
+std::string withoutComment(const std::string& line) {
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"') quoted = !quoted;
+        if (line[i] == '#' && !quoted) return line.substr(0, i);
+    }
+    return line;
+}
+
+const std::map<std::string, Command::Kind>& kinds() {
+    using K = Command::Kind;
+    static const std::map<std::string, K> table = {
+        {"wait", K::Wait}, {"tap", K::Tap}, {"down", K::Down}, {"move", K::Move}, {"up", K::Up},
+        {"cancel", K::Cancel}, {"drag", K::Drag}, {"tap-image", K::TapImage}, {"tap-text", K::TapText},
+        {"drag-image", K::DragImage}, {"key", K::Key}, {"pause", K::Pause}, {"resume", K::Resume},
+        {"host", K::Host}, {"clock", K::Clock}, {"screenshot", K::Screenshot}, {"dump", K::Dump},
+        {"quit", K::Quit}};
+    return table;
+}
+
+// Parses one command's words after the verb; returns an error text or "".
+std::string parseArgs(Command& c, const std::vector<std::string>& w) {
+    using K = Command::Kind;
+    auto numbers = [&](size_t from, size_t count) -> std::string {
+        for (size_t i = from; i < from + count; ++i) {
+            double v = 0;
+            if (!toNumber(w[i], v)) return "'" + w[i] + "' is not a number";
+            c.numbers.push_back(v);
+        }
+        return "";
+    };
+    auto exactly = [&](size_t n, const char* form) -> std::string {
+        return w.size() == n ? "" : std::string("expected: ") + form;
+    };
+    switch (c.kind) {
+        case K::Wait:
+            if (auto e = exactly(1, "wait S"); !e.empty()) return e;
+            if (auto e = numbers(0, 1); !e.empty()) return e;
+            return c.numbers[0] < 0 ? "wait takes a time of 0 or more seconds" : "";
+        case K::Tap:
+        case K::Down:
+        case K::Move:
+        case K::Up:
+            if (auto e = exactly(2, "X Y"); !e.empty()) return e;
+            return numbers(0, 2);
+        case K::Drag: {
+            if (auto e = exactly(5, "drag X1 Y1 X2 Y2 N"); !e.empty()) return e;
+            if (auto e = numbers(0, 4); !e.empty()) return e;
+            int n = 0;
+            if (!toCount(w[4], n) || n < 1) return "drag needs a whole number of moves of 1 or more";
+            c.numbers.push_back(n);
+            return "";
+        }
+        case K::TapImage:
+        case K::TapText:
+            if (w.empty() || w.size() > 2) return "expected: FILE-or-TEXT [K]";
+            c.text = w[0];
+            if (w.size() == 2 && !toCount(w[1], c.index)) return "K must be a whole number of 0 or more";
+            return "";
+        case K::DragImage: {
+            if (auto e = exactly(4, "drag-image FILE X Y N"); !e.empty()) return e;
+            c.text = w[0];
+            if (auto e = numbers(1, 2); !e.empty()) return e;
+            int n = 0;
+            if (!toCount(w[3], n) || n < 1) return "drag-image needs a whole number of moves of 1 or more";
+            c.numbers.push_back(n);
+            return "";
+        }
+        case K::Key:
+            if (w.size() != 1 || (w[0] != "back" && w[0] != "menu")) return "expected: key back|menu";
+            c.text = w[0];
+            return "";
+        case K::Host:
+            if (w.empty()) return "expected: host NAME ARGS...";
+            c.text = w[0];
+            c.args.assign(w.begin() + 1, w.end());
+            return "";
+        case K::Clock: {
+            if (w.size() != 1 || w[0].empty() || w[0][0] != '+') return "expected: clock +MS";
+            double ms = 0;
+            if (!toNumber(w[0].substr(1), ms) || ms < 0) return "clock takes +MS, a number of milliseconds";
+            c.numbers.push_back(ms);
+            return "";
+        }
+        case K::Screenshot:
+        case K::Dump:
+            if (w.size() != 1) return "expected a file name";
+            c.text = w[0];
+            return "";
+        case K::Cancel:
+        case K::Pause:
+        case K::Resume:
+        case K::Quit:
+            return w.empty() ? "" : "takes no arguments";
+    }
+    return "";
+}
+
+}  // namespace
+
+std::optional<std::vector<Command>> parseScript(const std::string& source, ScriptError& error) {
+    std::vector<Command> commands;
+    std::istringstream in(source);
+    int lineNo = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++lineNo;
+        std::vector<std::string> words;
+        if (!splitWords(withoutComment(line), words)) {
+            error = {lineNo, "unclosed quote"};
+            return std::nullopt;
+        }
+        if (words.empty()) continue;
+        auto kind = kinds().find(words[0]);
+        if (kind == kinds().end()) {
+            error = {lineNo, "unknown command '" + words[0] + "'"};
+            return std::nullopt;
+        }
+        Command c{kind->second};
+        c.line = lineNo;
+        std::vector<std::string> rest(words.begin() + 1, words.end());
+        if (std::string e = parseArgs(c, rest); !e.empty()) {
+            error = {lineNo, words[0] + ": " + e};
+            return std::nullopt;
+        }
+        commands.push_back(std::move(c));
+    }
+    return commands;
+}
+
+}  // namespace desktop

@@ -1,0 +1,38 @@
+#pragma once
+// The launcher's script language: one command a line, '#' starts a comment.
+//
+//   wait S | tap X Y | down X Y | move X Y | up X Y | cancel
+//   drag X1 Y1 X2 Y2 N | tap-image FILE [K] | tap-text TEXT [K] | drag-image FILE X Y N
+//   key back|menu | pause | resume | host NAME ARGS... | clock +MS
+//   screenshot FILE | dump FILE | quit
+//
+// Points are window points (origin bottom-left). Words may be quoted with "".
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+struct Command {
+    enum class Kind {
+        Wait, Tap, Down, Move, Up, Cancel, Drag, TapImage, TapText, DragImage,
+        Key, Pause, Resume, Host, Clock, Screenshot, Dump, Quit
+    };
+    Kind kind;
+    int line = 0;
+    std::vector<double> numbers;      // coordinates, seconds, counts, milliseconds
+    std::string text;                 // file, label text, key name, callback name
+    std::vector<std::string> args;    // host callback arguments
+    int index = 0;                    // K of tap-image / tap-text
+};
+
+struct ScriptError {
+    int line;
+    std::string message;
+};
+
+// Parses a whole script; stops at the first bad line.
+std::optional<std::vector<Command>> parseScript(const std::string& source, ScriptError& error);
+
+}  // namespace desktop
