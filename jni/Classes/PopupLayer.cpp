@@ -9,18 +9,16 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
+#include "engine/MenuItemImage.h"
 #include "engine/Sprite.h"
 
 using namespace engine;
 
 namespace {
 // A button showing one picture whether pressed or not. A missing picture
-// leaves an empty button (the sprite loader has logged the file), so list
-// indices still match the items.
-MenuItemSprite* imageButton(const std::string& picture, MenuItem::Callback callback) {
-    Sprite* normal = Sprite::create(picture);
-    Sprite* selected = Sprite::create(picture);
-    return MenuItemSprite::create(normal, selected, std::move(callback));
+// leaves an empty button, so list indices still match the items.
+MenuItemImage* imageButton(const std::string& picture, MenuItem::Callback callback) {
+    return MenuItemImage::create(picture, picture, std::move(callback));
 }
 }  // namespace
 
@@ -94,7 +92,7 @@ void PopupLayer::populateScrollView() {
 
     itemButtons_.clear();
     for (size_t i = 0; i < items_.size(); ++i) {
-        MenuItemSprite* button =
+        MenuItemImage* button =
             imageButton(items_[i]->getGridImageName(), [this](MenuItem* sender) { menuItemCallback(sender); });
         button->setPosition(-40.0f, static_cast<float>(firstRowY - static_cast<int>(i) * rowStep));
         if (items_[i]->isLocked) {
