@@ -57,7 +57,9 @@ void PopupLayer::setBackground() {
 
     arrowMenu_ = Menu::create(upButton_, downButton_);
     arrowMenu_->setPosition(0, 0);
-    gridBackground_->addChild(arrowMenu_);
+    // Above the list: list buttons scrolled out of view under an arrow still
+    // take taps, and must not swallow the arrow's.
+    gridBackground_->addChild(arrowMenu_, 1);
 }
 
 void PopupLayer::setScrollView() {
