@@ -17,6 +17,10 @@
 #include "engine/MenuItem.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#if __has_include("ShoesMaking.h")
+#include "ShoesMaking.h"
+#define VELLORIA_HAS_SHOE_MAKING 1
+#endif
 
 using namespace engine;
 
@@ -77,23 +81,9 @@ bool coversPoint(const Sprite* layer, Vec2 parentPoint) {
 
 }  // namespace
 
-Scene* LegSpaScene::scene() {
-    LegSpaScene* layer = create();
-    if (!layer) return nullptr;
-    Scene* scene = Scene::create();
-    scene->addChild(layer);
-    return scene;
-}
+Scene* LegSpaScene::scene() { return sceneWith(create()); }
 
-LegSpaScene* LegSpaScene::create() {
-    auto* layer = new LegSpaScene();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->setDebugName("LegSpaScene");
-    return pooled(layer);
-}
+LegSpaScene* LegSpaScene::create() { return createScreen<LegSpaScene>(); }
 
 bool LegSpaScene::init() {
     if (!BaseScene::init()) return false;
@@ -234,7 +224,12 @@ void LegSpaScene::hideWaterAndCream() {
     if (creamLeg_) creamLeg_->runAction(FadeTo::create(2.0f, 0));
 }
 
-void LegSpaScene::nextBtnPressed() { SoundManager::sharedSoundManager()->playButtonClick(); }
+void LegSpaScene::nextBtnPressed() {
+#ifdef VELLORIA_HAS_SHOE_MAKING
+    replaceSceneWithFade(ShoesMaking::scene());
+#endif
+    SoundManager::sharedSoundManager()->playButtonClick();
+}
 
 // The back button is never shown here; the device's back key only clicks.
 void LegSpaScene::prevBtnPressed() { SoundManager::sharedSoundManager()->playButtonClick(); }

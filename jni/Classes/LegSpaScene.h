@@ -41,6 +41,7 @@ public:
     static engine::Scene* scene();
     static LegSpaScene* create();
     bool init() override;
+    const char* kindName() const override { return "LegSpaScene"; }
 
     // --- set-up steps
     void addCharacter();
@@ -101,10 +102,11 @@ public:
     bool isSoundBusy(int soundId) const;
     PopupLayer* getPalette() const { return palette_; }
 
-protected:
+private:
+    friend class BaseScene;
     LegSpaScene() = default;
 
-private:
+
     // A touch's location in the background's space.
     engine::Vec2 backgroundPoint(const engine::TouchSet& touches) const;
     bool* soundBusyFlag(int soundId);

@@ -25,7 +25,6 @@ MenuItemImage* imageButton(const std::string& picture, MenuItem::Callback callba
 PopupLayer* PopupLayer::create(Ref* target, ItemCallback itemCallback, std::function<void()> closeCallback,
                                Items items) {
     auto* popup = pooled(new PopupLayer(target, std::move(itemCallback), std::move(closeCallback), std::move(items)));
-    popup->setDebugName("PopupLayer");
     popup->windowSize_ = Director::getInstance()->getWinSize();
     popup->setBackground();
     popup->setScrollView();

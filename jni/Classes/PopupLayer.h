@@ -51,6 +51,7 @@ public:
     void menuItemCallback(engine::MenuItem* sender);
 
     void onEnter() override;
+    const char* kindName() const override { return "PopupLayer"; }
 
     engine::Sprite* getGridBackground() const { return gridBackground_; }
     TovlaScrollView* getScrollView() const { return scrollView_; }

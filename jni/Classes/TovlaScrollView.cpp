@@ -5,9 +5,7 @@
 using namespace engine;
 
 TovlaScrollView* TovlaScrollView::create(Size viewSize, Node* container) {
-    auto* view = pooled(new TovlaScrollView(viewSize, container));
-    view->setDebugName("TovlaScrollView");
-    return view;
+    return pooled(new TovlaScrollView(viewSize, container));
 }
 
 void TovlaScrollView::moveScroll(float distance, bool vertical) {
