@@ -34,6 +34,11 @@ void filledWithRim(Canvas& canvas, const Path& fill, const Path& rim, const Pain
     canvas.fill(fill, body);
 }
 
+void outlined(Canvas& canvas, const Path& shape, const Paint& body, Color rim, float width) {
+    canvas.fill(shape.outlineStroke(width), rim);
+    canvas.fill(shape, body);
+}
+
 void gloss(Canvas& canvas, Point c, float rx, float ry, float alpha) {
     canvas.fill(Path().ellipse(c, rx, ry), Color::white().withAlpha(alpha));
 }

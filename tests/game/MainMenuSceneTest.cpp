@@ -180,16 +180,29 @@ TEST_F(MainMenuSceneTest, APassedGateOpensTheRatingPage) {
     EXPECT_EQ(calls.back(), "rateApp ");
 }
 
-TEST_F(MainMenuSceneTest, MoreFunRemovesTheGateAndPlaysTheClick) {
+TEST_F(MainMenuSceneTest, MoreFunOpensTheMoreAppsPageAndDropsTheGateKeptFromFeedback) {
     tap(feedback());
     ASSERT_TRUE(menu()->feedbackGate);
-    wait(1.6);  // until it has slid in, the gate takes every touch
+    wait(1.6);  // slid in
+    // The gate's panel covers the more-fun button; once cancelled it rises away but stays referenced.
+    tap(menu()->feedbackGate->getCancelButton());
+    wait(1.6);
+    EXPECT_EQ(first<TovlaParentalGateX>(running()), nullptr);
+    ASSERT_TRUE(menu()->feedbackGate);
     HostRecorder::drain();
     tap(moreFun());
     EXPECT_FALSE(menu()->feedbackGate);
-    EXPECT_EQ(first<TovlaParentalGateX>(running()), nullptr);
     EXPECT_TRUE(isPlaying("Sounds/click.wav"));
-    EXPECT_EQ(HostRecorder::drain(), std::vector<std::string>{"GASendEvent Networking|Share|More"});
+    EXPECT_EQ(HostRecorder::drain(),
+              (std::vector<std::string>{"GASendEvent Networking|Share|More", "CB.showMoreApps"}));
+}
+
+TEST_F(MainMenuSceneTest, MoreFunTakesAGateStillOnScreenAway) {
+    menu()->feedBackButtonCallBack();
+    ASSERT_NE(first<TovlaParentalGateX>(running()), nullptr);
+    menu()->moreFunButtonCallBack();
+    EXPECT_FALSE(menu()->feedbackGate);
+    EXPECT_EQ(first<TovlaParentalGateX>(running()), nullptr);
 }
 
 TEST_F(MainMenuSceneTest, PrivacyOpensTheBrandsPageThroughTheHostActivity) {
