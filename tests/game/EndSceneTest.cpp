@@ -7,6 +7,8 @@
 #include "CharacterSelectionScene.h"
 #include "DressingSceneFixture.h"
 #include "EndScene.h"
+#include "ShoesMaking.h"
+#include "StockingScene.h"
 #include "TovlaAdServiceX.h"
 #include "engine/LayerColor.h"
 
@@ -198,6 +200,35 @@ TEST_F(EndSceneTest, TheBackKeyPausesTheMusicAndEndsTheGame) {
     backKey();
     EXPECT_EQ(audio().getMusicState(), AudioEngine::MusicState::Paused);
     EXPECT_TRUE(director().isEndRequested());
+}
+
+TEST_F(EndSceneTest, APlayThroughFromTheShoeMakingClosesTheLoopAtTheCharacterSelection) {
+    ShoesMaking* shoes = start<ShoesMaking>();
+    ASSERT_NE(shoes, nullptr);
+    wait(ItemGrid::kSlideInSeconds);
+    size_t heel = firstUnlocked(shoes->getGrid().items());
+    tapBox(shoes->getGrid(), heel);
+    tap(button(shoes, "4_ShoesMaker/buttons/button_strap.png"));
+    wait(ItemGrid::kSlideInSeconds);
+    tapBox(shoes->getGrid(), firstUnlocked(shoes->getGrid().items()));
+    tap(shoes->nextButton);
+    wait(0.6);
+
+    StockingScene* stockings = screen<StockingScene>();
+    ASSERT_NE(stockings, nullptr);
+    wait(ItemGrid::kSlideInSeconds);
+    tapBox(stockings->getGrid(), 1);
+    tap(button(stockings, "5_StockingScene/buttons/button_adons.png"));
+    wait(ItemGrid::kSlideInSeconds);
+    tapBox(stockings->getGrid(), firstUnlocked(stockings->getGrid().items()));
+    tap(stockings->nextButton);
+    wait(0.6);
+
+    EndScene* end = screen<EndScene>();
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(pictureNamesIn(end->getGirl()).size(), 4u) << "heel, strap, stocking and decoration";
+    leave(end);
+    EXPECT_NE(screen<CharacterSelectionScene>(), nullptr);
 }
 
 }  // namespace
