@@ -38,6 +38,11 @@ protected:
         p.selectedCharacter = game().characters[1].get();
         engine::setRandomSource(engine::sequenceSource({0}));
     }
+    void TearDown() override {
+        if (renderer_) renderer_->detachFromDirector();
+        ScreenFixture::TearDown();
+        renderer_.reset();
+    }
 
     static Player& player() { return *game().player; }
     static unsigned voiceId() { return SoundManager::sharedSoundManager()->voiceEffectId; }
@@ -158,11 +163,6 @@ protected:
     bool saveFrame(const std::string& name) const {
         const char* dir = std::getenv("VELLORIA_SCREENSHOTS");
         return renderer_->saveScreenshot((dir ? std::string(dir) : dataDir()) + "/" + name + ".png");
-    }
-    void TearDown() override {
-        if (renderer_) renderer_->detachFromDirector();
-        ScreenFixture::TearDown();
-        renderer_.reset();
     }
 
     // The analytics events the host received since the last drain.

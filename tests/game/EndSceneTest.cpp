@@ -181,6 +181,7 @@ TEST_F(EndSceneTest, TheShareButtonIsHereAndGoneAgainInTheCharacterSelection) {
     ASSERT_NE(end, nullptr);
     EXPECT_TRUE(player().showShareButton);
     ASSERT_NE(end->shareButton, nullptr);
+    EXPECT_EQ(end->shareButton, button(end, "BaseScene/button_fb.png"));
     EXPECT_EQ(end->shareButton->getParent(), end->baseMenu);
     EXPECT_TRUE(end->shareButton->isShownInTree());
     // Camera and menu buttons are raised to 0.85 of the background's height.
@@ -191,7 +192,7 @@ TEST_F(EndSceneTest, TheShareButtonIsHereAndGoneAgainInTheCharacterSelection) {
     EXPECT_FALSE(player().showShareButton);
     auto* selection = screen<CharacterSelectionScene>();
     ASSERT_NE(selection, nullptr);
-    EXPECT_TRUE(selection->shareButton == nullptr || selection->shareButton->getParent() == nullptr);
+    EXPECT_EQ(button(selection, "BaseScene/button_fb.png"), nullptr);
 }
 
 TEST_F(EndSceneTest, TheBackKeyPausesTheMusicAndEndsTheGame) {
