@@ -21,6 +21,7 @@
 #include "Options.h"
 #include "Script.h"
 #include "ScriptRunner.h"
+#include "engine/AudioEngine.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -231,6 +232,8 @@ int Launcher::run() {
     host_.setScreenshotTaker([this](const std::string& path) { return screenshot(path); });
     // Scripts and headless runs advance time in exact frames; a window runs in real time.
     engine::Director::getInstance()->setFixedStep(headless);
+    if (headless)  // sounds then last their length in game time: dumps are the same on every run
+        engine::AudioEngine::getInstance()->setTimeSource([] { return engine::Director::getInstance()->getTotalTime(); });
     renderer_->attachToDirector();
     driver_ = std::make_unique<GameDriver>(engine::Size(static_cast<float>(options_.width),
                                                         static_cast<float>(options_.height)));

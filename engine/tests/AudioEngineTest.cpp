@@ -13,6 +13,8 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <thread>
+#include <chrono>
 
 #include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
@@ -372,6 +374,30 @@ TEST_F(AudioEngineTest, WithoutADeviceTheStateIsStillKept) {
     EXPECT_TRUE(audio().getPlayingEffects().empty());
     audio().stopBackgroundMusic();
     EXPECT_EQ(audio().getMusicState(), MusicState::Stopped);
+}
+
+}  // namespace
+
+namespace {
+
+// On a time source, a one-shot effect plays exactly as long as its sound, whatever the device does.
+TEST_F(AudioEngineTest, OnATimeSourceAnEffectLastsItsLengthInThatTime) {
+    double now = 100.0;
+    audio().setTimeSource([&] { return now; });
+    unsigned shortId = audio().playEffect("Sounds/short.wav");
+    unsigned longId = audio().playEffect("Sounds/long.wav");
+    unsigned loopId = audio().playEffect("Sounds/short.wav", true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));  // the device has finished the short one
+    EXPECT_EQ(playingIds(), (std::vector<unsigned>{shortId, longId, loopId}));
+    now += 0.049;
+    EXPECT_EQ(playingIds(), (std::vector<unsigned>{shortId, longId, loopId}));
+    now += 0.002;
+    EXPECT_EQ(playingIds(), (std::vector<unsigned>{longId, loopId}));
+    now += 10.0;
+    EXPECT_EQ(playingIds(), (std::vector<unsigned>{loopId}));
+    audio().stopEffect(loopId);
+    EXPECT_TRUE(playingIds().empty());
+    audio().setTimeSource(nullptr);
 }
 
 }  // namespace
