@@ -6,6 +6,7 @@
 #include "GoogleAnalyticsX.h"
 #include "MainMenuScene.h"
 #include "SoundManager.h"
+#include "TovlaAdServiceX.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Scene.h"
@@ -31,6 +32,12 @@ bool GameApplication::applicationDidFinishLaunching() {
     auto* scene = engine::Scene::create();
     if (mainMenu) scene->addChild(mainMenu);
     director->runWithScene(scene);
+    auto* ads = TovlaAdServiceX::sharedTovlaAdServiceX();
+    ads->NAS_Initialize();
+    ads->NAS_InitBanner();
+    ads->NAS_InitAllInterstitial("game_start");
+    ads->NAS_InitAllInterstitial("game_end");
+    ads->NAS_CB_InitMoreApps();
     return true;
 }
 

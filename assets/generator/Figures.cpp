@@ -10,6 +10,8 @@ const Point kCanonicalAnchor{246.1f, 159.6f};
 
 }  // namespace
 
+Color skinRim(const GirlLook& look) { return look.skinShade.darker(0.22f); }
+
 GirlLook girlLook(int girl) {
     if (girl == 2)
         return {Color::rgb(156, 102, 68), Color::rgb(126, 80, 52), Color::rgb(45, 27, 20), Color::rgb(26, 15, 10),
@@ -34,9 +36,9 @@ void drawHead(Canvas& c, Point o, float r, const GirlLook& look) {
         back.taperedSegment({o.x + r * 0.85f, o.y + r * 0.4f}, {o.x + r * 1.45f, o.y - r * 0.9f}, r * 0.32f,
                             r * 0.16f);
     }
-    c.fill(back, look.hair);
+    outlined(c, back, look.hair, look.hairShade, r * 0.05f);
     // Face.
-    c.fill(Path().circle(o, r), look.skin);
+    outlined(c, Path().circle(o, r), look.skin, skinRim(look), r * 0.045f);
     c.fill(Path().circle({o.x - r * 0.98f, o.y - r * 0.05f}, r * 0.16f), look.skinShade);
     c.fill(Path().circle({o.x + r * 0.98f, o.y - r * 0.05f}, r * 0.16f), look.skinShade);
     // Eyes with a shine, cheeks and a smile.
@@ -61,7 +63,7 @@ void drawHead(Canvas& c, Point o, float r, const GirlLook& look) {
                      {o.x + r * 0.4f, o.y + r * 0.55f},
                      {o.x - r * 0.3f, o.y + r * 0.45f}});
     }
-    c.fill(fringe, look.hair);
+    outlined(c, fringe, look.hair, look.hairShade, r * 0.04f);
     c.fill(Path().circle({o.x + r * 0.55f, o.y + r * 0.82f}, r * 0.16f), look.accent);  // hair clip
 }
 
@@ -69,20 +71,19 @@ void drawStandingGirl(Canvas& c, Point f, float height, const GirlLook& look) {
     const float u = height / 360.0f;  // drawn on a 360-unit figure
     auto P = [&](float x, float y) { return Point{f.x + x * u, f.y + y * u}; };
     // Legs and shoes.
-    c.fill(Path().taperedSegment(P(-22, 95), P(-24, 14), 11 * u, 9 * u).taperedSegment(P(22, 95), P(24, 14), 11 * u,
-                                                                                         9 * u),
-           look.skin);
+    outlined(c, Path().taperedSegment(P(-22, 95), P(-24, 14), 11 * u, 9 * u).taperedSegment(P(22, 95), P(24, 14), 11 * u, 9 * u),
+             look.skin, skinRim(look), 2.5f * u);
     c.fill(Path().ellipse(P(-30, 8), 19 * u, 10 * u).ellipse(P(30, 8), 19 * u, 10 * u), look.dressShade);
     // Arms behind the dress edge.
     Path arms;
     arms.taperedSegment(P(-34, 205), P(-68, 122), 11 * u, 9 * u).taperedSegment(P(34, 205), P(68, 122), 11 * u, 9 * u);
-    c.fill(arms, look.skin);
-    c.fill(Path().circle(P(-69, 118), 11 * u).circle(P(69, 118), 11 * u), look.skin);
+    arms.circle(P(-69, 118), 11 * u).circle(P(69, 118), 11 * u);
+    outlined(c, arms, look.skin, skinRim(look), 2.5f * u);
     // Dress: bodice and a flared skirt.
     Path dress;
     dress.polygon({P(-36, 215), P(36, 215), P(30, 160), P(72, 88), P(-72, 88), P(-30, 160)});
     dress.roundRect(f.x - 40 * u, f.y + 160 * u, 80 * u, 62 * u, 18 * u);
-    c.fill(dress, Paint::linear(look.dress.lighter(0.15f), P(0, 222), look.dressShade, P(0, 88)));
+    outlined(c, dress, Paint::linear(look.dress.lighter(0.15f), P(0, 222), look.dressShade, P(0, 88)), look.dressShade.darker(0.25f), 3 * u);
     c.fill(Path().rect(f.x - 31 * u, f.y + 156 * u, 62 * u, 9 * u), look.accent);  // belt
     c.fill(Path().heart(P(0, 188), 26 * u), look.accent.withAlpha(0.9f));
     // Neck and head.
@@ -128,7 +129,7 @@ Path spaLegPart(int layer) {
 WorldRect spaLegBounds() { return {360, 210, 670, 700}; }
 
 Path spaRobeHem() {
-    return Path().blob({{566, 606}, {618, 580}, {676, 592}, {712, 650}, {690, 706}, {622, 716}, {578, 672}});
+    return Path().blob({{572, 610}, {620, 588}, {672, 598}, {700, 650}, {680, 700}, {624, 706}, {584, 666}});
 }
 
 // ---- Feet -----------------------------------------------------------------

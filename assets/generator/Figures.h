@@ -17,6 +17,7 @@ struct GirlLook {
 };
 
 GirlLook girlLook(int girl);  // 1 or 2
+Color skinRim(const GirlLook& look);  // the outline drawn around skin
 
 // Head with hair and face, centred on a point, radius r.
 void drawHead(Canvas& canvas, Point centre, float r, const GirlLook& look);

@@ -52,9 +52,11 @@ static bool drawSymbol(Canvas& c, const std::string& name, Point o, float s, Col
                    col);
         }
     } else if (name == "replay") {
-        c.fill(Path().arcStroke(o, s * 0.27f, 60, 330, line), col);
-        Point tip = at(o, s, 0.135f, 0.234f);
-        c.fill(Path().polygon({{tip.x - s * 0.16f, tip.y + s * 0.1f}, {tip.x + s * 0.14f, tip.y + s * 0.14f}, {tip.x, tip.y - s * 0.14f}}), col);
+        c.fill(Path().arcStroke(o, s * 0.27f, 70, 330, line), col);
+        // Arrow head at the arc's end, pointing on round the circle.
+        const Point end = at(o, s, 0.27f * 0.866f, -0.27f * 0.5f);
+        const Point ahead{0.5f, 0.866f}, side{0.866f, -0.5f};
+        c.fill(Path().polygon({end + ahead * (s * 0.17f), end + side * (s * 0.15f), end - side * (s * 0.15f)}), col);
     } else if (name == "share") {
         Point a = at(o, s, -0.24f, 0), b = at(o, s, 0.22f, 0.24f), d = at(o, s, 0.22f, -0.24f);
         c.fill(Path().stroke({b, a, d}, line * 0.8f).circle(a, s * 0.11f).circle(b, s * 0.11f).circle(d, s * 0.11f), col);

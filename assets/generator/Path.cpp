@@ -146,6 +146,16 @@ Path& Path::blob(const std::vector<Point>& p) {
     return polygon(std::move(pts));
 }
 
+Path Path::outlineStroke(float width) const {
+    Path rim;
+    for (const auto& o : outlines_) {
+        std::vector<Point> closed = o;
+        closed.push_back(o.front());
+        rim.stroke(closed, width);
+    }
+    return rim;
+}
+
 Path& Path::add(const Path& other) {
     outlines_.insert(outlines_.end(), other.outlines_.begin(), other.outlines_.end());
     return *this;

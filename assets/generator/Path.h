@@ -35,6 +35,8 @@ public:
     // A smooth outline through control points (closed Catmull-Rom curve).
     Path& blob(const std::vector<Point>& points);
     Path& add(const Path& other);
+    // Bars along every outline of this path, for drawing rims.
+    Path outlineStroke(float width) const;
 
     const std::vector<Outline>& outlines() const { return outlines_; }
     bool empty() const { return outlines_.empty(); }

@@ -29,24 +29,24 @@ void legSpaGirl(Canvas& c, const PictureJob& job) {
     c.fill(Path().rect(612, 300, 16, 230).rect(730, 300, 16, 230), Color::rgb(170, 112, 70));
     c.fill(Path().roundRect(588, 500, 180, 64, 24), Color::rgb(201, 139, 94));
     // The other leg, bent and resting behind.
-    c.fill(Path().taperedSegment({662, 600}, {612, 430}, 46, 33).taperedSegment({612, 430}, {628, 268}, 33, 21)
-               .ellipse({650, 256}, 40, 18, 0),
-           look.skinShade);
+    outlined(c, Path().taperedSegment({662, 600}, {612, 430}, 46, 33).taperedSegment({612, 430}, {628, 268}, 33, 21)
+                    .ellipse({650, 256}, 40, 18, 0),
+             look.skinShade, skinRim(look));
     // Body in a bathrobe, arms, head with a towel.
-    c.fill(Path().blob({{586, 610}, {700, 586}, {750, 690}, {730, 828}, {612, 842}, {574, 720}}),
-           Paint::linear(robe, {660, 840}, look.towel, {660, 590}));
+    outlined(c, Path().blob({{586, 610}, {700, 586}, {750, 690}, {730, 828}, {612, 842}, {574, 720}}),
+             Paint::linear(robe, {660, 840}, look.towel, {660, 590}), look.towel.darker(0.2f));
     c.fill(Path().rect(650, 820, 30, 40), look.skinShade);
     drawHead(c, {668, 900}, 66, look);
     c.fill(Path().blob({{598, 928}, {640, 1000}, {700, 1012}, {742, 960}, {736, 918}, {668, 944}}), look.towel);
     c.fill(Path().stroke({{616, 950}, {700, 990}}, 5).stroke({{640, 932}, {726, 962}}, 5), robe);
     // The stretched leg.
-    c.fill(spaLegFull(), look.skin);
+    outlined(c, spaLegFull(), look.skin, skinRim(look));
     c.fill(Path().ellipse({528, 515}, 16, 10, 40), look.skinShade.withAlpha(0.5f));
     for (int t = 0; t < 5; ++t) c.fill(Path().circle({366.0f + t * 5.0f, 228.0f + t * 4.0f}, 3.2f), Color::rgb(255, 140, 170));
-    c.fill(spaRobeHem(), robe);
+    outlined(c, spaRobeHem(), robe, look.towel.darker(0.2f));
     // The near arm resting on the thigh.
-    c.fill(Path().taperedSegment({612, 800}, {582, 690}, 24, 20), robe);
-    c.fill(Path().taperedSegment({582, 690}, {556, 632}, 15, 13).circle({552, 624}, 15), look.skin);
+    outlined(c, Path().taperedSegment({582, 690}, {556, 632}, 15, 13).circle({552, 624}, 15), look.skin, skinRim(look));
+    outlined(c, Path().taperedSegment({612, 800}, {584, 694}, 24, 20), robe, look.towel.darker(0.2f));
 }
 
 // One treatment picture: its pattern drawn only where the leg is bare.
@@ -144,8 +144,7 @@ void fallingHair(Canvas& c, const PictureJob&) {
 // The lower leg and foot hanging from the top in shoe making.
 void shoeFoot(Canvas& c, const PictureJob& job) {
     GirlLook look = girlLook(girlOf(job));
-    c.fill(canonicalShin(), look.skin);
-    c.fill(canonicalFoot(), look.skin);
+    outlined(c, Path().add(canonicalShin()).add(canonicalFoot()), look.skin, skinRim(look));
     c.fill(Path().ellipse({378, 112}, 9, 6, -20), Color::rgb(255, 140, 170));
     c.fill(Path().ellipse({188, 262}, 12, 8), look.skinShade.withAlpha(0.6f));
     // Dress hem along the top edge.
@@ -158,10 +157,10 @@ void shoeFoot(Canvas& c, const PictureJob& job) {
 // The legs below the skirt in the stockings and end scenes.
 void standingLegsPicture(Canvas& c, const PictureJob& job) {
     GirlLook look = girlLook(girlOf(job));
-    c.fill(standingLegBack(), look.skinShade);
-    c.fill(standingLegFront(), look.skin);
+    outlined(c, standingLegBack(), look.skinShade, skinRim(look));
+    outlined(c, standingLegFront(), look.skin, skinRim(look));
     c.fill(Path().ellipse({176, 345}, 12, 8), look.skinShade.withAlpha(0.5f));
-    c.fill(standingSkirt(), Paint::linear(look.dress.lighter(0.15f), {0, 660}, look.dressShade, {0, 520}));
+    outlined(c, standingSkirt(), Paint::linear(look.dress.lighter(0.15f), {0, 660}, look.dressShade, {0, 520}), look.dressShade.darker(0.25f));
     c.fill(Path().rect(96, 624, 250, 14), look.accent);
     c.fill(Path().heart({220, 590}, 34), look.accent.withAlpha(0.85f));
 }
@@ -179,15 +178,16 @@ void stockingCurtain(Canvas& c, const PictureJob& job) {
 // The girl's upper body sitting on the chair, in the end scene's coordinates.
 void endBody(Canvas& c, const PictureJob& job) {
     GirlLook look = girlLook(girlOf(job));
-    c.fill(Path().taperedSegment({480, 640}, {540, 690}, 14, 12).taperedSegment({540, 690}, {566, 760}, 12, 10)
-               .circle({568, 770}, 14),
-           look.skin);
-    c.fill(Path().blob({{370, 436}, {492, 422}, {524, 478}, {478, 540}, {384, 548}, {366, 492}}),
-           Paint::linear(look.dress.lighter(0.15f), {0, 548}, look.dressShade, {0, 420}));
-    c.fill(Path().roundRect(395, 510, 92, 150, 30), look.dress);
+    outlined(c, Path().taperedSegment({480, 640}, {540, 690}, 14, 12).taperedSegment({540, 690}, {566, 760}, 12, 10)
+                    .circle({568, 770}, 14),
+             look.skin, skinRim(look));
+    // The lap hides the top of the legs picture below it.
+    outlined(c, Path().blob({{316, 408}, {420, 388}, {522, 408}, {540, 470}, {492, 546}, {380, 550}, {320, 482}}),
+             Paint::linear(look.dress.lighter(0.15f), {0, 550}, look.dressShade, {0, 390}), look.dressShade.darker(0.25f));
+    outlined(c, Path().roundRect(395, 510, 92, 150, 30), look.dress, look.dressShade.darker(0.25f));
     c.fill(Path().rect(395, 520, 92, 12), look.accent);
     c.fill(Path().heart({441, 600}, 30), look.accent.withAlpha(0.9f));
-    c.fill(Path().taperedSegment({408, 640}, {446, 540}, 13, 11).circle({452, 532}, 13), look.skin);
+    outlined(c, Path().taperedSegment({408, 640}, {446, 540}, 13, 11).circle({452, 532}, 13), look.skin, skinRim(look));
     c.fill(Path().rect(430, 650, 22, 32), look.skinShade);
     drawHead(c, {441, 736}, 60, look);
 }

@@ -7,7 +7,6 @@
 #include "Drawing.h"
 #include "Figures.h"
 #include "PictureJob.h"
-#include "Random.h"
 
 namespace velloria::assets {
 
@@ -73,7 +72,7 @@ void heelPicture(Canvas& c, const PictureJob& job) {
 // ---- Straps ----------------------------------------------------------------
 
 void drawStrap(Canvas& c, const FootPlacement& f, int style, Color main, Color accent) {
-    const float w = 15 * f.scale;
+    const float w = 19 * f.scale;
     auto band = [&](std::vector<Point> pts) {
         for (Point& p : pts) p = f.map(p);
         c.fill(Path().stroke(pts, w + 3 * f.scale), main.darker(0.3f));

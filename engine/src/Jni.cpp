@@ -117,6 +117,7 @@ std::string_view typeOf(char letter) {
         case 'Z': return "Z";
         case 'I': return "I";
         case 'J': return "J";
+        case 'D': return "D";
         default: return "F";
     }
 }

@@ -71,6 +71,7 @@ struct Arg {
     Arg(int v) : letter('I') { value.i = v; }
     Arg(bool v) : letter('Z') { value.z = v ? JNI_TRUE : JNI_FALSE; }
     Arg(float v) : letter('F') { value.f = v; }
+    Arg(double v) : letter('D') { value.d = v; }
     Arg(long v) : letter('J') { value.j = v; }
     Arg(long long v) : letter('J') { value.j = v; }
     Arg(const char* v) : letter('L'), text(v ? std::string_view(v) : std::string_view()), isNull(v == nullptr) {}
@@ -105,7 +106,7 @@ Result call(const char* classPath, const char* name, const char* signature, char
 
 }  // namespace detail
 
-// Typed calls of a static method. Arguments may be int, bool, float, long,
+// Typed calls of a static method. Arguments may be int, bool, float, double, long,
 // long long, const char* and std::string; the signature must match them.
 template <class... A>
 void callStaticVoid(const char* classPath, const char* name, const char* signature, const A&... args) {

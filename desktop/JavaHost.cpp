@@ -1,0 +1,120 @@
+#include "JavaHost.h"
+
+#include "Options.h"
+#include "engine/Jni.h"
+#include "engine/Log.h"
+
+namespace desktop {
+namespace {
+
+constexpr const char* kRuntime = "com/velloria/host/HostRuntime";
+
+std::function<bool(const std::string&)>& screenshotTaker() {
+    static std::function<bool(const std::string&)> taker;
+    return taker;
+}
+
+void JNICALL nativeSaveScreenshot(JNIEnv* env, jclass, jstring path) {
+    std::string p = engine::jni::toStdString(env, path);
+    if (!screenshotTaker() || !screenshotTaker()(p)) engine::log("host: could not save the screenshot %s", p.c_str());
+}
+
+void JNICALL nativeLog(JNIEnv* env, jclass, jstring line) {
+    engine::log("%s", engine::jni::toStdString(env, line).c_str());
+}
+
+std::string joined(const std::vector<std::string>& items, const char* separator) {
+    std::string out;
+    for (const auto& item : items) {
+        if (!out.empty()) out += separator;
+        out += item;
+    }
+    return out;
+}
+
+}  // namespace
+
+JNIEnv* JavaHost::env() { return engine::getEnv(); }
+
+bool JavaHost::start(const Options& options, const std::string& gameLibrary, std::string& error) {
+    std::string classPath = std::string("-Djava.class.path=") + VELLORIA_HOST_CLASSES;
+    std::string headless = "-Djava.awt.headless=true";
+    JavaVMOption vmOptions[] = {{classPath.data(), nullptr}, {headless.data(), nullptr}};
+    JavaVMInitArgs args{};
+    args.version = JNI_VERSION_1_8;
+    args.nOptions = 2;
+    args.options = vmOptions;
+    args.ignoreUnrecognized = JNI_FALSE;
+    JNIEnv* env = nullptr;
+    if (JNI_CreateJavaVM(&vm_, reinterpret_cast<void**>(&env), &args) != JNI_OK) {
+        error = "cannot start the Java VM";
+        return false;
+    }
+    jclass runtime = env->FindClass(kRuntime);
+    if (!runtime) {
+        env->ExceptionClear();
+        error = std::string("the host classes are missing from ") + VELLORIA_HOST_CLASSES;
+        return false;
+    }
+    JNINativeMethod natives[] = {
+        {const_cast<char*>("nativeSaveScreenshot"), const_cast<char*>("(Ljava/lang/String;)V"),
+         reinterpret_cast<void*>(&nativeSaveScreenshot)},
+        {const_cast<char*>("nativeLog"), const_cast<char*>("(Ljava/lang/String;)V"),
+         reinterpret_cast<void*>(&nativeLog)},
+    };
+    if (env->RegisterNatives(runtime, natives, 2) != JNI_OK) {
+        env->ExceptionClear();
+        error = "cannot register the launcher's native methods with the host";
+        return false;
+    }
+    env->DeleteLocalRef(runtime);
+    // The engine learns the VM from the library's JNI_OnLoad; until then it is set here.
+    engine::setJavaVM(vm_);
+    bool configured = engine::jni::callStaticBoolean(
+        kRuntime, "configure", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;ZLjava/lang/String;)Z",
+        options.traceFile.empty() ? nullptr : options.traceFile.c_str(), options.dataDir, options.ads, options.network,
+        joined(options.installed, ","));
+    if (!configured) {
+        error = "the host could not be configured (trace file " + options.traceFile + ")";
+        return false;
+    }
+    if (!engine::jni::callStaticBoolean(kRuntime, "loadGameLibrary", "(Ljava/lang/String;)Z", gameLibrary)) {
+        error = "the host could not load the game library " + gameLibrary;
+        return false;
+    }
+    return true;
+}
+
+void JavaHost::stop() {
+    // The VM is left to the process's exit: destroying it waits on host threads.
+    screenshotTaker() = nullptr;
+}
+
+void JavaHost::setGameTime(double seconds) {
+    engine::jni::callStaticVoid(kRuntime, "setGameTime", "(D)V", seconds);
+}
+
+void JavaHost::pump(double seconds) { engine::jni::callStaticVoid(kRuntime, "pump", "(D)V", seconds); }
+
+bool JavaHost::deliverCallback(const std::string& name, const std::vector<std::string>& args, std::string& error) {
+    if (engine::jni::callStaticBoolean(kRuntime, "deliverCallback", "(Ljava/lang/String;Ljava/lang/String;)Z", name,
+                                       joined(args, " ")))
+        return true;
+    error = "host: no callback '" + name + "' taking '" + joined(args, " ") + "'";
+    return false;
+}
+
+void JavaHost::showMessageBox(const std::string& title, const std::string& text) {
+    engine::jni::callStaticVoid("com/velloria/game/VelloriaActivity", "showMessageBox",
+                                "(Ljava/lang/String;Ljava/lang/String;)V", title, text);
+}
+
+bool JavaHost::isInterstitialShowing() { return engine::jni::callStaticBoolean(kRuntime, "isInterstitialShowing", "()Z"); }
+
+void JavaHost::closeInterstitial() { engine::jni::callStaticVoid(kRuntime, "closeInterstitial", "()V"); }
+
+void JavaHost::setScreenshotTaker(std::function<bool(const std::string& path)> taker) {
+    screenshotTaker() = std::move(taker);
+}
+
+}  // namespace desktop

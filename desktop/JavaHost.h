@@ -1,0 +1,39 @@
+#pragma once
+// The JVM the launcher hosts, with the desktop host classes on its class path,
+// and the launcher's side of the host runtime (com.velloria.host.HostRuntime).
+
+#include <jni.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+struct Options;
+
+class JavaHost {
+public:
+    // Creates the JVM, configures the host and has it load the game library
+    // (the very file this process runs, so its JNI_OnLoad runs once).
+    bool start(const Options& options, const std::string& gameLibrary, std::string& error);
+    void stop();
+
+    void setGameTime(double seconds);
+    // Delivers the host callbacks that are due; between frames only.
+    void pump(double seconds);
+    // A callback as a script line writes it: `interstitialReady` with "6", "game_start".
+    bool deliverCallback(const std::string& name, const std::vector<std::string>& args, std::string& error);
+    void showMessageBox(const std::string& title, const std::string& text);
+    bool isInterstitialShowing();
+    void closeInterstitial();
+
+    // Who writes the frame when the host saves a screenshot to the gallery.
+    void setScreenshotTaker(std::function<bool(const std::string& path)> taker);
+
+private:
+    JNIEnv* env();
+    JavaVM* vm_ = nullptr;
+};
+
+}  // namespace desktop

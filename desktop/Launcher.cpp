@@ -1,0 +1,273 @@
+// velloria: the desktop launcher. Hosts a JVM with the desktop host classes,
+// loads the game library as a device host would, and drives the frame loop in
+// a window (mouse for touches, Escape for the back key, M for the menu key)
+// or headless under a script.
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "DemoScript.h"
+#include "GameDriver.h"
+#include "JavaHost.h"
+#include "Options.h"
+#include "Script.h"
+#include "ScriptRunner.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/MessageBox.h"
+#include "engine/Random.h"
+#include "engine/Renderer.h"
+#include "engine/Settings.h"
+
+extern "C" void Java_com_velloria_game_VelloriaRenderer_nativeInit(JNIEnv*, jclass, jint, jint);
+
+namespace fs = std::filesystem;
+
+namespace desktop {
+namespace {
+
+// The file of the game library this process runs (the one the JVM must load too).
+std::string gameLibraryPath() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&Java_com_velloria_game_VelloriaRenderer_nativeInit), &info) && info.dli_fname)
+        return fs::absolute(info.dli_fname).string();
+    return {};
+}
+
+std::string assetsRoot() {
+    if (const char* dir = std::getenv("VELLORIA_ASSETS")) return dir;
+    return VELLORIA_ASSETS_DIR;
+}
+
+bool haveDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class Launcher {
+public:
+    explicit Launcher(Options o) : options_(std::move(o)) {}
+    int run();
+
+private:
+    bool setUpFiles();
+    void setUpClockAndRandom();
+    bool frame();
+    int runScript(const std::string& source, const std::string& name);
+    int runWindow();
+    bool screenshot(const std::string& path);
+
+    Options options_;
+    JavaHost host_;
+    std::unique_ptr<engine::Renderer> renderer_;
+    std::unique_ptr<GameDriver> driver_;
+    std::ofstream log_;
+    int64_t clockBase_ = 0;
+    double clockOffset_ = 0;
+};
+
+bool Launcher::setUpFiles() {
+    std::error_code ec;
+    fs::create_directories(fs::path(options_.dataDir) / "gallery", ec);
+    if (ec) {
+        std::fprintf(stderr, "velloria: cannot create the data folder %s: %s\n", options_.dataDir.c_str(),
+                     ec.message().c_str());
+        return false;
+    }
+    options_.dataDir = fs::absolute(options_.dataDir).string();
+    if (!options_.logFile.empty()) {
+        log_.open(options_.logFile, std::ios::app);
+        if (!log_) {
+            std::fprintf(stderr, "velloria: cannot write the log %s\n", options_.logFile.c_str());
+            return false;
+        }
+        engine::setLogSink([this](const std::string& line) { log_ << line << '\n' << std::flush; });
+    }
+    auto* files = engine::FileUtils::getInstance();
+    files->setSearchPaths({assetsRoot()});
+    files->setWritablePath(options_.dataDir);
+    engine::Settings::getInstance()->reload();
+    return true;
+}
+
+void Launcher::setUpClockAndRandom() {
+    if (options_.nowMs) {
+        // The clock starts where asked and then moves with game time.
+        clockBase_ = *options_.nowMs;
+        engine::setClock([this] {
+            double gameMs = engine::Director::getInstance()->getTotalTime() * 1000.0 + clockOffset_;
+            return clockBase_ + static_cast<int64_t>(gameMs);
+        });
+    }
+    if (options_.seed) engine::setRandomSource(engine::seededSource(*options_.seed));
+}
+
+bool Launcher::frame() {
+    double t = engine::Director::getInstance()->getTotalTime();
+    host_.pump(t);
+    host_.setGameTime(t);
+    return driver_->frame();
+}
+
+bool Launcher::screenshot(const std::string& path) {
+    if (!renderer_) return false;
+    fs::path p(path);
+    if (p.has_parent_path()) {
+        std::error_code ec;
+        fs::create_directories(p.parent_path(), ec);
+    }
+    return renderer_->saveScreenshot(path);
+}
+
+int Launcher::runScript(const std::string& source, const std::string& name) {
+    ScriptError parseError;
+    auto commands = parseScript(source, parseError);
+    if (!commands) {
+        std::fprintf(stderr, "velloria: %s line %d: %s\n", name.c_str(), parseError.line, parseError.message.c_str());
+        return 2;
+    }
+    ScriptHost scriptHost{
+        [this] { return frame(); },
+        [this](const std::string& n, const std::vector<std::string>& args, std::string& error) {
+            return host_.deliverCallback(n, args, error);
+        },
+        [this](double ms) { clockOffset_ += ms; },
+        [this](const std::string& path) { return screenshot(path); },
+    };
+    ScriptRunner runner(*driver_, scriptHost);
+    std::string error;
+    int code = runner.run(*commands, error);
+    if (code != 0) std::fprintf(stderr, "velloria: %s %s\n", name.c_str(), error.c_str());
+    return code;
+}
+
+int Launcher::runWindow() {
+    using clock = std::chrono::steady_clock;
+    auto next = clock::now();
+    bool mouseDown = false;
+    for (;;) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            float h = static_cast<float>(options_.height);
+            switch (e.type) {
+                case SDL_QUIT: return 0;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (e.button.button == SDL_BUTTON_LEFT) {
+                        mouseDown = true;
+                        driver_->touchDown({static_cast<float>(e.button.x), h - static_cast<float>(e.button.y)});
+                    }
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (mouseDown)
+                        driver_->touchMove({static_cast<float>(e.motion.x), h - static_cast<float>(e.motion.y)});
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
+                        mouseDown = false;
+                        driver_->touchUp({static_cast<float>(e.button.x), h - static_cast<float>(e.button.y)});
+                    }
+                    break;
+                case SDL_KEYDOWN:
+                    if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) driver_->backKey();
+                    if (e.key.keysym.sym == SDLK_m) driver_->menuKey();
+                    break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) driver_->enterBackground();
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) driver_->enterForeground();
+                    break;
+                default: break;
+            }
+        }
+        if (!frame()) return 0;
+        next += std::chrono::microseconds(16667);
+        auto now = clock::now();
+        if (next > now) std::this_thread::sleep_for(next - now);
+        else next = now;
+    }
+}
+
+int Launcher::run() {
+    if (!setUpFiles()) return 1;
+    setUpClockAndRandom();
+    bool headless = options_.headless || !haveDisplay() || !options_.scriptFile.empty();
+    std::string library = gameLibraryPath();
+    std::string error;
+    if (!host_.start(options_, library, error)) {
+        std::fprintf(stderr, "velloria: %s\n", error.c_str());
+        return 1;
+    }
+    engine::setMessageBoxHandler([this](const std::string& title, const std::string& text) {
+        host_.showMessageBox(title, text);
+    });
+    if (!headless) {
+        renderer_ = engine::Renderer::createWindow("Velloria", options_.width, options_.height);
+        if (!renderer_) headless = true;
+    }
+    if (headless) renderer_ = engine::Renderer::createHeadless(options_.width, options_.height);
+    if (!renderer_) {
+        std::fprintf(stderr, "velloria: no renderer could be made\n");
+        return 1;
+    }
+    host_.setScreenshotTaker([this](const std::string& path) { return screenshot(path); });
+    // Scripts and headless runs advance time in exact frames; a window runs in real time.
+    engine::Director::getInstance()->setFixedStep(headless);
+    renderer_->attachToDirector();
+    driver_ = std::make_unique<GameDriver>(engine::Size(static_cast<float>(options_.width),
+                                                        static_cast<float>(options_.height)));
+    driver_->createSurface();
+
+    int code = 0;
+    if (!options_.scriptFile.empty()) {
+        auto source = readFile(options_.scriptFile);
+        if (!source) {
+            std::fprintf(stderr, "velloria: cannot read the script %s\n", options_.scriptFile.c_str());
+            return 2;
+        }
+        code = runScript(*source, options_.scriptFile);
+    } else if (headless) {
+        code = runScript(demoScript(options_.dataDir), "demo");
+        if (code == 0) std::printf("velloria: demo screenshots are in %s/demo\n", options_.dataDir.c_str());
+    } else {
+        code = runWindow();
+    }
+    renderer_->detachFromDirector();
+    host_.stop();
+    return code;
+}
+
+}  // namespace
+}  // namespace desktop
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = desktop::parseOptions(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "velloria: %s\n%s", error.c_str(), desktop::usage());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(desktop::usage(), stdout);
+        return 0;
+    }
+    return desktop::Launcher(*options).run();
+}
