@@ -6,6 +6,7 @@
 #include "GoogleAnalyticsX.h"
 #include "Picture.h"
 #include "SoundManager.h"
+#include "TovlaAdServiceX.h"
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
@@ -108,7 +109,5 @@ void CharacterSelectionScene::endScene() {
 }
 
 void CharacterSelectionScene::AdsDelayCallback() {
-    // The ad service's NAS_ShowInterstitial("game_start") goes here once the
-    // service is part of the game.
-    engine::log("CharacterSelectionScene: game_start interstitial due");
+    TovlaAdServiceX::sharedTovlaAdServiceX()->NAS_ShowInterstitial("game_start");
 }

@@ -12,6 +12,7 @@
 #include "Picture.h"
 #include "RateX.h"
 #include "SoundManager.h"
+#include "TovlaAdServiceX.h"
 #include "TovlaNotificationsX.h"
 #include "TovlaParentalGateX.h"
 #include "engine/ActionEase.h"
@@ -148,8 +149,7 @@ void MainMenuScene::moreFunButtonCallBack() {
     GoogleAnalyticsX::GA_sendEvent("Networking", "Share", "More");
     sound().playButtonClick();
     dropFeedbackGate();
-    // The more-apps page of the ad service (NAS_CB_ShowMoreApps) opens here
-    // once the service is part of the game.
+    TovlaAdServiceX::sharedTovlaAdServiceX()->NAS_CB_ShowMoreApps();
 }
 
 void MainMenuScene::feedBackButtonCallBack() {
