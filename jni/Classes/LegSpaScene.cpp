@@ -14,7 +14,7 @@
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
-#include "engine/MenuItem.h"
+#include "engine/MenuItemImage.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #if __has_include("ShoesMaking.h")
@@ -91,7 +91,8 @@ bool LegSpaScene::init() {
 
     creamed_ = false;
     scrubbed_ = false;
-    character_ = GameManager::sharedGameManager()->player->selectedCharacter;
+    const Player* player = GameManager::sharedGameManager()->player.get();
+    character_ = player ? player->selectedCharacter : nullptr;
 
     setBackground("3_LegSpaScene/background.png");
     addCharacter();
@@ -107,8 +108,7 @@ bool LegSpaScene::init() {
     if (cameraButton) cameraButton->setPositionY(0.85f * bh);
     if (menuButton) {
         menuButton->setPositionY(0.85f * bh);
-        for (MenuItem* button : {static_cast<MenuItem*>(homeButton), static_cast<MenuItem*>(soundButton),
-                                 static_cast<MenuItem*>(replayButton)})
+        for (MenuItemImage* button : {homeButton, soundButton, replayButton})
             if (button) button->setPositionY(menuButton->getPositionY());
     }
     setNavButtons(true);
