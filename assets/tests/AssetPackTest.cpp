@@ -1,0 +1,399 @@
+// The generated pack: every file the game loads is there and in the format the
+// engine reads, layered pictures line up, and the generator is repeatable.
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <jansson.h>
+#include <tinyxml2.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "Manifest.h"
+#include "engine/FileUtils.h"
+
+namespace fs = std::filesystem;
+using namespace velloria::assets;
+
+namespace {
+
+const std::string kPack = VELLORIA_ASSETS_DIR;
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+Surface loadRgba(const std::string& path) {
+    Surface raw(IMG_Load(path.c_str()));
+    if (!raw) return nullptr;
+    return Surface(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0));
+}
+
+Uint8 alphaAt(SDL_Surface* s, int x, int y) {
+    return static_cast<Uint8*>(s->pixels)[y * s->pitch + x * 4 + 3];
+}
+
+class AssetPack : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        manifest_ = new Manifest(loadManifest(VELLORIA_ASSETS_MANIFEST));
+        IMG_Init(IMG_INIT_PNG);
+    }
+    static void TearDownTestSuite() {
+        delete manifest_;
+        manifest_ = nullptr;
+        IMG_Quit();
+    }
+    void SetUp() override { ASSERT_TRUE(manifest_->ok()) << manifest_->errors[0]; }
+
+    static std::vector<const ManifestEntry*> entriesOf(EntryKind kind) {
+        std::vector<const ManifestEntry*> out;
+        for (const auto& e : manifest_->entries)
+            if (e.kind == kind) out.push_back(&e);
+        return out;
+    }
+    static fs::path packFile(const std::string& packPath) { return fs::path(kPack) / packPath; }
+
+    static Manifest* manifest_;
+};
+
+Manifest* AssetPack::manifest_ = nullptr;
+
+// Finds names the way the game does: search root = the pack, resource folder "Images".
+class GameLookup {
+public:
+    GameLookup() {
+        auto* files = engine::FileUtils::getInstance();
+        files->reset();
+        files->setSearchPaths({kPack});
+        files->setResourceDirectory("Images");
+        files->setPopupNotify(false);
+    }
+    ~GameLookup() { engine::FileUtils::getInstance()->reset(); }
+    std::string resolve(const std::string& name) const {
+        return engine::FileUtils::getInstance()->fullPathForFilename(name);
+    }
+};
+
+}  // namespace
+
+TEST_F(AssetPack, EveryNameTheGameLoadsResolvesToItsFile) {
+    GameLookup lookup;
+    ASSERT_GT(manifest_->entries.size(), 300u);
+    for (const auto& e : manifest_->entries) {
+        std::string found = lookup.resolve(e.name);
+        ASSERT_FALSE(found.empty()) << e.name << " is not found from the pack root";
+        EXPECT_TRUE(fs::equivalent(found, packFile(e.packPath()))) << e.name << " resolves to " << found;
+        EXPECT_GT(fs::file_size(found), 0u) << e.name;
+    }
+}
+
+TEST_F(AssetPack, HoldsNothingButTheManifestsFiles) {
+    std::set<std::string> listed;
+    for (const auto& e : manifest_->entries) listed.insert(e.packPath());
+    std::size_t files = 0;
+    for (const auto& item : fs::recursive_directory_iterator(kPack)) {
+        if (!item.is_regular_file()) continue;
+        std::string rel = fs::relative(item.path(), kPack).string();
+        if (rel.rfind(".velloria-assets", 0) == 0) continue;
+        ++files;
+        EXPECT_TRUE(listed.count(rel)) << rel << " is in the pack but not in the manifest";
+    }
+    EXPECT_EQ(files, listed.size());
+}
+
+// The item catalogue's picture-name rules, family by family.
+TEST_F(AssetPack, CoversEveryCatalogueItemPicture) {
+    struct Family {
+        const char* pattern;  // %d is the item number, %s the suffix
+        int first, last;
+        std::vector<const char*> suffixes;
+    };
+    const Family families[] = {
+        {"Images/Grid/Characters/Character_%d/%s.png", 1, 2,
+         {"selection", "leg_spa", "shoe", "girl", "girl_back", "end", "end_body"}},
+        {"Images/4_ShoesMaker/grid_items/heels/heel_%d%s.png", 1, 9, {"_grid", "", "_stocking"}},
+        {"Images/4_ShoesMaker/grid_items/straps/straps_%d%s.png", 1, 9, {"_grid", "", "_stocking"}},
+        {"Images/4_ShoesMaker/grid_items/adons/adons_%d%s.png", 1, 25, {"_grid", ""}},
+        {"Images/5_StockingScene/leg_decorations/decoration_%d%s.png", 1, 9, {"_grid", ""}},
+        {"Images/5_StockingScene/stockings/stocking_%d%s.png", 1, 9, {"_grid"}},
+        {"Images/5_StockingScene/stockings/girl_1/stocking_%d%s.png", 1, 9, {""}},
+        {"Images/5_StockingScene/stockings/girl_2/stocking_%d%s.png", 1, 9, {""}},
+        {"Sounds/vo_ah_%d%s.wav", 1, 3, {""}},
+        {"Sounds/vo_end_%d%s.wav", 1, 2, {""}},
+    };
+    for (const auto& f : families)
+        for (int n = f.first; n <= f.last; ++n)
+            for (const char* suffix : f.suffixes) {
+                std::string name = f.pattern;
+                name.replace(name.find("%d"), 2, std::to_string(n));
+                name.replace(name.find("%s"), 2, suffix);
+                EXPECT_NE(manifest_->find(name), nullptr) << name;
+            }
+    for (const char* tool : {"cream", "razor", "scrub", "shower", "soap", "sponge"}) {
+        EXPECT_NE(manifest_->find(std::string("Images/Grid/GridButtons/button_") + tool + ".png"), nullptr) << tool;
+        EXPECT_NE(manifest_->find(std::string("Images/3_LegSpaScene/Tools/tool_") + tool + ".png"), nullptr) << tool;
+    }
+}
+
+TEST_F(AssetPack, PicturesDecodeAtTheirSizesWithTransparencyWhereTheyDoNotCover) {
+    const std::set<std::string> covering = {"background", "brand_screen", "publisher_banner"};
+    for (const auto* e : entriesOf(EntryKind::Picture)) {
+        Surface s = loadRgba(packFile(e->packPath()).string());
+        ASSERT_TRUE(s) << e->packPath() << ": " << IMG_GetError();
+        EXPECT_EQ(s->w, e->pictureSize()->width) << e->packPath();
+        EXPECT_EQ(s->h, e->pictureSize()->height) << e->packPath();
+        int clear = 0, opaque = 0, drawn = 0;
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x) {
+                Uint8 a = alphaAt(s.get(), x, y);
+                clear += a == 0;
+                opaque += a == 255;
+                drawn += a > 0;
+            }
+        if (covering.count(e->param("recipe")))
+            EXPECT_EQ(opaque, s->w * s->h) << e->packPath() << " must cover the screen";
+        else
+            EXPECT_GT(clear, 0) << e->packPath() << " has no transparent background";
+        EXPECT_GT(drawn, s->w * s->h / 50) << e->packPath() << " is (nearly) empty";
+    }
+}
+
+// A picture placed by its centre at a point of the background, as the screens do.
+struct Placed {
+    Surface picture;
+    float centreX, centreY;  // background coordinates, y up
+    // Alpha at a background point, 0 outside the picture.
+    int alphaAtWorld(float wx, float wy) const {
+        int x = int(std::floor(wx - (centreX - picture->w * 0.5f)));
+        int y = int(std::floor((centreY + picture->h * 0.5f) - wy));
+        if (x < 0 || y < 0 || x >= picture->w || y >= picture->h) return 0;
+        return alphaAt(picture.get(), x, y);
+    }
+};
+
+// Share of a layer's visible pixels that lie on visible pixels of its base.
+float shareOnBase(const Placed& layer, const Placed& base) {
+    long visible = 0, onBase = 0;
+    for (int y = 0; y < layer.picture->h; ++y)
+        for (int x = 0; x < layer.picture->w; ++x) {
+            if (alphaAt(layer.picture.get(), x, y) < 128) continue;
+            float wx = layer.centreX - layer.picture->w * 0.5f + x + 0.5f;
+            float wy = layer.centreY + layer.picture->h * 0.5f - y - 0.5f;
+            ++visible;
+            onBase += base.alphaAtWorld(wx, wy) > 64;
+        }
+    return visible ? float(onBase) / float(visible) : 0.0f;
+}
+
+TEST_F(AssetPack, TreatmentPicturesLieOnTheLegOfBothGirls) {
+    const float bw = 768, bh = 1024;
+    for (int girl = 1; girl <= 2; ++girl) {
+        Placed leg{loadRgba(kPack + "/Images/Grid/Characters/Character_" + std::to_string(girl) + "/leg_spa.png"), 0, 0};
+        ASSERT_TRUE(leg.picture);
+        leg.centreX = bw - leg.picture->w * 0.5f;  // against the right edge
+        leg.centreY = 0.5f * bh;
+        for (const char* layer : {"hair", "dirt", "scrub", "cream", "soap", "drop"}) {
+            Placed overlay{loadRgba(kPack + "/Images/3_LegSpaScene/" + layer + "_leg.png"), 0.645f * bw, 0.455f * bh};
+            ASSERT_TRUE(overlay.picture) << layer;
+            EXPECT_GT(shareOnBase(overlay, leg), 0.97f) << layer << " strays off girl " << girl << "'s leg";
+        }
+    }
+}
+
+TEST_F(AssetPack, StockingsLieOnTheLegsOfTheirGirl) {
+    for (int girl = 1; girl <= 2; ++girl) {
+        const std::string dir = kPack + "/Images/5_StockingScene/stockings/girl_" + std::to_string(girl) + "/";
+        Placed legs{loadRgba(kPack + "/Images/Grid/Characters/Character_" + std::to_string(girl) + "/girl.png"), 0, 0};
+        ASSERT_TRUE(legs.picture);
+        for (int n = 1; n <= 9; ++n) {
+            Placed stocking{loadRgba(dir + "stocking_" + std::to_string(n) + ".png"), 0, 0};
+            ASSERT_TRUE(stocking.picture) << n;
+            ASSERT_EQ(stocking.picture->w, legs.picture->w);
+            ASSERT_EQ(stocking.picture->h, legs.picture->h);
+            EXPECT_GT(shareOnBase(stocking, legs), 0.97f) << "stocking " << n << " on girl " << girl;
+        }
+    }
+}
+
+TEST_F(AssetPack, SoundsArePcm16MonoWavesWithSound) {
+    for (const auto* e : entriesOf(EntryKind::Sound)) {
+        const std::string bytes = readAll(packFile(e->packPath()));
+        ASSERT_GE(bytes.size(), 44u) << e->packPath();
+        auto u32 = [&](std::size_t at) {
+            std::uint32_t v;
+            std::memcpy(&v, bytes.data() + at, 4);
+            return v;
+        };
+        auto u16 = [&](std::size_t at) {
+            std::uint16_t v;
+            std::memcpy(&v, bytes.data() + at, 2);
+            return v;
+        };
+        EXPECT_EQ(bytes.compare(0, 4, "RIFF"), 0) << e->packPath();
+        EXPECT_EQ(bytes.compare(8, 8, "WAVEfmt "), 0) << e->packPath();
+        EXPECT_EQ(u32(4), bytes.size() - 8) << e->packPath();
+        EXPECT_EQ(u16(20), 1) << e->packPath() << " is not PCM";
+        EXPECT_EQ(u16(22), 1) << e->packPath() << " is not mono";
+        EXPECT_EQ(u32(24), 22050u) << e->packPath();
+        EXPECT_EQ(u16(34), 16) << e->packPath();
+        EXPECT_EQ(bytes.compare(36, 4, "data"), 0) << e->packPath();
+        const std::uint32_t dataBytes = u32(40);
+        EXPECT_EQ(dataBytes, bytes.size() - 44) << e->packPath();
+        EXPECT_GT(dataBytes, 22050u / 50 * 2) << e->packPath() << " is shorter than 20 ms";
+        int peak = 0;
+        for (std::size_t i = 44; i + 1 < bytes.size(); i += 2) peak = std::max(peak, std::abs(int(std::int16_t(u16(i)))));
+        EXPECT_GT(peak, 3000) << e->packPath() << " is (nearly) silent";
+    }
+}
+
+TEST_F(AssetPack, ParticleListsCarryEveryKeyTheEngineReads) {
+    const char* numbers[] = {"maxParticles", "duration", "emissionRate", "particleLifespan", "particleLifespanVariance",
+                             "speed", "speedVariance", "angle", "angleVariance", "gravityx", "gravityy",
+                             "sourcePositionVariancex", "sourcePositionVariancey", "startParticleSize",
+                             "startParticleSizeVariance", "finishParticleSize", "finishParticleSizeVariance"};
+    std::vector<std::string> keys(std::begin(numbers), std::end(numbers));
+    for (const char* when : {"start", "finish"})
+        for (const char* part : {"Red", "Green", "Blue", "Alpha"}) {
+            keys.push_back(std::string(when) + "Color" + part);
+            keys.push_back(std::string(when) + "ColorVariance" + part);
+        }
+    GameLookup lookup;
+    const auto lists = entriesOf(EntryKind::Particles);
+    ASSERT_EQ(lists.size(), 6u);
+    for (const auto* e : lists) {
+        tinyxml2::XMLDocument doc;
+        ASSERT_EQ(doc.LoadFile(packFile(e->packPath()).c_str()), tinyxml2::XML_SUCCESS) << e->packPath();
+        const tinyxml2::XMLElement* dict = doc.FirstChildElement("plist")
+                                               ? doc.FirstChildElement("plist")->FirstChildElement("dict")
+                                               : nullptr;
+        ASSERT_NE(dict, nullptr) << e->packPath();
+        std::map<std::string, const tinyxml2::XMLElement*> values;
+        for (auto* k = dict->FirstChildElement("key"); k; k = k->NextSiblingElement("key"))
+            values[k->GetText() ? k->GetText() : ""] = k->NextSiblingElement();
+        for (const auto& key : keys) {
+            ASSERT_TRUE(values.count(key)) << e->packPath() << " lacks " << key;
+            ASSERT_NE(values[key], nullptr) << key;
+            EXPECT_STREQ(values[key]->Name(), "real") << e->packPath() << " " << key;
+            double v = 0;
+            EXPECT_EQ(values[key]->QueryDoubleText(&v), tinyxml2::XML_SUCCESS) << e->packPath() << " " << key;
+        }
+        ASSERT_TRUE(values.count("blendAdditive")) << e->packPath();
+        const std::string blend = values["blendAdditive"]->Name();
+        EXPECT_TRUE(blend == "true" || blend == "false") << e->packPath();
+        ASSERT_TRUE(values.count("textureFileName")) << e->packPath();
+        const char* texture = values["textureFileName"]->GetText();
+        ASSERT_NE(texture, nullptr) << e->packPath();
+        std::string found = lookup.resolve(texture);
+        EXPECT_FALSE(found.empty()) << e->packPath() << ": texture " << texture << " is not in the pack";
+        EXPECT_TRUE(loadRgba(found)) << texture;
+        double maxParticles = 0, duration = 0;
+        values["maxParticles"]->QueryDoubleText(&maxParticles);
+        values["duration"]->QueryDoubleText(&duration);
+        EXPECT_GT(maxParticles, 0) << e->packPath();
+        EXPECT_TRUE(duration == -1 || duration > 0) << e->packPath();
+    }
+}
+
+TEST_F(AssetPack, SampleDocumentHasTheAdAndCrossPromotionSections) {
+    GameLookup lookup;
+    json_error_t error;
+    std::unique_ptr<json_t, void (*)(json_t*)> root(json_load_file((kPack + "/SampleJson.txt").c_str(), 0, &error),
+                                                    json_decref);
+    ASSERT_TRUE(root) << "line " << error.line << ": " << error.text;
+    ASSERT_TRUE(json_is_object(root.get()));
+    EXPECT_TRUE(json_is_boolean(json_object_get(root.get(), "crossPromoMode")));
+
+    const std::set<std::string> networks = {"iADS", "LEADBOLT", "PLAYHAVEN", "INMOBI", "HEYZAP", "CHARTBOOST",
+                                            "ADCOLONY", "ADMOB", "VUNGLE", "MOBIGIRL", "AIRPUSH", "HOUSE_AD"};
+    const std::set<std::string> types = {"Interstitial", "Banner", "Video"};
+    json_t* placements = json_object_get(root.get(), "adPlacementPriorities");
+    ASSERT_TRUE(json_is_array(placements));
+    std::set<std::string> tags;
+    for (std::size_t i = 0; i < json_array_size(placements); ++i) {
+        json_t* p = json_array_get(placements, i);
+        ASSERT_TRUE(json_is_object(p));
+        ASSERT_TRUE(json_is_string(json_object_get(p, "adPlacementTag")));
+        tags.insert(json_string_value(json_object_get(p, "adPlacementTag")));
+        json_t* list = json_object_get(p, "adPriorities");
+        ASSERT_TRUE(json_is_array(list));
+        EXPECT_GT(json_array_size(list), 0u);
+        for (std::size_t j = 0; j < json_array_size(list); ++j) {
+            json_t* n = json_array_get(list, j);
+            ASSERT_TRUE(json_is_object(n));
+            ASSERT_TRUE(json_is_string(json_object_get(n, "adNetworkName")));
+            ASSERT_TRUE(json_is_string(json_object_get(n, "adTypeTag")));
+            EXPECT_TRUE(networks.count(json_string_value(json_object_get(n, "adNetworkName"))));
+            EXPECT_TRUE(types.count(json_string_value(json_object_get(n, "adTypeTag"))));
+            EXPECT_TRUE(json_is_integer(json_object_get(n, "priority")));
+        }
+    }
+    EXPECT_EQ(tags, (std::set<std::string>{"at_launch", "at_mid", "at_end"}));
+
+    json_t* promo = json_object_get(root.get(), "crossPromo");
+    ASSERT_TRUE(json_is_object(promo));
+    json_t* details = json_object_get(promo, "crossPromoDetails");
+    ASSERT_TRUE(json_is_array(details));
+    ASSERT_EQ(json_array_size(details), 10u);
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < json_array_size(details); ++i) {
+        json_t* d = json_array_get(details, i);
+        ASSERT_TRUE(json_is_object(d));
+        EXPECT_TRUE(json_is_integer(json_object_get(d, "priority")));
+        json_t* game = json_object_get(d, "gameImpl");
+        ASSERT_TRUE(json_is_object(game));
+        for (const char* key : {"gameImplementationName", "icon", "link", "gameImplementationKey", "packageName"})
+            ASSERT_TRUE(json_is_string(json_object_get(game, key))) << key;
+        const std::string package = json_string_value(json_object_get(game, "packageName"));
+        EXPECT_EQ(package.rfind("com.velloria.example.", 0), 0u) << package;
+        EXPECT_EQ(std::string(json_string_value(json_object_get(game, "link"))), "market://details?id=" + package);
+        EXPECT_EQ(std::strlen(json_string_value(json_object_get(game, "gameImplementationKey"))), 36u);
+        names.insert(json_string_value(json_object_get(game, "gameImplementationName")));
+        // The icon's address names a picture of the pack, so a local server can hand it out.
+        const std::string icon = json_string_value(json_object_get(game, "icon"));
+        const std::size_t at = icon.find("/Images/");
+        ASSERT_NE(at, std::string::npos) << icon;
+        EXPECT_FALSE(lookup.resolve(icon.substr(at + 1)).empty()) << icon;
+    }
+    EXPECT_EQ(names.size(), 10u) << "icon files are named after the games, so names must differ";
+}
+
+TEST_F(AssetPack, GeneratorWritesTheSameBytesEveryRun) {
+    const fs::path again = fs::temp_directory_path() / ("velloria-assets-again-" + std::to_string(::getpid()));
+    fs::remove_all(again);
+    const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 '") + VELLORIA_ASSETS_GENERATOR +
+                                "' --manifest '" + VELLORIA_ASSETS_MANIFEST + "' --out '" + again.string() +
+                                "' --fonts '" + VELLORIA_FONT_DIR + "' 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    for (const auto& e : manifest_->entries) {
+        EXPECT_EQ(readAll(again / e.packPath()), readAll(packFile(e.packPath()))) << e.packPath() << " differs";
+    }
+    fs::remove_all(again);
+}
+
+TEST_F(AssetPack, GeneratorLeavesAForeignFolderAlone) {
+    const fs::path foreign = fs::temp_directory_path() / ("velloria-not-a-pack-" + std::to_string(::getpid()));
+    fs::create_directories(foreign);
+    { std::ofstream(foreign / "keep.txt") << "mine"; }
+    const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 '") + VELLORIA_ASSETS_GENERATOR +
+                                "' --manifest '" + VELLORIA_ASSETS_MANIFEST + "' --out '" + foreign.string() +
+                                "' --fonts '" + VELLORIA_FONT_DIR + "' 2>/dev/null";
+    EXPECT_NE(std::system(command.c_str()), 0);
+    EXPECT_EQ(readAll(foreign / "keep.txt"), "mine");
+    EXPECT_FALSE(fs::exists(foreign / "SampleJson.txt"));
+    fs::remove_all(foreign);
+}
