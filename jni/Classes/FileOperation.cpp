@@ -1,6 +1,7 @@
 #include "FileOperation.h"
 
 #include <cstdio>
+#include <optional>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -44,8 +45,10 @@ std::string FileOperation::readFile() {
     auto* files = engine::FileUtils::getInstance();
     std::string path = getFilePath();
     std::string content;
-    if (files->isFileExist(path)) {
-        content = files->getFileData(path).value_or("");
+    // A cache that is there but cannot be read counts as missing: the sample stands in.
+    std::optional<std::string> cached = files->isFileExist(path) ? files->getFileData(path) : std::nullopt;
+    if (cached) {
+        content = std::move(*cached);
     } else {
         content = files->getFileData(kSampleAsset).value_or("");
         engine::log("str %s", content.c_str());

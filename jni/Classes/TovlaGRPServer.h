@@ -13,15 +13,18 @@ class TovlaGRPServer : public engine::Ref {
 public:
     static TovlaGRPServer* instance();
 
+    // Not owned; a null delegate is refused.
     void setAdDelegate(TovlaServiceDelegate* delegate);
-    // Starts the request (at most one per call).
+    // Starts the request (at most one per call); without network every section
+    // comes from the cache before this returns.
     void gameImplementationAPI(const std::string& gameImplementationKey, const std::string& email,
                                const std::string& token);
     void setDevMode(bool on);
     bool isDevMode() const;
     bool isSuperCrossPromoMode() const;
+    // The service's one dictionary, created empty if it has none.
     AdPlacementDictionary* getAdPlacementData();
-    const CrossPromoList& getCrossPromoData();
+    const CrossPromoList& getCrossPromoData() const;
 
     TovlaHTTPServiceX* getService() const { return service_.get(); }
 

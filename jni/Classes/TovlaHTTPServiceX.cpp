@@ -1,0 +1,477 @@
+#include "TovlaHTTPServiceX.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <utility>
+
+#include "BuildSettings.h"
+#include "FileOperation.h"
+#include "TovlaReachabilityX.h"
+#include "engine/FileUtils.h"
+#include "engine/HttpClient.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+
+namespace {
+
+const char* const kGameImplementationTag = "gameImplementationAPI";
+constexpr int kConnectTimeoutSeconds = 60;
+constexpr std::size_t kMaxIconNameLength = 100;
+
+struct JsonRelease {
+    void operator()(json_t* value) const { json_decref(value); }
+};
+using JsonDocument = std::unique_ptr<json_t, JsonRelease>;
+
+// Scalars at the root are JSON too; they fail as "not an object", not as "not JSON".
+JsonDocument loadDocument(const std::string& text, json_error_t& error) {
+    return JsonDocument(json_loads(text.c_str(), JSON_DECODE_ANY, &error));
+}
+
+// A string member as text; empty when it is missing or not a string.
+std::string textOf(json_t* object, const char* key) {
+    const char* value = json_string_value(json_object_get(object, key));
+    return value ? value : "";
+}
+
+// An integer member; 0 when it is missing or not an integer, held to the int range.
+int integerOf(json_t* object, const char* key) {
+    json_int_t value = json_integer_value(json_object_get(object, key));
+    if (value < INT_MIN) return INT_MIN;
+    if (value > INT_MAX) return INT_MAX;
+    return static_cast<int>(value);
+}
+
+// Header lines go out as written: a control character would end the line early.
+bool isHeaderSafe(const std::string& value) {
+    for (unsigned char c : value)
+        if (c < 0x20 || c == 0x7f) return false;
+    return true;
+}
+
+// "http://127.0.0.1:PORT" or "http://localhost:PORT" and nothing after the port,
+// so no user part or other host can follow.
+bool isLoopbackBaseUrl(const std::string& url) {
+    for (std::string_view prefix : {"http://127.0.0.1:", "http://localhost:"}) {
+        if (url.rfind(prefix, 0) != 0) continue;
+        std::string_view port = std::string_view(url).substr(prefix.size());
+        if (port.empty() || port.size() > 5) return false;
+        for (char c : port)
+            if (c < '0' || c > '9') return false;
+        return true;
+    }
+    return false;
+}
+
+// ASCII letters, digits and a few marks game names use; never a separator or control character.
+bool isPlainNameCharacter(char c) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+    return c != '\0' && std::strchr(" -_.'&()+,!", c) != nullptr;
+}
+
+std::string writablePath() { return engine::FileUtils::getInstance()->getWritablePath(); }
+
+int priorityOf(const engine::Ptr<CrossPromo>& entry) { return entry ? entry->getPriority() : 0; }
+
+// One placement object into the dictionary; false (with its message) when malformed.
+bool parsePlacement(json_t* placement, int index, AdPlacementDictionary& dictionary) {
+    if (!json_is_object(placement)) {
+        std::fprintf(stderr, "error: commit data %d is not an object\n", index + 1);
+        return false;
+    }
+    std::string tag = textOf(placement, "adPlacementTag");
+    engine::log("SDK::id: %d, Placement Tag: %s", index, tag.c_str());
+    json_t* networks = json_object_get(placement, "adPriorities");
+    if (!json_is_array(networks)) {
+        engine::log("SDK::adNetworks data not find");
+        std::fprintf(stderr, "error: Ad Network Priorities is not a valid JSON Array\n");
+        return false;
+    }
+    std::vector<engine::Ptr<NetworkAdObj>> entries;
+    for (size_t j = 0; j < json_array_size(networks); ++j) {
+        json_t* network = json_array_get(networks, j);
+        int id = static_cast<int>(j);
+        if (!json_is_object(network)) {
+            std::fprintf(stderr, "error: commit data %d is not an object\n", id + 1);
+            return false;
+        }
+        std::string name = textOf(network, "adNetworkName");
+        std::string type = textOf(network, "adTypeTag");
+        int priority = integerOf(network, "priority");
+        engine::log("SDK::Network id: %d | Name: %s | Priority : %d | Type: %s", id, name.c_str(), priority,
+                    type.c_str());
+        entries.emplace_back(networkAdObj(name, id, priority, type));
+    }
+    dictionary.placements[tag] = std::move(entries);
+    return true;
+}
+
+// Writes through a temporary file so a failed save leaves any earlier icon whole.
+bool saveIcon(const engine::Image& image, const std::string& path) {
+    std::string temp = path + ".tmp";
+    if (image.saveToFile(temp, engine::Image::Channels::Rgb) && std::rename(temp.c_str(), path.c_str()) == 0)
+        return true;
+    std::remove(temp.c_str());
+    return false;
+}
+
+}  // namespace
+
+TovlaHTTPServiceX* TovlaHTTPServiceX::create() {
+    auto* service = new TovlaHTTPServiceX();
+    service->init();
+    return engine::pooled(service);
+}
+
+TovlaHTTPServiceX* TovlaHTTPServiceX::create(TovlaServiceDelegate* delegate) {
+    auto* service = create();
+    service->setDelagate(delegate);
+    return service;
+}
+
+bool TovlaHTTPServiceX::init() {
+    devMode_ = false;
+    developmentBaseUrl_ = BuildSettings::kDevelopmentBaseUrl;
+    productionBaseUrl_ = BuildSettings::kProductionBaseUrl;
+    delegate_ = nullptr;
+    crossPromoList_.clear();
+    adPlacementDictionary_ = AdPlacementDictionary::create();
+    superCrossPromoMode_ = false;
+    return true;
+}
+
+void TovlaHTTPServiceX::setDelagate(TovlaServiceDelegate* delegate) {
+    if (!delegate) {
+        engine::log("SDK::TEST::delegate not fine");
+        return;
+    }
+    delegate_ = delegate;
+    engine::log("SDK::TEST::delegate is fine");
+}
+
+std::string TovlaHTTPServiceX::getURL() const { return devMode_ ? developmentBaseUrl_ : productionBaseUrl_; }
+
+bool TovlaHTTPServiceX::setProductionBaseUrlForTesting(const std::string& url) {
+    if (url.empty()) {
+        productionBaseUrl_ = BuildSettings::kProductionBaseUrl;
+        return true;
+    }
+    if (!isLoopbackBaseUrl(url)) {
+        engine::log("SDK::Production endpoint override refused: not a server on this machine");
+        return false;
+    }
+    productionBaseUrl_ = url;
+    return true;
+}
+
+int TovlaHTTPServiceX::networkStatus() const {
+    return networkStatus_ ? networkStatus_() : TovlaReachabilityX::ReturnNetworkStatus();
+}
+
+AdPlacementDictionary* TovlaHTTPServiceX::dictionary() {
+    if (!adPlacementDictionary_) adPlacementDictionary_ = AdPlacementDictionary::create();
+    return adPlacementDictionary_.get();
+}
+
+void TovlaHTTPServiceX::makeGameImplementationCall(const std::string& key, const std::string& email,
+                                                   const std::string& token) {
+    if (networkStatus() == TovlaReachabilityX::kNetworkPresent)
+        getGameImplementationDetails(key, email, token);
+    else
+        getGameImplementationFromFile(AllSections);
+}
+
+namespace {
+const char* const kRedacted = "<redacted>";
+
+// TLS, or plain HTTP that never leaves the machine (a local test or config server).
+bool isPrivateChannel(const std::string& url) {
+    for (const char* prefix : {"https://", "http://127.0.0.1:", "http://localhost:"})
+        if (url.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+}  // namespace
+
+// The e-mail address is neither sent nor logged; the token goes only into its
+// header line, and only over TLS.
+void TovlaHTTPServiceX::getGameImplementationDetails(const std::string& key, const std::string&,
+                                                     const std::string& token) {
+    auto* request = engine::HttpRequest::create();
+    request->setRequestType(engine::HttpRequest::Type::Get);
+    bool signedIn = !token.empty();
+    if (signedIn && !isHeaderSafe(token)) {
+        engine::log("SDK::Auth token holds control characters; sending the request signed out");
+        signedIn = false;
+    }
+    if (signedIn && !isPrivateChannel(getURL())) {
+        // The token is a credential: it never travels in the clear.
+        engine::log("SDK::Endpoint is not TLS; sending the request signed out");
+        signedIn = false;
+    }
+    std::string url;
+    if (signedIn) {
+        engine::log("SDK::Game Center Singned In ");
+        url = getURL() + "/rest/game/impl";
+        request->setHeaders({"Authorization:" + token, "GIK:" + key});
+    } else {
+        engine::log("SDK::User not signed in");
+        url = getURL() + "/rest/game/impl/" + key;
+    }
+    // The key is a build setting kept out of the log; the lines keep their shape.
+    std::string shownUrl = url;
+    if (auto at = shownUrl.rfind(key); !key.empty() && at != std::string::npos) shownUrl.replace(at, key.size(), kRedacted);
+    engine::log("SDK::GIK: %s", kRedacted);
+    engine::log("SDK::urlString: %s", shownUrl.c_str());
+    request->setUrl(url);
+    request->setResponseCallback(this, &TovlaHTTPServiceX::onHttpResponseGameImplementation);
+    request->setTag(kGameImplementationTag);
+    auto* client = engine::HttpClient::getInstance();
+    client->setTimeoutForConnect(kConnectTimeoutSeconds);
+    client->send(request);
+}
+
+void TovlaHTTPServiceX::readCrossPromoMode(json_t* root) {
+    json_t* mode = json_object_get(root, "crossPromoMode");
+    if (!json_is_boolean(mode)) return;
+    bool on = json_is_true(mode);
+    engine::log("crossPromoMode = %s", on ? "TRUE" : "FALSE");
+    superCrossPromoMode_ = on;
+}
+
+// The body is parsed whatever the status code says; only a section that
+// parses from the server counts, and only a document whose two sections both
+// parsed becomes the cache.
+void TovlaHTTPServiceX::onHttpResponseGameImplementation(engine::HttpClient*, engine::HttpResponse* response) {
+    engine::log("SDK::Http Response Game Implementation");
+    if (!response) {
+        getGameImplementationFromFile(AllSections);
+        return;
+    }
+    const std::string body = response->getResponseData();
+    json_error_t error;
+    JsonDocument root = loadDocument(body, error);
+    if (!root) {
+        getGameImplementationFromFile(AllSections);
+        std::fprintf(stderr, "error: on line %d: %s\n", error.line, error.text);
+        return;
+    }
+    if (!json_is_object(root.get())) {
+        getGameImplementationFromFile(AllSections);
+        std::fprintf(stderr, "error: root is not a valid JSON object\n");
+        return;
+    }
+    readCrossPromoMode(root.get());
+
+    engine::log("SDK::ADMEDIATION PARSING");
+    bool adsParsed = false;
+    json_t* placements = json_object_get(root.get(), "adPlacementPriorities");
+    if (json_is_array(placements)) {
+        adsParsed = parseAdPlacementPriorities(placements, false);
+    } else {
+        engine::log("SDK::adPlacementPriorities data not find");
+        std::fprintf(stderr, "error: Ad Placement Priorities is not a valid JSON Array\n");
+        getGameImplementationFromFile(AdSection);
+    }
+
+    engine::log("SDK::CROSS PROMO PARSING");
+    bool crossPromoParsed = false;
+    json_t* crossPromo = json_object_get(root.get(), "crossPromo");
+    if (json_is_object(crossPromo))
+        crossPromoParsed = parseCrossPromo(crossPromo, false);
+    else
+        getGameImplementationFromFile(CrossPromoSection);
+
+    if (adsParsed && crossPromoParsed) {
+        engine::log("SDK::Saving Server Response : %s", body.c_str());
+        FileOperation::saveToFile(body);
+    }
+}
+
+void TovlaHTTPServiceX::sendCrossromoDelegate(const CrossPromoList& array) {
+    if (!delegate_) return;
+    engine::log("SDK::Sending Empty Array in Delegate");
+    delegate_->onCrossPromoResponse(&array, superCrossPromoMode_);
+    engine::log("SDK::Done Sending Delegate");
+}
+
+void TovlaHTTPServiceX::sendResponseCallBacksInCaseOfFailure(int section) {
+    if (!delegate_) return;
+    if (section == AllSections || section == AdSection) delegate_->onAdMediationResponse(nullptr);
+    if (section == AllSections || section == CrossPromoSection) sendCrossromoDelegate(CrossPromoList{});
+}
+
+void TovlaHTTPServiceX::getGameImplementationFromFile(int section) {
+    engine::log("SDK::Reading game implementation From File");
+    parseResponseFromFile(FileOperation::readFile(), section);
+}
+
+void TovlaHTTPServiceX::parseResponseFromFile(const std::string& text, int section) {
+    if (text.empty()) {
+        sendResponseCallBacksInCaseOfFailure(section);
+        return;
+    }
+    json_error_t error;
+    JsonDocument root = loadDocument(text, error);
+    if (!root) {
+        std::fprintf(stderr, "error: on line %d: %s\n", error.line, error.text);
+        sendResponseCallBacksInCaseOfFailure(section);
+        return;
+    }
+    if (!json_is_object(root.get())) {
+        std::fprintf(stderr, "error: root is not a valid JSON object\n");
+        sendResponseCallBacksInCaseOfFailure(section);
+        return;
+    }
+    readCrossPromoMode(root.get());
+
+    if (section == AllSections || section == AdSection) {
+        json_t* placements = json_object_get(root.get(), "adPlacementPriorities");
+        if (!json_is_array(placements)) {
+            std::fprintf(stderr, "error: Ad Placement Priorities is not a valid JSON Array\n");
+            if (delegate_) {
+                engine::log("SDK::Sending Ad Mediation Delegate");
+                delegate_->onAdMediationResponse(nullptr);
+            }
+            return;
+        }
+        parseAdPlacementPriorities(placements, true);
+    }
+    if (section == AllSections || section == CrossPromoSection) {
+        engine::log("SDK::CROSS PROMO PARSING");
+        json_t* crossPromo = json_object_get(root.get(), "crossPromo");
+        if (json_is_object(crossPromo))
+            parseCrossPromo(crossPromo, true);
+        else
+            sendCrossromoDelegate(CrossPromoList{});
+    }
+}
+
+bool TovlaHTTPServiceX::parseAdPlacementPriorities(json_t* array, bool fromFile) {
+    bool parsed = json_is_array(array);
+    for (size_t i = 0; parsed && i < json_array_size(array); ++i)
+        parsed = parsePlacement(json_array_get(array, i), static_cast<int>(i), *dictionary());
+    if (parsed) {
+        engine::log("SDK::Done Parsing Ad Mediation");
+        if (delegate_) delegate_->onAdMediationResponse(dictionary());
+        return true;
+    }
+    // Placements set before the failure stay in the dictionary.
+    if (fromFile) {
+        if (delegate_) delegate_->onAdMediationResponse(nullptr);
+    } else {
+        getGameImplementationFromFile(AdSection);
+    }
+    return false;
+}
+
+bool TovlaHTTPServiceX::parseCrossPromo(json_t* object, bool fromFile) {
+    json_t* details = json_object_get(object, "crossPromoDetails");
+    bool parsed = json_is_array(details);
+    if (!parsed) {
+        engine::log("SDK::cross Promo Details tag empty");
+        std::fprintf(stderr, "error: Cross Promo Details is not a valid JSON Array\n");
+    } else if (json_array_size(details) == 0) {
+        parsed = false;
+    }
+    CrossPromoList list;
+    if (parsed) engine::log("SDK::cross promo array size %i", static_cast<int>(json_array_size(details)));
+    for (size_t i = 0; parsed && i < json_array_size(details); ++i) {
+        json_t* detail = json_array_get(details, i);
+        json_t* game = json_object_get(detail, "gameImpl");
+        if (!json_is_object(detail) || !json_is_object(game)) {
+            std::fprintf(stderr, "error: commit data %d is not an object\n", static_cast<int>(i) + 1);
+            parsed = false;
+            break;
+        }
+        int priority = integerOf(detail, "priority");
+        std::string name = textOf(game, "gameImplementationName");
+        std::string icon = textOf(game, "icon");
+        // A name that cannot be a file of ours gets no icon file, so no local path.
+        std::string localImagePath = isPlainIconName(name) ? writablePath() + name + ".png" : std::string();
+        list.emplace_back(CrossPromo::create(
+            priority, name.c_str(), icon.c_str(), localImagePath.c_str(), textOf(game, "link").c_str(),
+            textOf(game, "gameImplementationKey").c_str(), textOf(game, "packageName").c_str()));
+        downLoadImageWithParams(icon, name);
+    }
+    if (parsed) {
+        crossPromoList_ = std::move(sortPriorities(list));
+        sendCrossromoDelegate(crossPromoList_);
+        return true;
+    }
+    // Downloads already started run on and save their icons.
+    if (fromFile)
+        sendCrossromoDelegate(CrossPromoList{});
+    else
+        getGameImplementationFromFile(CrossPromoSection);
+    return false;
+}
+
+CrossPromoList& TovlaHTTPServiceX::sortPriorities(CrossPromoList& array) {
+    const size_t n = array.size();
+    for (size_t pass = 0; pass < n; ++pass) {
+        for (size_t y = 0; y + 1 < n; ++y) {
+            int left = priorityOf(array[y]), right = priorityOf(array[y + 1]);
+            engine::log("SDK::cross promo sort y==%d x==%d priorities %d %d", static_cast<int>(y),
+                        static_cast<int>(pass), left, right);
+            if (left > right) std::swap(array[y], array[y + 1]);
+        }
+    }
+    std::string order;
+    for (const auto& entry : array) {
+        if (!order.empty()) order += ", ";
+        order += entry ? entry->getName() + " (" + std::to_string(entry->getPriority()) + ")" : "(none)";
+    }
+    engine::log("SDK::cross promo order %s", order.c_str());
+    return array;
+}
+
+bool TovlaHTTPServiceX::isPlainIconName(const std::string& name) {
+    if (name.empty() || name.size() > kMaxIconNameLength || name.front() == '.') return false;
+    if (name.find("..") != std::string::npos) return false;
+    for (char c : name)
+        if (!isPlainNameCharacter(c)) return false;
+    return true;
+}
+
+void TovlaHTTPServiceX::downLoadImageWithParams(const std::string& url, const std::string& gameName) {
+    if (!isPlainIconName(gameName)) {
+        engine::log("SDK::Icon download skipped: the game's name is not a plain file name");
+        return;
+    }
+    engine::log("gameName == %s", gameName.c_str());
+    auto* request = engine::HttpRequest::create();
+    request->setRequestType(engine::HttpRequest::Type::Get);
+    request->setUrl(url);
+    request->setResponseCallback(this, &TovlaHTTPServiceX::onImageDownLoaded);
+    request->setTag(gameName);
+    engine::HttpClient::getInstance()->send(request);
+}
+
+void TovlaHTTPServiceX::onImageDownLoaded(engine::HttpClient*, engine::HttpResponse* response) {
+    if (!response) {
+        engine::log("No Response");
+        return;
+    }
+    engine::log("response code: %d", static_cast<int>(response->getResponseCode()));
+    if (!response->isSucceeded()) {
+        engine::log("response failed");
+        engine::log("error buffer: %s", response->getErrorBuffer().c_str());
+        return;
+    }
+    std::string name = response->getHttpRequest() ? response->getHttpRequest()->getTag() : std::string();
+    if (!isPlainIconName(name)) {
+        engine::log("SDK::Icon not saved: the game's name is not a plain file name");
+        return;
+    }
+    engine::Ptr<engine::Image> image = engine::Image::create();
+    bool decoded = image->initWithImageData(response->getResponseData());
+    std::string fileName = name + ".png";
+    std::string path = writablePath() + fileName;
+    engine::log("name == %s", fileName.c_str());
+    engine::log("image saved writable path %s", path.c_str());
+    bool saved = decoded && saveIcon(*image, path);
+    engine::log(saved ? "Image saved successfully" : "Image saved unsuccessfully");
+}

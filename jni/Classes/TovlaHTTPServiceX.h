@@ -1,0 +1,93 @@
+#pragma once
+// The worker of the game-implementation service: sends the request to the
+// maker's configuration server, parses its document into the ad placement
+// dictionary and the cross-promotion list, keeps the last good document in
+// "ads.data" and falls back to it (or to the app's sample document) section by
+// section, and downloads the promotion icons. Everything runs on the main
+// thread; the HTTP client alone transfers on its worker.
+
+#include <jansson.h>
+
+#include <functional>
+#include <string>
+
+#include "TovlaServiceDelegate.h"
+#include "engine/Ref.h"
+
+namespace engine {
+class HttpClient;
+class HttpResponse;
+}  // namespace engine
+
+class TovlaHTTPServiceX : public engine::Ref {
+public:
+    // Which sections of a document to deliver.
+    enum Section : int { AllSections = 0, AdSection = 1, CrossPromoSection = 2 };
+
+    static TovlaHTTPServiceX* create();
+    static TovlaHTTPServiceX* create(TovlaServiceDelegate* delegate);
+
+    virtual AdPlacementDictionary* getAdPlacementDictionay() const { return adPlacementDictionary_.get(); }
+    virtual void setAdPlacementDictionay(AdPlacementDictionary* dictionary) { adPlacementDictionary_ = dictionary; }
+    virtual const CrossPromoList& getCrossPromoList() const { return crossPromoList_; }
+    virtual void setCrossPromoList(const CrossPromoList& list) { crossPromoList_ = list; }
+    virtual bool getSuperCrossPromoMode() const { return superCrossPromoMode_; }
+    virtual void setSuperCrossPromoMode(bool on) { superCrossPromoMode_ = on; }
+    virtual bool init();
+
+    // Not owned. A null delegate is refused and the stored one kept.
+    void setDelagate(TovlaServiceDelegate* delegate);
+    TovlaServiceDelegate* getDelagate() const { return delegate_; }
+    void setDevMode(bool on) { devMode_ = on; }
+    bool getIsDevMode() const { return devMode_; }
+    // The development endpoint in dev mode, else the production endpoint.
+    std::string getURL() const;
+
+    // With the network present: the request. Without: every section from the cache, at once.
+    void makeGameImplementationCall(const std::string& key, const std::string& email, const std::string& token);
+    void getGameImplementationDetails(const std::string& key, const std::string& email, const std::string& token);
+    void onHttpResponseGameImplementation(engine::HttpClient* client, engine::HttpResponse* response);
+
+    void sendCrossromoDelegate(const CrossPromoList& array);
+    void sendResponseCallBacksInCaseOfFailure(int section);
+
+    void getGameImplementationFromFile(int section);
+    void parseResponseFromFile(const std::string& text, int section);
+    // `fromFile`: the document is the cache or the sample; a server section that
+    // fails falls back to the cache for that section alone.
+    bool parseAdPlacementPriorities(json_t* array, bool fromFile);
+    bool parseCrossPromo(json_t* object, bool fromFile);
+    // Ascending priority; equal priorities keep their order.
+    static CrossPromoList& sortPriorities(CrossPromoList& array);
+
+    void downLoadImageWithParams(const std::string& url, const std::string& gameName);
+    void onImageDownLoaded(engine::HttpClient* client, engine::HttpResponse* response);
+    // A name that may become a file in the writable directory: no path
+    // separator, no "..", no leading dot, 1 to 100 characters of a plain set.
+    static bool isPlainIconName(const std::string& name);
+
+    // Test seams. The production endpoint may be pointed at a server on this
+    // machine only (http://127.0.0.1:… or http://localhost:…); anything else is
+    // refused and false returned. An empty text restores the build setting.
+    bool setProductionBaseUrlForTesting(const std::string& url);
+    // Where the network status comes from; empty restores the host's answer.
+    void setNetworkStatusSourceForTesting(std::function<int()> source) { networkStatus_ = std::move(source); }
+
+protected:
+    TovlaHTTPServiceX() = default;
+
+private:
+    int networkStatus() const;
+    AdPlacementDictionary* dictionary();
+    // "crossPromoMode" when it is a JSON boolean.
+    void readCrossPromoMode(json_t* root);
+
+    bool devMode_ = false;
+    std::string developmentBaseUrl_;
+    std::string productionBaseUrl_;
+    TovlaServiceDelegate* delegate_ = nullptr;  // not owned: the game manager outlives the service
+    CrossPromoList crossPromoList_;
+    engine::Ptr<AdPlacementDictionary> adPlacementDictionary_;
+    bool superCrossPromoMode_ = false;
+    std::function<int()> networkStatus_;
+};

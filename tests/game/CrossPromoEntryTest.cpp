@@ -1,0 +1,258 @@
+// Cross-promotion entries: creation, the fields a parsed detail gives, the
+// priority sort, and the icon download into the writable directory, hostile
+// names included.
+
+#include <filesystem>
+
+#include "ServiceFixture.h"
+#include "TestPictures.h"
+#include "engine/Image.h"
+
+namespace {
+
+using namespace servicetest;
+
+using Strings = std::vector<std::string>;
+using engine::Color4B;
+
+CrossPromoList entries(const std::vector<std::pair<std::string, int>>& namesAndPriorities) {
+    CrossPromoList list;
+    for (const auto& [name, priority] : namesAndPriorities)
+        list.emplace_back(CrossPromo::create(priority, name.c_str(), "", "", "", "", ""));
+    return list;
+}
+
+Strings namesOf(const CrossPromoList& list) {
+    Strings names;
+    for (const auto& e : list) names.push_back(e->getName());
+    return names;
+}
+
+// Entries go back to the pool: the fixture's director drains it.
+using CrossPromoTest = EngineFixture;
+
+TEST_F(CrossPromoTest, CreationCopiesEveryTextAndTheEmptyEntryHasNone) {
+    engine::Ptr<CrossPromo> empty = CrossPromo::create();
+    EXPECT_EQ(empty->getPriority(), 0);
+    EXPECT_EQ(empty->getName(), "");
+    EXPECT_EQ(empty->getMarketUrl(), "");
+
+    // Texts in buffers that change after creation, and a null text.
+    char name[] = "Pony Spa";
+    char url[] = "http://icons.example/pony.png";
+    engine::Ptr<CrossPromo> entry =
+        CrossPromo::create(7, name, url, "/w/Pony Spa.png", "market://details?id=com.example.pony", "key-1", nullptr);
+    name[0] = 'X';
+    url[0] = 'X';
+    EXPECT_EQ(entry->getPriority(), 7);
+    EXPECT_EQ(entry->getName(), "Pony Spa");
+    EXPECT_EQ(entry->getImageUrl(), "http://icons.example/pony.png");
+    EXPECT_EQ(entry->getLocalImagePath(), "/w/Pony Spa.png");
+    EXPECT_EQ(entry->getMarketUrl(), "market://details?id=com.example.pony");
+    EXPECT_EQ(entry->getGameImplementationKey(), "key-1");
+    EXPECT_EQ(entry->getPackageName(), "");
+    entry->setPriority(2);
+    entry->setName("Other");
+    EXPECT_EQ(entry->getPriority(), 2);
+    EXPECT_EQ(entry->getName(), "Other");
+}
+
+TEST_F(CrossPromoTest, SortIsAscendingAndKeepsTheOrderOfEqualPriorities) {
+    struct Case {
+        std::vector<std::pair<std::string, int>> in;
+        Strings out;
+    };
+    const std::vector<Case> cases = {
+        {{{"three", 3}, {"one-first", 1}, {"two", 2}, {"one-second", 1}}, {"one-first", "one-second", "two", "three"}},
+        {{}, {}},
+        {{{"only", 5}}, {"only"}},
+        {{{"c", 3}, {"b", 2}, {"a", 1}}, {"a", "b", "c"}},
+        {{{"x", 2}, {"y", 2}, {"z", 2}}, {"x", "y", "z"}},
+        {{{"p", 1}, {"q", 1}, {"r", 0}}, {"r", "p", "q"}},
+        {{{"neg", -4}, {"zero", 0}, {"big", 1000000}, {"neg2", -4}}, {"neg", "neg2", "zero", "big"}},
+    };
+    for (const auto& c : cases) {
+        CrossPromoList list = entries(c.in);
+        CrossPromoList& sorted = TovlaHTTPServiceX::sortPriorities(list);
+        EXPECT_EQ(&sorted, &list) << "sorted in place";
+        EXPECT_EQ(namesOf(list), c.out);
+    }
+    engine::LogCapture log;
+    CrossPromoList list = entries({{"b", 2}, {"a", 1}});
+    TovlaHTTPServiceX::sortPriorities(list);
+    EXPECT_TRUE(log.contains("SDK::cross promo order a (1), b (2)"));
+}
+
+TEST_F(CrossPromoTest, PlainIconNamesOnly) {
+    for (const char* accepted : {"Pony Spa", "Dress-Up_(Kids) 2", "Tom's & Jerry's", "a", "v1.2", "Hair, Nails!"})
+        EXPECT_TRUE(TovlaHTTPServiceX::isPlainIconName(accepted)) << accepted;
+    const std::vector<std::string> refused = {"",
+                                              "..",
+                                              "../escape",
+                                              "sub/dir",
+                                              "/abs",
+                                              ".hidden",
+                                              "a..b",
+                                              "back\\slash",
+                                              "tab\tname",
+                                              "line\nbreak",
+                                              std::string(101, 'a'),
+                                              std::string("nul\0x", 5),
+                                              "caf\xC3\xA9",
+                                              "semi;colon",
+                                              "~home"};
+    for (const auto& name : refused) EXPECT_FALSE(TovlaHTTPServiceX::isPlainIconName(name)) << name;
+    EXPECT_TRUE(TovlaHTTPServiceX::isPlainIconName(std::string(100, 'a')));
+}
+
+class CrossPromoDownloadTest : public ServiceFixture {
+protected:
+    // An encoded picture of one colour.
+    std::string picture(Color4B colour, bool jpeg = false) {
+        auto surface = testpics::solid(8, 8, colour);
+        std::string path = pictures_.file(jpeg ? "p.jpg" : "p.png");
+        return jpeg ? testpics::saveJpeg(surface.get(), path) : testpics::savePng(surface.get(), path);
+    }
+    // Parses a cross-promotion section as the cache would give it and waits for every download.
+    void parseAndSettle(const std::vector<std::string>& details) {
+        Json section = parse(R"({"crossPromoDetails":[)" + join(details) + "]}");
+        ASSERT_TRUE(section);
+        service_->parseCrossPromo(section.get(), true);
+        ASSERT_TRUE(settle());
+    }
+    Color4B savedColour(const std::string& name) {
+        engine::Ptr<engine::Image> image = engine::Image::create();
+        if (!image->initWithImageFile(writable_.file(name))) return {0, 0, 0, 0};
+        return testpics::pixelAt(image->getSurface(), 4, 4);
+    }
+
+    struct JsonFree {
+        void operator()(json_t* v) const { json_decref(v); }
+    };
+    using Json = std::unique_ptr<json_t, JsonFree>;
+    static Json parse(const std::string& text) { return Json(json_loads(text.c_str(), 0, nullptr)); }
+    static std::string join(const std::vector<std::string>& parts) {
+        std::string out;
+        for (const auto& p : parts) out += (out.empty() ? "" : ",") + p;
+        return out;
+    }
+
+    testpics::TempDir pictures_;
+};
+
+TEST_F(CrossPromoDownloadTest, ParsedEntriesCarryTheirGameAndPointAtTheirIconFile) {
+    Json section = parse(
+        R"({"crossPromoDetails":[)" + doc::detail("Beta", 2, iconUrl("beta")) + "," +
+        R"({"priority":"first","gameImpl":{"gameImplementationName":"Zero","icon":"u0","link":"l0","gameImplementationKey":"k0","packageName":"p0"}})" +
+        "," + doc::detail("Alpha", 1, iconUrl("alpha")) + "]}");
+    engine::LogCapture log;
+    ASSERT_TRUE(service_->parseCrossPromo(section.get(), true));
+    const auto& list = service_->getCrossPromoList();
+    ASSERT_EQ(namesOf(list), (Strings{"Zero", "Alpha", "Beta"}));
+    const CrossPromo& alpha = *list[1];
+    EXPECT_EQ(alpha.getPriority(), 1);
+    EXPECT_EQ(alpha.getImageUrl(), iconUrl("alpha"));
+    EXPECT_EQ(alpha.getLocalImagePath(), writable_.file("Alpha.png"));
+    EXPECT_EQ(alpha.getMarketUrl(), "market://details?id=com.example.Alpha");
+    EXPECT_EQ(alpha.getGameImplementationKey(), "key-Alpha");
+    EXPECT_EQ(alpha.getPackageName(), "com.example.Alpha");
+    EXPECT_EQ(list[0]->getPriority(), 0) << "a priority that is not an integer reads as 0";
+    EXPECT_TRUE(log.contains("gameName == Beta"));
+}
+
+TEST_F(CrossPromoDownloadTest, IconsAreStoredAsThreeChannelPngsWhateverTheyCameAs) {
+    serveIcon("png", picture({200, 10, 10, 128}));
+    serveIcon("jpeg", picture({10, 200, 10, 255}, true));
+    serveIcon("junk", "<html>not a picture</html>");
+    engine::LogCapture log;
+    parseAndSettle({doc::detail("FromPng", 1, iconUrl("png")), doc::detail("FromJpeg", 2, iconUrl("jpeg")),
+                    doc::detail("Junk", 3, iconUrl("junk")), doc::detail("Missing", 4, iconUrl("missing"))});
+
+    EXPECT_EQ(writable_.list(), (Strings{"FromJpeg.png", "FromPng.png"})) << "no temporary or failed file is left";
+    for (const char* name : {"FromPng.png", "FromJpeg.png"}) {
+        std::string bytes = writable_.read(name);
+        EXPECT_EQ(bytes.substr(0, 4), "\x89PNG") << name;
+        EXPECT_EQ(testpics::pngColourType(bytes), 2) << name << ": alpha is dropped";
+    }
+    EXPECT_TRUE(testpics::near(savedColour("FromJpeg.png"), {10, 200, 10, 255}, 8));
+    EXPECT_TRUE(log.contains("name == FromPng.png"));
+    EXPECT_TRUE(log.contains("image saved writable path " + writable_.file("FromPng.png")));
+    EXPECT_TRUE(log.contains("Image saved successfully"));
+    EXPECT_TRUE(log.contains("Image saved unsuccessfully")) << "the junk body";
+    EXPECT_TRUE(log.contains("response code: 404"));
+    EXPECT_TRUE(log.contains("response failed"));
+    EXPECT_TRUE(log.contains("error buffer: HTTP status 404"));
+}
+
+TEST_F(CrossPromoDownloadTest, TheIconSavedLastWinsAndAFailedDownloadKeepsTheEarlierFile) {
+    serveIcon("red", picture({255, 0, 0, 255}));
+    serveIcon("blue", picture({0, 0, 255, 255}));
+    engine::LogCapture quiet;
+    parseAndSettle({doc::detail("Same", 1, iconUrl("red"))});
+    EXPECT_TRUE(testpics::near(savedColour("Same.png"), {255, 0, 0, 255}, 2));
+    parseAndSettle({doc::detail("Same", 1, iconUrl("blue"))});
+    EXPECT_TRUE(testpics::near(savedColour("Same.png"), {0, 0, 255, 255}, 2));
+    serveIcon("broken", "GIF89a nothing more");
+    parseAndSettle({doc::detail("Same", 1, iconUrl("broken"))});
+    EXPECT_TRUE(testpics::near(savedColour("Same.png"), {0, 0, 255, 255}, 2));
+}
+
+TEST_F(CrossPromoDownloadTest, DownloadsStartedBeforeAParseFailureStillSaveTheirIcons) {
+    serveIcon("first", picture({1, 2, 3, 255}));
+    engine::LogCapture quiet;
+    testing::internal::CaptureStderr();
+    parseAndSettle({doc::detail("First", 1, iconUrl("first")), "false"});
+    std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("error: commit data 2 is not an object\n"), std::string::npos) << errors;
+    ASSERT_NE(delegate_.cross(), nullptr);
+    EXPECT_TRUE(delegate_.cross()->names.empty());
+    EXPECT_EQ(writable_.list(), Strings{"First.png"});
+}
+
+TEST_F(CrossPromoDownloadTest, APictureOverThePixelLimitIsNotSaved) {
+    serveIcon("big", picture({9, 9, 9, 255}));  // 8 × 8 = 64 pixels
+    const uint64_t limit = engine::Image::getMaxPixels();
+    engine::Image::setMaxPixels(63);
+    engine::LogCapture log;
+    parseAndSettle({doc::detail("Big", 1, iconUrl("big"))});
+    engine::Image::setMaxPixels(limit);
+    EXPECT_TRUE(log.contains("Image saved unsuccessfully"));
+    EXPECT_TRUE(writable_.list().empty());
+}
+
+TEST_F(CrossPromoDownloadTest, AHostileNameWritesNothingAnywhereAndLeavesNoLocalPath) {
+    // Every icon would decode: only the name can stop it.
+    const std::vector<std::string> hostile = {"../escape",     "..",        ".profile",           "sub/escape",
+                                              "x\\..\\escape", "bad\nname", std::string(120, 'n')};
+    serveIcon("ok", picture({5, 5, 5, 255}));
+    std::vector<std::string> details;
+    for (const auto& name : hostile) {
+        json_t* n = json_string(name.c_str());
+        char* quoted = json_dumps(n, JSON_ENCODE_ANY);
+        details.push_back(R"({"priority":1,"gameImpl":{"gameImplementationName":)" + std::string(quoted) +
+                          R"(,"icon":")" + iconUrl("ok") +
+                          R"(","link":"l","gameImplementationKey":"k","packageName":"p"}})");
+        free(quoted);
+        json_decref(n);
+    }
+    details.push_back(doc::detail("Fine", 2, iconUrl("ok")));
+    engine::LogCapture log;
+    parseAndSettle(details);
+
+    EXPECT_EQ(iconRequests(), 1) << "only the plain name is fetched";
+    EXPECT_EQ(writable_.list(), Strings{"Fine.png"});
+    std::filesystem::path parent = std::filesystem::path(writable_.path()).parent_path();
+    EXPECT_FALSE(std::filesystem::exists(parent / "escape.png"));
+    EXPECT_FALSE(std::filesystem::exists(parent / "..png"));
+    EXPECT_TRUE(log.contains("SDK::Icon download skipped: the game's name is not a plain file name"));
+    const auto& list = service_->getCrossPromoList();
+    ASSERT_EQ(list.size(), hostile.size() + 1);
+    for (const auto& entry : list) {
+        if (entry->getName() == "Fine")
+            EXPECT_EQ(entry->getLocalImagePath(), writable_.file("Fine.png"));
+        else
+            EXPECT_EQ(entry->getLocalImagePath(), "") << entry->getName();
+    }
+}
+
+}  // namespace
