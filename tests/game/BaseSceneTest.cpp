@@ -7,6 +7,7 @@
 #include "BaseScene.h"
 #include "CharacterSelectionScene.h"
 #include "HostRecorder.h"
+#include "HouseIconsBannerLayer.h"
 #include "MainMenuScene.h"
 #include "PlayBonusMessage.h"
 #include "ScreenFixture.h"
@@ -67,6 +68,27 @@ TEST_F(BaseSceneTest, MoveInBoundClampsIntoThePlayArea) {
         screen->moveInBound(sprite, c.in);
         EXPECT_NEAR(sprite->getPositionX(), c.out.x, 1e-3);
         EXPECT_NEAR(sprite->getPositionY(), c.out.y, 1e-3);
+    }
+}
+
+TEST_F(BaseSceneTest, TheHouseBannerJoinsScreensBuiltWhileHouseAdsAreOnButNeverTheMainMenu) {
+    const struct {
+        bool houseAds;
+        bool mainMenu;
+        size_t banners;
+    } cases[] = {{false, false, 0}, {true, false, 1}, {true, true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.houseAds << c.mainMenu);
+        director().reset();
+        game().isHouseBannerOn = c.houseAds;
+        auto* scene = runScene();
+        if (c.mainMenu) scene->addChild(MainMenuScene::create());
+        else scene->addChild(FrameScreen::create(false));
+        auto banners = all<HouseIconsBannerLayer>(scene);
+        ASSERT_EQ(banners.size(), c.banners);
+        if (c.banners) {
+            EXPECT_EQ(banners[0]->getZOrder(), 100);
+        }
     }
 }
 

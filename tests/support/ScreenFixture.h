@@ -64,6 +64,7 @@ protected:
         copyLocks(game->straps, DataProvider::getStrapsData());
         copyLocks(game->legDecorations, DataProvider::getLegDecorationData());
         game->isSoundMuted = false;
+        game->isHouseBannerOn = false;
         game->mainMenuButtons = nullptr;
         game->brand = 2;
         if (game->player) game->player->showShareButton = false;
