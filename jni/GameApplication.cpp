@@ -1,12 +1,15 @@
 #include "GameApplication.h"
 
 #include "BuildSettings.h"
+#include "DailyBonus.h"
 #include "GameManager.h"
 #include "GoogleAnalyticsX.h"
+#include "MainMenuScene.h"
 #include "SoundManager.h"
 #include "TovlaAdServiceX.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Scene.h"
 
 GameApplication::GameApplication() {
     // The first access builds the catalogue and the player record.
@@ -22,7 +25,13 @@ bool GameApplication::applicationDidFinishLaunching() {
     director->setDisplayStats(false);
     director->setDepthTest(false);
     director->setAnimationInterval(1.0 / 60);
+    seedDailyBonus();
+    // Built before analytics starts: its screen name, music and daily bonus check run now.
+    engine::Ptr<MainMenuScene> mainMenu = MainMenuScene::create();
     GoogleAnalyticsX::GA_initServices(BuildSettings::kAnalyticsTrackingId);
+    auto* scene = engine::Scene::create();
+    if (mainMenu) scene->addChild(mainMenu);
+    director->runWithScene(scene);
     auto* ads = TovlaAdServiceX::sharedTovlaAdServiceX();
     ads->NAS_Initialize();
     ads->NAS_InitBanner();
@@ -30,6 +39,17 @@ bool GameApplication::applicationDidFinishLaunching() {
     ads->NAS_InitAllInterstitial("game_end");
     ads->NAS_CB_InitMoreApps();
     return true;
+}
+
+void GameApplication::seedDailyBonus() {
+    // Day by day: the heel, the strap and the leg decoration of that day.
+    GameManager* game = GameManager::sharedGameManager();
+    DailyBonus* bonus = DailyBonus::dailyLoginBouns();
+    for (size_t day = 0; day < kBonusDays; ++day) {
+        if (day < game->heels.size()) bonus->addBonusItem(game->heels[day]);
+        if (day < game->straps.size()) bonus->addBonusItem(game->straps[day]);
+        if (day < game->legDecorations.size()) bonus->addBonusItem(game->legDecorations[day]);
+    }
 }
 
 void GameApplication::applicationDidEnterBackground() {

@@ -1,0 +1,197 @@
+#include "MainMenuScene.h"
+
+#include "ActionsManager.h"
+#include "BuildSettings.h"
+#include "CharacterSelectionScene.h"
+#include "DailyBonus.h"
+#include "DailyBonusBoard.h"
+#include "DailyBonusMessage.h"
+#include "ExitDialog.h"
+#include "GameManager.h"
+#include "GoogleAnalyticsX.h"
+#include "Picture.h"
+#include "RateX.h"
+#include "SoundManager.h"
+#include "TovlaAdServiceX.h"
+#include "TovlaNotificationsX.h"
+#include "TovlaParentalGateX.h"
+#include "engine/ActionEase.h"
+#include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/OpenURL.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Transitions.h"
+
+using namespace engine;
+
+namespace {
+
+GameManager& game() { return *GameManager::sharedGameManager(); }
+SoundManager& sound() { return *SoundManager::sharedSoundManager(); }
+Size winSize() { return Director::getInstance()->getWinSize(); }
+
+void enableTouchesOnClose(Ref*) { MainMenuScene::enableTouches(); }
+
+}  // namespace
+
+Scene* MainMenuScene::scene() { return sceneWith(create()); }
+
+MainMenuScene* MainMenuScene::create() { return createScreen<MainMenuScene>(); }
+
+MainMenuScene::~MainMenuScene() {
+    // The game manager must not keep a menu that is gone.
+    if (game().mainMenuButtons == buttons) game().mainMenuButtons = nullptr;
+}
+
+bool MainMenuScene::init() {
+    if (!BaseScene::init()) return false;
+    game().mayShowHouseBanner = false;
+    GoogleAnalyticsX::GA_sendScreenMeasurement("Home Screen");
+    if (game().player) game().player->showShareButton = false;
+    sound().playBackgroundMusic();
+    // Started and paused, so that the sound button can resume it later.
+    if (game().isSoundMuted) sound().pauseBackgroundMusic();
+    setBackground("0_MainMenuScene/background.png");
+    setButtons();
+    addLogo();
+    background->runAction(
+        Sequence::create(ScaleTo::create(0.02f, 1.0f), CallFunc::create([] { sound().playWelcome(); })));
+    if (auto* particles = ParticleSystem::create("Particles/endgameParticle.plist")) {
+        particles->setPosition(background->getPosition());
+        background->addChild(particles, 50);
+    }
+    checkDailyBonus();
+    return true;
+}
+
+void MainMenuScene::checkDailyBonus() {
+    if (auto text = DailyBonus::dailyLoginBouns()->checkDailyBonus()) {
+        scheduleReminder();
+        disableTouches();
+        auto* message = DailyBonusMessage::create(this, *text, enableTouchesOnClose);
+        message->ignoreAnchorPointForPosition(false);
+        message->setAnchorPoint({0.5f, 0.5f});
+        message->setPosition(winSize().width * 0.5f, winSize().height * 0.5f);
+        addChild(message, 103);
+    } else if (!game().checkAfterFisrtSession()) {
+        scheduleReminder();
+    }
+}
+
+void MainMenuScene::scheduleReminder() {
+    TovlaNotificationsX::NN_setupLocalNotifications(BuildSettings::kNotificationTitle, kReminderMessage,
+                                                    kReminderDelaySeconds);
+}
+
+void MainMenuScene::setButtons() {
+    float bw = backgroundSize.width, bh = backgroundSize.height;
+    auto* play = imageButton("0_MainMenuScene/button_play.png", [this](MenuItem*) { playButtonCallBack(); });
+    play->setPosition(0.5f * bw, 0.37f * bh);
+    play->runAction(ActionsManager::getRepeatingScaleAction(0.3f, 0.9f, 1.0f));
+
+    auto* feedback =
+        imageButton("0_MainMenuScene/button_feedback.png", [this](MenuItem*) { feedBackButtonCallBack(); });
+    feedback->setPosition(0.65f * bw, 0.135f * bh);
+    feedback->setAnchorPoint({0.5f, 0.5f});
+    feedback->runAction(ActionsManager::getRepeatingScaleAction(0.5f, 0.94f, 1.0f));
+
+    auto* moreFun =
+        imageButton("0_MainMenuScene/button_morefun.png", [this](MenuItem*) { moreFunButtonCallBack(); });
+    moreFun->setPosition(0.35f * bw, 0.25f * bh);
+    moreFun->runAction(ActionsManager::getRepeatingScaleAction(0.5f, 0.94f, 1.0f));
+
+    auto* privacy = imageButton("TovlaParentalControls/ppx_showBtn.png", [this](MenuItem*) { ppxBtnCalled(); });
+    privacy->setPosition(0.75f * bw, 0.77f * bh);
+    privacy->setScale(0.7f);
+
+    auto* dailyBonus = imageButton("Images/0_MainMenuScene/button_daily_dailybonus.png",
+                                   [this](MenuItem*) { onDailyBonusButtonButtonCallBack(); });
+    dailyBonus->setPosition(moreFun->getPositionX(), 0.6f * dailyBonus->getContentSize().height);
+    dailyBonus->runAction(ActionsManager::getRepeatingScaleAction(0.7f, 0.92f, 1.0f));
+
+    buttons = Menu::create(play, feedback, moreFun, privacy, dailyBonus);
+    buttons->setPosition(0, 0);
+    game().mainMenuButtons = buttons;
+    background->addChild(buttons, 10);
+}
+
+void MainMenuScene::addLogo() {
+    float bw = backgroundSize.width, bh = backgroundSize.height;
+    title = Picture::create("0_MainMenuScene/title.png");
+    title->setPosition(0.5f * bw, 0.65f * bh);
+    title->setScale(0.9f);
+    background->addChild(title, 11);
+    title->runAction(ActionsManager::getRepeatingScaleAction(0.7f, 0.87f, 0.88f));
+}
+
+void MainMenuScene::enableTouches() {
+    if (auto* menu = game().mainMenuButtons) menu->setEnabled(true);
+}
+
+void MainMenuScene::disableTouches() {
+    if (auto* menu = game().mainMenuButtons) menu->setEnabled(false);
+}
+
+void MainMenuScene::playButtonCallBack() {
+    GoogleAnalyticsX::GA_sendEvent("Game_Play", "Button", "Play");
+    if (Scene* next = CharacterSelectionScene::scene())
+        Director::getInstance()->replaceScene(TransitionRotoZoom::create(kSceneFadeSeconds, next));
+    sound().playButtonClick();
+}
+
+void MainMenuScene::dropFeedbackGate() {
+    if (!feedbackGate) return;
+    feedbackGate->removeFromParent();
+    feedbackGate.reset();
+}
+
+void MainMenuScene::moreFunButtonCallBack() {
+    GoogleAnalyticsX::GA_sendEvent("Networking", "Share", "More");
+    sound().playButtonClick();
+    dropFeedbackGate();
+    TovlaAdServiceX::sharedTovlaAdServiceX()->NAS_CB_ShowMoreApps();
+}
+
+void MainMenuScene::feedBackButtonCallBack() {
+    GoogleAnalyticsX::GA_sendEvent("Networking", "Share", "Rate");
+    dropFeedbackGate();
+    feedbackGate = TovlaParentalGateX::create(
+        this, [this](Ref* sender) { doneFeedbackParentalGateCallback(sender); },
+        [this](Ref* sender) { cancelFeedbackParentalGateCallback(sender); });
+    feedbackGate->setScale(1.18f);
+    addChild(feedbackGate, 60);
+}
+
+void MainMenuScene::doneFeedbackParentalGateCallback(Ref*) { RateX::rateApp(""); }
+
+void MainMenuScene::cancelFeedbackParentalGateCallback(Ref*) {}
+
+void MainMenuScene::ppxBtnCalled() {
+    const char* address = game().brand == 1 ? BuildSettings::kPrivacyUrlBrand1 : BuildSettings::kPrivacyUrlBrand2;
+    // A failed lookup is logged by the bridge and does nothing.
+    engine::openURL(address);
+}
+
+void MainMenuScene::onDailyBonusButtonButtonCallBack() {
+    GoogleAnalyticsX::GA_sendEvent("Game_Play", "Button", "Daily_Bonus_Button");
+    disableTouches();
+    auto* board = DailyBonusBoard::create(this, enableTouchesOnClose);
+    board->ignoreAnchorPointForPosition(false);
+    board->setAnchorPoint({0.5f, 0.5f});
+    board->setPosition(winSize().width * 0.5f, winSize().height * 0.5f);
+    board->setScale(0.5f);
+    addChild(board, 3);
+    board->runAction(EaseElasticOut::create(ScaleTo::create(0.75f, 1.0f), 0.5f));
+    sound().playButtonClick();
+}
+
+void MainMenuScene::keyBackClicked() {
+    disableTouches();
+    auto* dialog = ExitDialog::create(this, "", enableTouchesOnClose);
+    dialog->ignoreAnchorPointForPosition(false);
+    dialog->setAnchorPoint({0.5f, 0.5f});
+    dialog->setPosition(0.5f * backgroundSize.width, 0.5f * backgroundSize.height);
+    dialog->setScale(0);
+    background->addChild(dialog, 200);
+    dialog->runAction(EaseBackInOut::create(ScaleTo::create(0.75f, 1.0f)));
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The home of the game: a breathing title over drifting particles, the play
+// button, more games, feedback (the rating page behind the parental gate), the
+// privacy page and the daily bonus board. Each time it is built it checks the
+// daily bonus, shows the congratulation when a reward was granted, and
+// schedules the daily reminder. The back key opens the exit dialog.
+
+#include "BaseScene.h"
+#include "engine/Ref.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+
+class TovlaParentalGateX;
+
+class MainMenuScene : public BaseScene {
+public:
+    static constexpr const char* kReminderMessage = "Collect your daily bonus NOW!";
+    static constexpr int kReminderDelaySeconds = 86460;  // a day and a minute
+
+    static engine::Scene* scene();
+    static MainMenuScene* create();
+    ~MainMenuScene() override;
+
+    bool init() override;
+    void setButtons();
+    void addLogo();
+
+    // The menu the game manager keeps: the close call-back of every dialog
+    // opened here gives the buttons back.
+    static void enableTouches();
+    static void disableTouches();
+
+    void playButtonCallBack();
+    void moreFunButtonCallBack();
+    void feedBackButtonCallBack();
+    void ppxBtnCalled();
+    void onDailyBonusButtonButtonCallBack();
+    void doneFeedbackParentalGateCallback(engine::Ref* sender);
+    void cancelFeedbackParentalGateCallback(engine::Ref* sender);
+
+    // Opens the exit dialog.
+    void keyBackClicked() override;
+
+    const char* kindName() const override { return "MainMenuScene"; }
+
+    engine::Ptr<TovlaParentalGateX> feedbackGate;
+    engine::Sprite* title = nullptr;  // non-owning: on the background
+    engine::Menu* buttons = nullptr;  // non-owning: on the background
+
+private:
+    friend class BaseScene;
+    MainMenuScene() = default;
+    static void scheduleReminder();
+    void checkDailyBonus();
+    void dropFeedbackGate();
+};

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "BuildSettings.h"
+#include "DailyBonus.h"
+#include "HostRecorder.h"
+#include "MainMenuScene.h"
+#include "ScreenFixture.h"
+
+namespace {
+
+class LaunchTest : public ScreenFixture {
+protected:
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        ASSERT_TRUE(HostRecorder::start());
+        HostRecorder::drain();
+    }
+};
+
+TEST_F(LaunchTest, OpensOnTheMainMenuWhoseScreenNameGoesOutBeforeAnalyticsStarts) {
+    launch();
+    ASSERT_NE(running(), nullptr);
+    ASSERT_EQ(running()->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<MainMenuScene*>(running()->getChildren()[0].get()), nullptr);
+    EXPECT_TRUE(running()->isRunning());
+
+    auto calls = HostRecorder::drain();
+    auto at = [&](const std::string& call) { return std::find(calls.begin(), calls.end(), call) - calls.begin(); };
+    auto screen = at("GASendScreenMeasure Home Screen");
+    auto start = at(std::string("GAStartServices ") + BuildSettings::kAnalyticsTrackingId);
+    ASSERT_LT(screen, static_cast<long>(calls.size()));
+    ASSERT_LT(start, static_cast<long>(calls.size()));
+    EXPECT_LT(screen, start);
+}
+
+TEST_F(LaunchTest, SeedsTheBonusListWithHeelStrapAndDecorationForEachOfSixDays) {
+    launch();
+    std::vector<std::string> names;
+    for (const auto& item : DailyBonus::dailyLoginBouns()->getBonusItemsList()) names.push_back(item->name);
+    std::vector<std::string> expected;
+    for (int n = 4; n <= 9; ++n) {
+        expected.push_back("heel_" + std::to_string(n));
+        expected.push_back("straps_" + std::to_string(n));
+        expected.push_back("decoration_" + std::to_string(n));
+    }
+    EXPECT_EQ(names, expected);
+    for (const auto& item : DailyBonus::dailyLoginBouns()->getBonusItemsList()) EXPECT_TRUE(item->isLocked);
+}
+
+TEST_F(LaunchTest, EveryLaunchStartsWithSoundOnAndTheBackgroundMusic) {
+    game().isSoundMuted = true;
+    launch();
+    EXPECT_FALSE(game().isSoundMuted);
+    EXPECT_EQ(audio().getMusicFile(), "Sounds/background_loop.wav");
+    EXPECT_EQ(audio().getMusicState(), engine::AudioEngine::MusicState::Playing);
+    EXPECT_TRUE(audio().isMusicLooping());
+}
+
+}  // namespace
