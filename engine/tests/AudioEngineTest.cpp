@@ -90,6 +90,7 @@ protected:
         writeWav(dir_ / "Sounds/short.wav", 0.05);
         writeWav(dir_ / "Sounds/other.wav", 0.05);
         writeWav(dir_ / "Sounds/long.wav", 10.0);
+        writeWav(dir_ / "Sounds/medium.wav", 0.5);
     }
     static void TearDownTestSuite() { fs::remove_all(dir_); }
 
@@ -203,8 +204,9 @@ TEST_F(AudioEngineTest, PlayingEffectsListsFilesAsGivenInStartOrder) {
 }
 
 TEST_F(AudioEngineTest, OneShotEffectLeavesTheListWhenItEnds) {
-    unsigned id = audio().playEffect("Sounds/short.wav");
+    // Long enough to be caught playing on a loaded machine, short enough to wait for.
     unsigned longOne = audio().playEffect("Sounds/long.wav");
+    unsigned id = audio().playEffect("Sounds/medium.wav");
     ASSERT_TRUE(audio().hasDevice());
     EXPECT_TRUE(audio().isEffectPlaying(id));
     EXPECT_TRUE(waitUntil([id] { return !audio().isEffectPlaying(id); }));
