@@ -211,6 +211,8 @@ int Launcher::run() {
     if (!setUpFiles()) return 1;
     setUpClockAndRandom();
     bool headless = options_.headless || !haveDisplay() || !options_.scriptFile.empty();
+    // Nobody listens to a headless run: no need to probe sound cards.
+    if (headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::string library = gameLibraryPath();
     std::string error;
     if (!host_.start(options_, library, error)) {
