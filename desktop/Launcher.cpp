@@ -15,6 +15,7 @@
 #include <sstream>
 #include <thread>
 
+#include "AdOverlay.h"
 #include "DemoScript.h"
 #include "GameDriver.h"
 #include "JavaHost.h"
@@ -82,6 +83,7 @@ private:
     JavaHost host_;
     std::unique_ptr<engine::Renderer> renderer_;
     std::unique_ptr<GameDriver> driver_;
+    std::unique_ptr<AdOverlay> overlay_;
     std::ofstream log_;
     int64_t clockBase_ = 0;
     double clockOffset_ = 0;
@@ -127,6 +129,7 @@ bool Launcher::frame() {
     double t = engine::Director::getInstance()->getTotalTime();
     host_.pump(t);
     host_.setGameTime(t);
+    overlay_->setShowing(host_.shownInterstitial());
     return driver_->frame();
 }
 
@@ -236,9 +239,21 @@ int Launcher::run() {
     engine::Director::getInstance()->setFixedStep(headless);
     if (headless)  // sounds then last their length in game time: dumps are the same on every run
         engine::AudioEngine::getInstance()->setTimeSource([] { return engine::Director::getInstance()->getTotalTime(); });
-    renderer_->attachToDirector();
-    driver_ = std::make_unique<GameDriver>(engine::Size(static_cast<float>(options_.width),
-                                                        static_cast<float>(options_.height)));
+    engine::Size window(static_cast<float>(options_.width), static_cast<float>(options_.height));
+    overlay_ = std::make_unique<AdOverlay>(window);
+    engine::Director::getInstance()->setFrameSink([this](const engine::DrawList& list) {
+        if (!overlay_->isShowing()) return renderer_->drawFrame(list);
+        engine::DrawList withOverlay = list;
+        overlay_->draw(withOverlay);
+        renderer_->drawFrame(withOverlay);
+    });
+    driver_ = std::make_unique<GameDriver>(window);
+    // While an ad shows, touches are the ad's: its close button gives the game back.
+    driver_->setInterceptor([this](engine::Vec2 p) {
+        if (!overlay_->isShowing()) return false;
+        if (overlay_->isOnClose(p)) host_.closeInterstitial();
+        return true;
+    });
     driver_->createSurface();
 
     int code = 0;
@@ -255,7 +270,7 @@ int Launcher::run() {
     } else {
         code = runWindow();
     }
-    renderer_->detachFromDirector();
+    engine::Director::getInstance()->setFrameSink(nullptr);
     host_.stop();
     return code;
 }
