@@ -34,6 +34,8 @@ protected:
         engine::Director::getInstance()->setFixedStep(true);
         Java_com_velloria_game_VelloriaRenderer_nativeInit(nullptr, nullptr, 768, 1024);
     }
+    // The launch's screens and what it left to the autorelease pool go before the process ends.
+    static void TearDownTestSuite() { engine::Director::getInstance()->reset(); }
 };
 
 TEST_F(NativeEntryTest, FirstSurfaceCreationLaunchesTheGame) {
