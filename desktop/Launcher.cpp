@@ -21,6 +21,7 @@
 #include "Options.h"
 #include "Script.h"
 #include "ScriptRunner.h"
+#include "engine/AudioEngine.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -210,6 +211,8 @@ int Launcher::run() {
     if (!setUpFiles()) return 1;
     setUpClockAndRandom();
     bool headless = options_.headless || !haveDisplay() || !options_.scriptFile.empty();
+    // Nobody listens to a headless run: no need to probe sound cards.
+    if (headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::string library = gameLibraryPath();
     std::string error;
     if (!host_.start(options_, library, error)) {
@@ -231,6 +234,8 @@ int Launcher::run() {
     host_.setScreenshotTaker([this](const std::string& path) { return screenshot(path); });
     // Scripts and headless runs advance time in exact frames; a window runs in real time.
     engine::Director::getInstance()->setFixedStep(headless);
+    if (headless)  // sounds then last their length in game time: dumps are the same on every run
+        engine::AudioEngine::getInstance()->setTimeSource([] { return engine::Director::getInstance()->getTotalTime(); });
     renderer_->attachToDirector();
     driver_ = std::make_unique<GameDriver>(engine::Size(static_cast<float>(options_.width),
                                                         static_cast<float>(options_.height)));
