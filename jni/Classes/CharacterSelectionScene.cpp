@@ -4,17 +4,13 @@
 
 #include "GameManager.h"
 #include "GoogleAnalyticsX.h"
+#include "LegSpaScene.h"
 #include "Picture.h"
 #include "SoundManager.h"
 #include "TovlaAdServiceX.h"
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
-#include "engine/Log.h"
-#if __has_include("LegSpaScene.h")
-#include "LegSpaScene.h"
-#define VELLORIA_HAS_LEG_SPA 1
-#endif
 
 using namespace engine;
 
@@ -52,7 +48,8 @@ void CharacterSelectionScene::init_helper() {
     float cameraHalf = cameraButton->getContentSize().width * 0.5f;
     cameraButton->setPosition(cameraHalf, win.height / 1.32f);
     menuButton->setPosition(cameraHalf + menuButton->getContentSize().width, cameraButton->getPositionY());
-    for (MenuItemImage* folded : {homeButton, soundButton, replayButton}) folded->setPosition(menuButton->getPosition());
+    for (MenuItemImage* folded : {homeButton, soundButton, replayButton})
+        folded->setPosition(menuButton->getPosition());
 
     runAction(Sequence::create(FadeTo::create(kAdDelaySeconds, 255), CallFunc::create([this] { AdsDelayCallback(); })));
 }
@@ -85,7 +82,8 @@ void CharacterSelectionScene::setContent() {
 void CharacterSelectionScene::selectCharacter(MenuItem* item) {
     if (!item) return;
     blinkItem(item);
-    auto found = std::find_if(items.begin(), items.end(), [item](const Ptr<MenuItemImage>& i) { return i.get() == item; });
+    auto found =
+        std::find_if(items.begin(), items.end(), [item](const Ptr<MenuItemImage>& i) { return i.get() == item; });
     if (found == items.end()) return;
     size_t index = static_cast<size_t>(found - items.begin());
     const auto& characters = game().characters;
@@ -101,11 +99,7 @@ void CharacterSelectionScene::blinkItem(MenuItem* item) {
 
 void CharacterSelectionScene::endScene() {
     SoundManager::sharedSoundManager()->playButtonClick();
-#ifdef VELLORIA_HAS_LEG_SPA
     replaceSceneWithFade(LegSpaScene::scene());
-#else
-    engine::log("CharacterSelectionScene: the leg spa is not part of this build");
-#endif
 }
 
 void CharacterSelectionScene::AdsDelayCallback() {

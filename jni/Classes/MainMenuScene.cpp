@@ -18,7 +18,7 @@
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
-#include "engine/Jni.h"
+#include "engine/OpenURL.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Transitions.h"
 
@@ -95,8 +95,7 @@ void MainMenuScene::setButtons() {
     feedback->setAnchorPoint({0.5f, 0.5f});
     feedback->runAction(ActionsManager::getRepeatingScaleAction(0.5f, 0.94f, 1.0f));
 
-    auto* moreFun =
-        imageButton("0_MainMenuScene/button_morefun.png", [this](MenuItem*) { moreFunButtonCallBack(); });
+    auto* moreFun = imageButton("0_MainMenuScene/button_morefun.png", [this](MenuItem*) { moreFunButtonCallBack(); });
     moreFun->setPosition(0.35f * bw, 0.25f * bh);
     moreFun->runAction(ActionsManager::getRepeatingScaleAction(0.5f, 0.94f, 1.0f));
 
@@ -169,7 +168,7 @@ void MainMenuScene::cancelFeedbackParentalGateCallback(Ref*) {}
 void MainMenuScene::ppxBtnCalled() {
     const char* address = game().brand == 1 ? BuildSettings::kPrivacyUrlBrand1 : BuildSettings::kPrivacyUrlBrand2;
     // A failed lookup is logged by the bridge and does nothing.
-    jni::callStaticVoid(BuildSettings::kMainActivityClass, "openURL", "(Ljava/lang/String;)V", address);
+    engine::openURL(address);
 }
 
 void MainMenuScene::onDailyBonusButtonButtonCallBack() {

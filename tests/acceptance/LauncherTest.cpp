@@ -117,3 +117,33 @@ TEST(LauncherTest, AScriptedHostCallbackReachesTheGame) {
 }
 
 }  // namespace
+
+namespace {
+
+// The overlay's close-button colour at window point (x, y) of a screenshot.
+bool isCloseButtonAt(const std::string& png, int x, int y) {
+    SDL_Surface* s = IMG_Load(png.c_str());
+    if (!s) return false;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(s);
+    const Uint8* p = static_cast<const Uint8*>(rgba->pixels) + (rgba->h - 1 - y) * rgba->pitch + x * 4;
+    auto near = [](int a, int b) { return a > b - 12 && a < b + 12; };
+    bool match = near(p[0], 220) && near(p[1], 40) && near(p[2], 60);
+    SDL_FreeSurface(rgba);
+    return match;
+}
+
+TEST(LauncherTest, AShownInterstitialCoversTheGameUntilItsCloseButtonIsTapped) {
+    LauncherRun run;
+    std::string during = run.dir().file("during.png"), after = run.dir().file("after.png");
+    LauncherResult r = run.run("wait 2.5\ntap-image 0_MainMenuScene/button_play.png\nwait 3\nscreenshot \"" + during +
+                                   "\"\ntap 728 984\nwait 0.5\nscreenshot \"" + after + "\"\n",
+                               {"--ads", "fill"});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_GE(traceIndex(r.trace, "showInterstitial"), 0);
+    // A corner of the button, clear of its cross.
+    EXPECT_TRUE(isCloseButtonAt(during, 695, 1017)) << "the close button shows over the game";
+    EXPECT_FALSE(isCloseButtonAt(after, 695, 1017)) << "closed, the game shows again";
+}
+
+}  // namespace

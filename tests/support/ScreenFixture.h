@@ -64,6 +64,7 @@ protected:
         copyLocks(game->straps, DataProvider::getStrapsData());
         copyLocks(game->legDecorations, DataProvider::getLegDecorationData());
         game->isSoundMuted = false;
+        game->isHouseBannerOn = false;
         game->mainMenuButtons = nullptr;
         game->brand = 2;
         if (game->player) game->player->showShareButton = false;
@@ -102,10 +103,13 @@ protected:
     template <class T>
     static std::vector<T*> all(engine::Node* root, const std::function<bool(T*)>& match = nullptr) {
         std::vector<engine::Node*> found;
-        collect(root, [&](engine::Node* n) {
-            auto* t = dynamic_cast<T*>(n);
-            return t && (!match || match(t));
-        }, found);
+        collect(
+            root,
+            [&](engine::Node* n) {
+                auto* t = dynamic_cast<T*>(n);
+                return t && (!match || match(t));
+            },
+            found);
         std::vector<T*> out;
         for (auto* n : found) out.push_back(static_cast<T*>(n));
         return out;

@@ -1,0 +1,39 @@
+// The host activity's page opener reached through a real JVM.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "JvmHarness.h"
+#include "engine/Jni.h"
+#include "engine/OpenURL.h"
+
+namespace {
+
+constexpr const char* kTarget = "velloria/test/JniTarget";
+
+class OpenURLTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_NE(engine::test::JvmHarness::start(ENGINE_TEST_CLASSES, {"-Xcheck:jni"}), nullptr);
+    }
+    void SetUp() override { engine::jni::callStaticVoid(kTarget, "reset", "()V"); }
+
+    static int calls() { return engine::jni::callStaticInt(kTarget, "calls", "()I"); }
+    static std::string last() {
+        return engine::jni::callStaticString(kTarget, "last", "()Ljava/lang/String;").value_or("(null)");
+    }
+};
+
+TEST_F(OpenURLTest, EachAddressReachesTheActivityAsGiven) {
+    for (std::string url : {"market://details?id=com.velloria.example.ponysalon",
+                            "market://search?q=pub:Zundrova Games", "https://example.invalid/privacy?a=1&b=\u00e9"}) {
+        int before = calls();
+        engine::openURL(url);
+        EXPECT_EQ(calls(), before + 1);
+        EXPECT_EQ(last(), url);
+    }
+    EXPECT_EQ(engine::test::JvmHarness::output().find("WARNING"), std::string::npos);
+}
+
+}  // namespace
