@@ -23,11 +23,15 @@ protected:
         return shoes;
     }
     void tapBox(ShoesMaking* shoes, size_t index) { DressingSceneFixture::tapBox(shoes->getGrid(), index); }
-    void tapCategory(ShoesMaking* shoes, const std::string& picture) {
+    // Taps a category button and lets the new row slide in; returns the voice
+    // line that sounded right after the tap.
+    std::string tapCategory(ShoesMaking* shoes, const std::string& picture) {
         auto* category = button(shoes, picture);
-        ASSERT_NE(category, nullptr) << picture;
+        if (!category) return "no button " + picture;
         tap(category);
+        std::string voiceOver = voiceOverPlaying();
         wait(ItemGrid::kSlideInSeconds);
+        return voiceOver;
     }
     Vec2 middle(ShoesMaking* shoes) {
         engine::Size b = shoes->backgroundSize;
@@ -43,8 +47,10 @@ TEST_F(ShoesMakingTest, SetUpClearsTheChoicesAndTheShoeShowsTheFirstHeelAndStrap
     p.selectedLegDecoration = game().legDecorations[7];
     p.placedAdons.emplace_back(Adons::create());
 
-    ShoesMaking* shoes = startShoes();
+    ShoesMaking* shoes = start<ShoesMaking>();
     ASSERT_NE(shoes, nullptr);
+    EXPECT_EQ(voiceOverPlaying(), "Sounds/vo_select_heel.wav");
+    wait(ItemGrid::kSlideInSeconds);
     EXPECT_EQ(p.selectedHeel, nullptr);
     EXPECT_EQ(p.selectedStrap, nullptr);
     EXPECT_EQ(p.selectedStocking, nullptr);
@@ -59,7 +65,6 @@ TEST_F(ShoesMakingTest, SetUpClearsTheChoicesAndTheShoeShowsTheFirstHeelAndStrap
     EXPECT_EQ(pictureNamesIn(girl), (std::vector<std::string>{game().heels[0]->getInGameImageName(),
                                                                game().straps[0]->getInGameImageName()}));
     EXPECT_EQ(shoes->getCategory(), ShoesMaking::kHeels);
-    EXPECT_EQ(voiceOverPlaying(), "Sounds/vo_select_heel.wav");
     EXPECT_FALSE(shoes->nextButton->isVisible());
     EXPECT_FALSE(shoes->backButton->isVisible());
 }
@@ -84,9 +89,8 @@ TEST_F(ShoesMakingTest, EachCategoryLaysItsRowFromRightToLeftWithItsNumbers) {
     ASSERT_NE(shoes, nullptr);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
-        tapCategory(shoes, c.button);
+        EXPECT_EQ(tapCategory(shoes, c.button), c.voiceOver);
         EXPECT_EQ(shoes->getCategory(), c.category);
-        EXPECT_EQ(voiceOverPlaying(), c.voiceOver);
 
         const ItemGrid& grid = shoes->getGrid();
         ASSERT_EQ(grid.boxes().size(), c.items.size());
@@ -126,7 +130,7 @@ TEST_F(ShoesMakingTest, TheRowSlidesInFromTheLeftAndAnOldRowLeavesNoBoxes) {
     wait(ItemGrid::kSlideInSeconds);
     EXPECT_EQ(heels->getPosition(), Vec2(0, 0));
 
-    tapCategory(shoes, "4_ShoesMaker/buttons/button_strap.png");
+    ASSERT_EQ(tapCategory(shoes, "4_ShoesMaker/buttons/button_strap.png"), "Sounds/vo_select_strap.wav");
     EXPECT_EQ(heels->getChildrenCount(), 0u);
     EXPECT_NE(shoes->getGrid().menu(), heels);
     EXPECT_EQ(shoes->getGrid().menu()->getChildrenCount(), game().straps.size());
@@ -137,7 +141,9 @@ TEST_F(ShoesMakingTest, ALockedHeelOrStrapOnlyShowsTheBonusMessage) {
         SCOPED_TRACE(strap ? "strap" : "heel");
         ShoesMaking* shoes = startShoes();
         ASSERT_NE(shoes, nullptr);
-        if (strap) tapCategory(shoes, "4_ShoesMaker/buttons/button_strap.png");
+        if (strap) {
+            ASSERT_EQ(tapCategory(shoes, "4_ShoesMaker/buttons/button_strap.png"), "Sounds/vo_select_strap.wav");
+        }
         Sprite* part = strap ? shoes->getStrapPicture() : shoes->getHeelPicture();
         std::string pictureBefore = part->getPictureName();
         unsigned voiceBefore = voiceId();
@@ -177,7 +183,7 @@ TEST_F(ShoesMakingTest, HeelAndStrapTapsDressTheShoeAndTogetherShowTheNextButton
     EXPECT_EQ(sparkles[0]->getZOrder(), 15);
     EXPECT_FLOAT_EQ(sparkles[0]->getDuration(), 0.2f);
 
-    tapCategory(shoes, "4_ShoesMaker/buttons/button_strap.png");
+    ASSERT_EQ(tapCategory(shoes, "4_ShoesMaker/buttons/button_strap.png"), "Sounds/vo_select_strap.wav");
     size_t strapIndex = firstUnlocked(shoes->getGrid().items()) + 1;
     Strap* strap = game().straps[strapIndex];
     Vec2 rest = shoes->nextButton->getPosition();
@@ -200,7 +206,7 @@ TEST_F(ShoesMakingTest, HeelAndStrapTapsDressTheShoeAndTogetherShowTheNextButton
 TEST_F(ShoesMakingTest, AddOnsAloneNeverShowTheNextButtonAndSendNoEvent) {
     ShoesMaking* shoes = startShoes();
     ASSERT_NE(shoes, nullptr);
-    tapCategory(shoes, "4_ShoesMaker/buttons/button_adons.png");
+    ASSERT_EQ(tapCategory(shoes, "4_ShoesMaker/buttons/button_adons.png"), "Sounds/vo_select_addon.wav");
     HostRecorder::drain();
     size_t last = game().adons.size() - 1;
     tapBox(shoes, last);
@@ -226,7 +232,7 @@ TEST_F(ShoesMakingTest, AddOnsAloneNeverShowTheNextButtonAndSendNoEvent) {
 TEST_F(ShoesMakingTest, DraggingPicksTheLatestAddOnAndTheDustbinTakesItAtItsIndex) {
     ShoesMaking* shoes = startShoes();
     ASSERT_NE(shoes, nullptr);
-    tapCategory(shoes, "4_ShoesMaker/buttons/button_adons.png");
+    ASSERT_EQ(tapCategory(shoes, "4_ShoesMaker/buttons/button_adons.png"), "Sounds/vo_select_addon.wav");
     size_t last = game().adons.size() - 1;
     for (size_t k = 0; k < 3; ++k) tapBox(shoes, last - k);  // three add-ons on top of each other
     const auto& pictures = shoes->getPlacedAdonPictures();
@@ -288,7 +294,7 @@ TEST_F(ShoesMakingTest, TheNextButtonLeadsToTheStockingsAndTheBackKeyOnlyClicks)
     EXPECT_EQ(screen<ShoesMaking>(), shoes) << "the back key stays on the shoe making";
 
     tapBox(shoes, firstUnlocked(shoes->getGrid().items()));
-    tapCategory(shoes, "4_ShoesMaker/buttons/button_strap.png");
+    ASSERT_EQ(tapCategory(shoes, "4_ShoesMaker/buttons/button_strap.png"), "Sounds/vo_select_strap.wav");
     tapBox(shoes, firstUnlocked(shoes->getGrid().items()));
     ASSERT_TRUE(shoes->nextButton->isVisible());
     tap(shoes->nextButton);
@@ -320,7 +326,7 @@ TEST_F(ShoesMakingDrawingTest, TheChosenHeelAndPlacedAddOnsAreDrawn) {
     EXPECT_TRUE(particlesIn(shoes->getGirl()).empty());
     EXPECT_GT(changed(heelBefore, regionOf(heelArea)), heelBefore.size() / 20) << "the heel is drawn anew";
 
-    tapCategory(shoes, "4_ShoesMaker/buttons/button_adons.png");
+    ASSERT_EQ(tapCategory(shoes, "4_ShoesMaker/buttons/button_adons.png"), "Sounds/vo_select_addon.wav");
     tapBox(shoes, game().adons.size() - 1);
     frames(1);
     EXPECT_NE(pixelAt(middleSpot), middleBefore);

@@ -20,12 +20,16 @@ protected:
         wait(ItemGrid::kSlideInSeconds);
         return stockings;
     }
-    void showDecorations(StockingScene* stockings) {
+    // Switches the grid to the leg decorations; returns the voice line that
+    // sounded right after the tap.
+    std::string showDecorations(StockingScene* stockings) {
         auto* category = button(stockings, "5_StockingScene/buttons/button_adons.png");
-        ASSERT_NE(category, nullptr);
+        if (!category) return "no decorations button";
         tap(category);
+        std::string voiceOver = voiceOverPlaying();
         wait(ItemGrid::kSlideInSeconds);
-        ASSERT_EQ(stockings->getCategory(), StockingScene::kLegDecorations);
+        EXPECT_EQ(stockings->getCategory(), StockingScene::kLegDecorations);
+        return voiceOver;
     }
     static std::vector<Sprite*> stockingPictures(Sprite* girl) {
         std::vector<Sprite*> found;
@@ -82,16 +86,16 @@ TEST_F(StockingSceneTest, TheGirlWearsExactlyTheChosenHeelAndStrap) {
 
 TEST_F(StockingSceneTest, TheDecorationIsInvisibleUntilTheFirstDecorationTap) {
     engine::setRandomSource(engine::sequenceSource({4}));  // vo_ah_2
-    StockingScene* stockings = startStockings();
+    StockingScene* stockings = start<StockingScene>();
     ASSERT_NE(stockings, nullptr);
+    EXPECT_EQ(voiceOverPlaying(), "Sounds/vo_select_stocking.wav");
+    wait(ItemGrid::kSlideInSeconds);
     Sprite* decoration = stockings->getDecorationPicture();
     ASSERT_NE(decoration, nullptr);
     EXPECT_EQ(decoration->getOpacity(), 0);
     EXPECT_EQ(decoration->getZOrder(), 10);
-    EXPECT_EQ(voiceOverPlaying(), "Sounds/vo_select_stocking.wav");
 
-    showDecorations(stockings);
-    EXPECT_EQ(voiceOverPlaying(), "Sounds/vo_select_lase.wav");
+    EXPECT_EQ(showDecorations(stockings), "Sounds/vo_select_lase.wav");
     const ItemGrid& grid = stockings->getGrid();
     size_t index = firstUnlocked(grid.items()) + 2;
     LegDecoration* chosen = game().legDecorations[index];
@@ -135,7 +139,7 @@ TEST_F(StockingSceneTest, TwoStockingTapsLeaveOneStockingFromTheGirlsOwnSet) {
 TEST_F(StockingSceneTest, ALockedDecorationOnlyShowsTheBonusMessage) {
     StockingScene* stockings = startStockings();
     ASSERT_NE(stockings, nullptr);
-    showDecorations(stockings);
+    ASSERT_EQ(showDecorations(stockings), "Sounds/vo_select_lase.wav");
     const ItemGrid& grid = stockings->getGrid();
     size_t locked = firstLocked(grid.items());
     ASSERT_LT(locked, grid.items().size());
@@ -159,7 +163,7 @@ TEST_F(StockingSceneTest, AStockingAndADecorationShowTheNextButtonToTheEndScene)
     EXPECT_EQ(rest, Vec2(0.89f * 768, 0.8f * stockings->backgroundSize.height));
     tapBox(stockings->getGrid(), 0);
     EXPECT_FALSE(stockings->nextButton->isVisible()) << "a stocking alone";
-    showDecorations(stockings);
+    ASSERT_EQ(showDecorations(stockings), "Sounds/vo_select_lase.wav");
     tapBox(stockings->getGrid(), firstUnlocked(stockings->getGrid().items()));
     ASSERT_TRUE(stockings->nextButton->isVisible());
     frames(30);
@@ -211,7 +215,7 @@ TEST_F(StockingSceneDrawingTest, TheStockingAndTheDecorationAreDrawnOnTheGirl) {
     EXPECT_GT(changed(legBefore, legStocking), legBefore.size() / 50) << "the stocking is drawn";
     auto decorationBefore = regionOf(decorationArea);
 
-    showDecorations(stockings);
+    ASSERT_EQ(showDecorations(stockings), "Sounds/vo_select_lase.wav");
     tapBox(stockings->getGrid(), firstUnlocked(stockings->getGrid().items()));
     wait(1.5);
     decorationArea = stockings->getDecorationPicture()->worldBoundingBox();
