@@ -137,19 +137,20 @@ protected:
         renderer_->attachToDirector();
     }
     // The last frame's colour (0xRRGGBB) at a window point.
-    uint32_t pixelAt(engine::Vec2 p) const {
-        engine::SurfacePtr frame = renderer_->readPixels();
-        if (!frame) return 0;
-        int x = static_cast<int>(p.x), y = frame->h - 1 - static_cast<int>(p.y);
-        if (x < 0 || y < 0 || x >= frame->w || y >= frame->h) return 0;
-        auto* row = static_cast<const uint8_t*>(frame->pixels) + y * frame->pitch;
-        return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
-    }
-    // The last frame's colours inside a window rectangle, row by row.
+    uint32_t pixelAt(engine::Vec2 p) const { return regionOf({p.x, p.y, 1, 1}).at(0); }
+    // The last frame's colours at every other point of a window rectangle,
+    // row by row (0 off the frame).
     std::vector<uint32_t> regionOf(const engine::Rect& r) const {
         std::vector<uint32_t> colours;
-        for (float y = r.origin.y; y < r.origin.y + r.size.height; y += 2)
-            for (float x = r.origin.x; x < r.origin.x + r.size.width; x += 2) colours.push_back(pixelAt({x, y}));
+        engine::SurfacePtr frame = renderer_->readPixels();
+        for (float y = r.origin.y; y < r.origin.y + r.size.height; y += 2) {
+            for (float x = r.origin.x; x < r.origin.x + r.size.width; x += 2) {
+                int px = static_cast<int>(x), py = frame ? frame->h - 1 - static_cast<int>(y) : -1;
+                bool inside = frame && px >= 0 && py >= 0 && px < frame->w && py < frame->h;
+                auto* row = inside ? static_cast<const uint8_t*>(frame->pixels) + py * frame->pitch : nullptr;
+                colours.push_back(inside ? reinterpret_cast<const uint32_t*>(row)[px] & 0xFFFFFF : 0);
+            }
+        }
         return colours;
     }
     // How many of the sampled points differ between two takes of one region.
