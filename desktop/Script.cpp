@@ -156,7 +156,8 @@ std::optional<std::vector<Command>> parseScript(const std::string& source, Scrip
             error = {lineNo, "unknown command '" + words[0] + "'"};
             return std::nullopt;
         }
-        Command c{kind->second};
+        Command c;
+        c.kind = kind->second;
         c.line = lineNo;
         std::vector<std::string> rest(words.begin() + 1, words.end());
         if (std::string e = parseArgs(c, rest); !e.empty()) {

@@ -19,7 +19,7 @@ struct Command {
         Wait, Tap, Down, Move, Up, Cancel, Drag, TapImage, TapText, DragImage,
         Key, Pause, Resume, Host, Clock, Screenshot, Dump, Quit
     };
-    Kind kind;
+    Kind kind = Kind::Wait;
     int line = 0;
     std::vector<double> numbers;      // coordinates, seconds, counts, milliseconds
     std::string text;                 // file, label text, key name, callback name

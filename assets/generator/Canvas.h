@@ -54,13 +54,10 @@ public:
 
     Point toPixel(Point world) const;
     Point toWorld(Point pixel) const;
-    float pixelsPerUnit() const { return 1.0f / view_.unitsPerPixel; }
 
     // Straight-alpha RGBA8, row 0 at the top.
     std::vector<unsigned char> toRgba8() const;
     bool savePng(const std::string& path) const;
-
-    float alphaAt(int x, int y) const { return px_[(std::size_t(y) * width_ + x) * 4 + 3]; }
 
 private:
     void compositeRow(int y, const std::vector<float>& coverage, int x0, int x1, const Paint& paint);

@@ -19,21 +19,6 @@ View fitView(const WorldRect& art, int width, int height, float margin) {
     return {c.x, c.y, std::max(sx, sy)};
 }
 
-void shadow(Canvas& canvas, const Path& path, float dx, float dy, float alpha) {
-    Path moved;
-    for (const auto& o : path.outlines()) {
-        std::vector<Point> pts;
-        for (Point p : o) pts.push_back({p.x + dx, p.y + dy});
-        moved.polygon(std::move(pts));
-    }
-    canvas.fill(moved, Color{0.25f, 0.1f, 0.2f, alpha});
-}
-
-void filledWithRim(Canvas& canvas, const Path& fill, const Path& rim, const Paint& body, Color rimColor) {
-    canvas.fill(rim, rimColor);
-    canvas.fill(fill, body);
-}
-
 void outlined(Canvas& canvas, const Path& shape, const Paint& body, Color rim, float width) {
     canvas.fill(shape.outlineStroke(width), rim);
     canvas.fill(shape, body);

@@ -20,10 +20,6 @@ WorldRect visibleWorld(const Canvas& canvas);
 // A view that fits a world rectangle into a canvas with a margin in pixels.
 View fitView(const WorldRect& art, int width, int height, float marginPixels);
 
-// A soft drop shadow under a shape.
-void shadow(Canvas& canvas, const Path& path, float dx, float dy, float alpha = 0.22f);
-// Fills a shape and draws its rim in a darker tone.
-void filledWithRim(Canvas& canvas, const Path& fill, const Path& rim, const Paint& body, Color rimColor);
 // Fills a shape with a thin darker rim around it.
 void outlined(Canvas& canvas, const Path& shape, const Paint& body, Color rim, float width = 3.0f);
 // A glossy highlight on the upper part of a round thing.

@@ -100,17 +100,6 @@ std::optional<EntryKind> kindFromWord(const std::string& word) {
 
 }  // namespace
 
-const char* kindName(EntryKind kind) {
-    switch (kind) {
-        case EntryKind::Picture: return "png";
-        case EntryKind::Sound: return "wav";
-        case EntryKind::Particles: return "plist";
-        case EntryKind::Font: return "font";
-        case EntryKind::Copy: return "copy";
-    }
-    return "?";
-}
-
 std::string ManifestEntry::packPath() const {
     return directory.empty() ? name : directory + "/" + name;
 }

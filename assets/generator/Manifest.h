@@ -58,6 +58,4 @@ struct Manifest {
 Manifest parseManifest(const std::string& text);
 Manifest loadManifest(const std::string& path);
 
-const char* kindName(EntryKind kind);
-
 }  // namespace velloria::assets

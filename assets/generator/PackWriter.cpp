@@ -25,6 +25,12 @@ std::string baseName(const std::string& name) {
     return withoutExtension(slash == std::string::npos ? name : name.substr(slash + 1));
 }
 
+// The speech program's scratch files stay inside the pack being written, so
+// two generators never share them.
+std::string speechDirectory(const std::string& output) {
+    return (fs::path(output) / ".velloria-assets.speech").string();
+}
+
 }  // namespace
 
 PackWriter::PackWriter(PackSettings settings)
@@ -32,7 +38,7 @@ PackWriter::PackWriter(PackSettings settings)
       sourceDirectory_(fs::path(settings_.manifestPath).parent_path().string()),
       text_(settings_.fontDirectory),
       recipes_(allRecipes()),
-      speaker_(settings_.speechProgram, (fs::path(settings_.outputDirectory).parent_path() / ".velloria-speech").string()) {}
+      speaker_(settings_.speechProgram, speechDirectory(settings_.outputDirectory)) {}
 
 bool PackWriter::write() {
     Manifest manifest = loadManifest(settings_.manifestPath);
@@ -45,7 +51,7 @@ bool PackWriter::write() {
     if (!prepareOutput()) return false;
     for (const auto& entry : manifest.entries) writeEntry(entry);
     std::error_code ec;
-    fs::remove_all(fs::path(settings_.outputDirectory).parent_path() / ".velloria-speech", ec);
+    fs::remove_all(speechDirectory(settings_.outputDirectory), ec);
     if (!errors_.empty()) return false;
     std::ofstream stamp(fs::path(settings_.outputDirectory) / stampName());
     stamp << manifest.entries.size() << " files\n";

@@ -7,7 +7,6 @@
 #include "Drawing.h"
 #include "Figures.h"
 #include "PictureJob.h"
-#include "Random.h"
 
 namespace velloria::assets {
 

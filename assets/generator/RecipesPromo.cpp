@@ -1,7 +1,7 @@
 // The maker's brand pictures: game icons, publisher banners, splash screens
 // and the cross-promotion page backgrounds.
 
-#include <cmath>
+#include <algorithm>
 
 #include "Drawing.h"
 #include "Icons.h"

@@ -375,7 +375,7 @@ TEST_F(AssetPack, SampleDocumentHasTheAdAndCrossPromotionSections) {
 TEST_F(AssetPack, GeneratorWritesTheSameBytesEveryRun) {
     const fs::path again = fs::temp_directory_path() / ("velloria-assets-again-" + std::to_string(::getpid()));
     fs::remove_all(again);
-    const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 '") + VELLORIA_ASSETS_GENERATOR +
+    const std::string command = std::string("'") + VELLORIA_ASSETS_GENERATOR +
                                 "' --manifest '" + VELLORIA_ASSETS_MANIFEST + "' --out '" + again.string() +
                                 "' --fonts '" + VELLORIA_FONT_DIR + "' 2>/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
@@ -389,7 +389,7 @@ TEST_F(AssetPack, GeneratorLeavesAForeignFolderAlone) {
     const fs::path foreign = fs::temp_directory_path() / ("velloria-not-a-pack-" + std::to_string(::getpid()));
     fs::create_directories(foreign);
     { std::ofstream(foreign / "keep.txt") << "mine"; }
-    const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 '") + VELLORIA_ASSETS_GENERATOR +
+    const std::string command = std::string("'") + VELLORIA_ASSETS_GENERATOR +
                                 "' --manifest '" + VELLORIA_ASSETS_MANIFEST + "' --out '" + foreign.string() +
                                 "' --fonts '" + VELLORIA_FONT_DIR + "' 2>/dev/null";
     EXPECT_NE(std::system(command.c_str()), 0);

@@ -67,8 +67,12 @@ TEST_F(FileOperationTest, MissingCacheFallsBackToTheSampleWithItsLogLine) {
     engine::LogCapture log;
     std::string content = FileOperation::readFile();
     ASSERT_FALSE(content.empty());
-    EXPECT_TRUE(log.contains("str " + content));
-    EXPECT_EQ(log.lines().back(), content);
+    EXPECT_EQ(content, *engine::FileUtils::getInstance()->getFileData("SampleJson.txt"));
+    // A log line ends at the text's own final newline.
+    std::string logged = content.back() == '\n' ? content.substr(0, content.size() - 1) : content;
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(log.lines()[0], "str " + logged);
+    EXPECT_EQ(log.lines()[1], logged);
 }
 
 TEST_F(FileOperationTest, UnwritableDirectoryLogsAndWritesNothing) {

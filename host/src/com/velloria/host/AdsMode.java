@@ -1,0 +1,22 @@
+package com.velloria.host;
+
+/** How the simulated ad networks answer the game's load requests. */
+enum AdsMode {
+    /** No answer at all, as with networks that never call back. */
+    NONE,
+    /** Every banner loads and every interstitial becomes ready. */
+    FILL,
+    /** Every banner and every interstitial fails to load. */
+    NOFILL;
+
+    /** The mode named "none", "fill" or "nofill"; null for any other name. */
+    static AdsMode named(String name) {
+        if (name == null) return null;
+        return switch (name) {
+            case "none" -> NONE;
+            case "fill" -> FILL;
+            case "nofill" -> NOFILL;
+            default -> null;
+        };
+    }
+}

@@ -1,0 +1,40 @@
+#include "LauncherRun.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+LauncherResult LauncherRun::run(const std::string& script, const std::vector<std::string>& extra) {
+    dir_.write("script.txt", script);
+    std::vector<std::string> args = {VELLORIA_LAUNCHER, "--headless", "--data", dataDir(), "--script",
+                                     dir_.file("script.txt"), "--trace", dir_.file("trace.jsonl"), "--log",
+                                     dir_.file("log.txt")};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::string errFile = dir_.file("stderr.txt");
+
+    pid_t child = fork();
+    if (child == 0) {
+        int fd = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0) {
+            dup2(fd, 2);
+            dup2(fd, 1);
+        }
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    LauncherResult result;
+    int status = 0;
+    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    result.errors = dir_.read("stderr.txt");
+    result.log = dir_.read("log.txt");
+    std::istringstream trace(dir_.read("trace.jsonl"));
+    for (std::string line; std::getline(trace, line);)
+        if (!line.empty()) result.trace.push_back(line);
+    return result;
+}

@@ -1,0 +1,101 @@
+// The native library as a host sees it: linked as the shared library and
+// driven through its exported entry points.
+
+#include <gtest/gtest.h>
+#include <jni.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "GameApplication.h"
+#include "GameManager.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/NotificationCenter.h"
+#include "engine/Scene.h"
+#include "engine/TextureCache.h"
+
+extern "C" {
+void Java_com_velloria_game_VelloriaRenderer_nativeInit(JNIEnv*, jclass, jint, jint);
+jboolean Java_com_velloria_game_VelloriaRenderer_nativeRender(JNIEnv*, jclass);
+void Java_com_velloria_game_VelloriaRenderer_nativeOnPause(JNIEnv*, jclass);
+void Java_com_velloria_game_VelloriaRenderer_nativeOnResume(JNIEnv*, jclass);
+}
+
+namespace {
+
+engine::Director& director() { return *engine::Director::getInstance(); }
+
+class NativeEntryTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        engine::FileUtils::getInstance()->setSearchPaths({VELLORIA_ASSETS_DIR});
+        engine::Director::getInstance()->setFixedStep(true);
+        Java_com_velloria_game_VelloriaRenderer_nativeInit(nullptr, nullptr, 768, 1024);
+    }
+};
+
+TEST_F(NativeEntryTest, FirstSurfaceCreationLaunchesTheGame) {
+    ASSERT_NE(engine::Application::getInstance(), nullptr);
+    EXPECT_TRUE(engine::Application::getInstance()->hasLaunched());
+    EXPECT_EQ(engine::FileUtils::getInstance()->getResourceDirectory(), "Images");
+    EXPECT_EQ(director().getWinSize(), engine::Size(768, 1024));
+    EXPECT_FLOAT_EQ(director().getContentScaleFactor(), 1.0f);
+    EXPECT_DOUBLE_EQ(director().getAnimationInterval(), 0.016666666666666666);
+    EXPECT_FALSE(director().isDisplayStats());
+    EXPECT_FALSE(GameManager::sharedGameManager()->isSoundMuted);
+}
+
+TEST_F(NativeEntryTest, ContentScaleFollowsTheFrameHeight) {
+    struct Case {
+        float height, scale;
+    } cases[] = {{2048, 0.5f}, {1024, 1.0f}, {800, 1.28f}};
+    auto* view = engine::GLView::sharedOpenGLView();
+    engine::Size original = view->getFrameSize();
+    for (const auto& c : cases) {
+        view->setFrameSize({768, c.height});
+        GameApplication probe;  // the launch sequence alone, on the same shared view
+        probe.applicationDidFinishLaunching();
+        EXPECT_FLOAT_EQ(director().getContentScaleFactor(), c.scale) << c.height;
+    }
+    view->setFrameSize(original);
+    director().setContentScaleFactor(1.0f);
+}
+
+TEST_F(NativeEntryTest, ASecondSurfaceCreationOnlyRestoresDrawingState) {
+    engine::Application* app = engine::Application::getInstance();
+    engine::Scene* scene = director().getRunningScene();
+    auto* cache = engine::TextureCache::getInstance();
+    cache->addImage("BaseScene/button_home.png");
+    unsigned long decodedBefore = cache->getDecodeCount();
+    int posted = 0;
+    int observer = 0;
+    engine::NotificationCenter::getInstance()->addObserver(&observer, "event_come_to_foreground",
+                                                           [&](engine::Ref*) { ++posted; });
+
+    Java_com_velloria_game_VelloriaRenderer_nativeInit(nullptr, nullptr, 768, 1024);
+
+    EXPECT_EQ(posted, 1);
+    EXPECT_GT(cache->getDecodeCount(), decodedBefore) << "every cached texture is reloaded";
+    EXPECT_EQ(engine::Application::getInstance(), app);
+    EXPECT_EQ(director().getRunningScene(), scene);
+    engine::NotificationCenter::getInstance()->removeAllObservers(&observer);
+}
+
+TEST_F(NativeEntryTest, BackgroundPausesMusicThenDirectorAndForegroundResumesBothEvenWhenMuted) {
+    auto* audio = engine::AudioEngine::getInstance();
+    audio->playBackgroundMusic("Sounds/background_loop.wav", true);
+    GameManager::sharedGameManager()->isSoundMuted = true;
+
+    Java_com_velloria_game_VelloriaRenderer_nativeOnPause(nullptr, nullptr);
+    EXPECT_EQ(audio->getMusicState(), engine::AudioEngine::MusicState::Paused);
+    EXPECT_TRUE(director().isPaused());
+
+    Java_com_velloria_game_VelloriaRenderer_nativeOnResume(nullptr, nullptr);
+    EXPECT_FALSE(director().isPaused());
+    EXPECT_EQ(audio->getMusicState(), engine::AudioEngine::MusicState::Playing);
+    GameManager::sharedGameManager()->isSoundMuted = false;
+}
+
+}  // namespace
