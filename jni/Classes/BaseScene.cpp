@@ -1,7 +1,9 @@
 #include "BaseScene.h"
 
 #include "CharacterSelectionScene.h"
+#include "CrossPromoX.h"
 #include "FacebookX.h"
+#include "HouseIconsBannerLayer.h"
 #include "GameManager.h"
 #include "GoogleAnalyticsX.h"
 #include "MainMenuScene.h"
@@ -56,8 +58,10 @@ void BaseScene::setBackground(const std::string& name) {
     background->setPosition(win.width * 0.5f, win.height * 0.5f);
     addChild(background, 0);
     backgroundSize = background->getContentSize();
-    // The house icons banner (z-order 100) joins here once the cross-promo
-    // controller offers it, when mayShowHouseBanner and isHouseBannerOn are set.
+    if (game().mayShowHouseBanner && game().isHouseBannerOn) {
+        if (auto* banner = CrossPromoX::sharedCrossPromoX()->CPX_showHouseIconsBannerFromServer())
+            addChild(banner, 100);
+    }
 }
 
 void BaseScene::addBaseButtons() {

@@ -80,7 +80,8 @@ public:
     engine::MenuItemImage* replayButton = nullptr;
     engine::MenuItemImage* soundButton = nullptr;
     engine::MenuItemImage* menuButton = nullptr;
-    engine::MenuItemImage* shareButton = nullptr;
+    // Held: without the player record's offer it is made but never added.
+    engine::Ptr<engine::MenuItemImage> shareButton;
 
 protected:
     BaseScene() = default;

@@ -4,17 +4,13 @@
 
 #include "GameManager.h"
 #include "GoogleAnalyticsX.h"
+#include "LegSpaScene.h"
 #include "Picture.h"
 #include "SoundManager.h"
 #include "TovlaAdServiceX.h"
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
-#include "engine/Log.h"
-#if __has_include("LegSpaScene.h")
-#include "LegSpaScene.h"
-#define VELLORIA_HAS_LEG_SPA 1
-#endif
 
 using namespace engine;
 
@@ -101,11 +97,7 @@ void CharacterSelectionScene::blinkItem(MenuItem* item) {
 
 void CharacterSelectionScene::endScene() {
     SoundManager::sharedSoundManager()->playButtonClick();
-#ifdef VELLORIA_HAS_LEG_SPA
     replaceSceneWithFade(LegSpaScene::scene());
-#else
-    engine::log("CharacterSelectionScene: the leg spa is not part of this build");
-#endif
 }
 
 void CharacterSelectionScene::AdsDelayCallback() {

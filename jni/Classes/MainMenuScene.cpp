@@ -18,7 +18,7 @@
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
-#include "engine/Jni.h"
+#include "engine/OpenURL.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Transitions.h"
 
@@ -169,7 +169,7 @@ void MainMenuScene::cancelFeedbackParentalGateCallback(Ref*) {}
 void MainMenuScene::ppxBtnCalled() {
     const char* address = game().brand == 1 ? BuildSettings::kPrivacyUrlBrand1 : BuildSettings::kPrivacyUrlBrand2;
     // A failed lookup is logged by the bridge and does nothing.
-    jni::callStaticVoid(BuildSettings::kMainActivityClass, "openURL", "(Ljava/lang/String;)V", address);
+    engine::openURL(address);
 }
 
 void MainMenuScene::onDailyBonusButtonButtonCallBack() {

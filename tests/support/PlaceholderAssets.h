@@ -1,8 +1,11 @@
 #pragma once
 // Stand-in pictures, sounds and particles for the files the home screens load,
-// written into a folder of the test's own. They are searched after the asset
-// pack, so a real asset wins wherever there is one. Each picture is a framed
+// written into folders of the test's own. Pictures are searched after the
+// asset pack, so a real picture wins wherever there is one; each is a framed
 // block of a colour of its own, at a size that resembles the game's art.
+// Sounds are three seconds of silence searched before the pack: the audio
+// engine plays in real time, and a short real sound could end before a test
+// looks for it.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -134,12 +137,16 @@ inline std::string particles() {
 )";
 }
 
-// Everything above, under `root`.
-inline void writeAll(const std::filesystem::path& root) {
+// The pictures and particles above, under `root`.
+inline void writePictures(const std::filesystem::path& root) {
     for (const auto& p : pictures()) writePicture(root / p.file, p.width, p.height);
+    writeBytes(root / "Particles/endgameParticle.plist", particles());
+}
+
+// The sounds above, under `root`.
+inline void writeSounds(const std::filesystem::path& root) {
     std::string wav = silentWav();
     for (const char* name : kSounds) writeBytes(root / "Sounds" / (std::string(name) + ".wav"), wav);
-    writeBytes(root / "Particles/endgameParticle.plist", particles());
 }
 
 }  // namespace placeholder

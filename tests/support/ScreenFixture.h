@@ -1,5 +1,5 @@
 #pragma once
-// A game fixture for the screens: stand-in assets behind the asset pack, a
+// A game fixture for the screens: stand-in assets beside the asset pack, a
 // manual clock, a clean audio state, the catalogue's lock flags and the daily
 // bonus as a fresh process has them, and helpers to launch the game, relaunch
 // it as a new process would, tap nodes and find them by picture or text.
@@ -34,8 +34,13 @@ protected:
 
     void SetUp() override {
         GameFixture::SetUp();
-        placeholder::writeAll(assets_.path());
-        engine::FileUtils::getInstance()->addSearchPath(assets_.path());
+        placeholder::writePictures(pictures_.path());
+        placeholder::writeSounds(sounds_.path());
+        auto* files = engine::FileUtils::getInstance();
+        std::vector<std::string> roots = files->getSearchPaths();
+        roots.insert(roots.begin(), sounds_.path());
+        roots.push_back(pictures_.path());
+        files->setSearchPaths(roots);
         engine::TextureCache::getInstance()->removeAllTextures();
         clock_.set(kStartMillis);
         engine::setClock(clock_.source());
@@ -59,6 +64,7 @@ protected:
         copyLocks(game->straps, DataProvider::getStrapsData());
         copyLocks(game->legDecorations, DataProvider::getLegDecorationData());
         game->isSoundMuted = false;
+        game->isHouseBannerOn = false;
         game->mainMenuButtons = nullptr;
         game->brand = 2;
         if (game->player) game->player->showShareButton = false;
@@ -158,6 +164,7 @@ private:
         for (size_t i = 0; i < live.size() && i < fresh.size(); ++i) live[i]->isLocked = fresh[i]->isLocked;
     }
 
-    TempDir assets_;
+    TempDir pictures_;
+    TempDir sounds_;
     engine::ManualClock clock_{kStartMillis};
 };
