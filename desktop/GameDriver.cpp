@@ -56,6 +56,8 @@ bool GameDriver::frame() { return Java_com_velloria_game_VelloriaRenderer_native
 
 void GameDriver::touchDown(engine::Vec2 p) {
     if (touching_) touchUp(last_);
+    intercepted_ = interceptor_ && interceptor_(p);
+    if (intercepted_) return;
     touching_ = true;
     last_ = p;
     engine::Vec2 s = toSurface(p);
@@ -63,12 +65,16 @@ void GameDriver::touchDown(engine::Vec2 p) {
 }
 
 void GameDriver::touchMove(engine::Vec2 p) {
-    if (!touching_) return;
+    if (!touching_ || intercepted_) return;
     last_ = p;
     oneFingerArrays(Java_com_velloria_game_VelloriaRenderer_nativeTouchesMove, toSurface(p));
 }
 
 void GameDriver::touchUp(engine::Vec2 p) {
+    if (intercepted_) {
+        intercepted_ = false;
+        return;
+    }
     if (!touching_) return;
     touching_ = false;
     engine::Vec2 s = toSurface(p);

@@ -111,6 +111,10 @@ void JavaHost::showMessageBox(const std::string& title, const std::string& text)
 
 bool JavaHost::isInterstitialShowing() { return engine::jni::callStaticBoolean(kRuntime, "isInterstitialShowing", "()Z"); }
 
+std::string JavaHost::shownInterstitial() {
+    return engine::jni::callStaticString(kRuntime, "shownInterstitial", "()Ljava/lang/String;").value_or("");
+}
+
 void JavaHost::closeInterstitial() { engine::jni::callStaticVoid(kRuntime, "closeInterstitial", "()V"); }
 
 void JavaHost::setScreenshotTaker(std::function<bool(const std::string& path)> taker) {

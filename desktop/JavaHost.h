@@ -26,6 +26,8 @@ public:
     bool deliverCallback(const std::string& name, const std::vector<std::string>& args, std::string& error);
     void showMessageBox(const std::string& title, const std::string& text);
     bool isInterstitialShowing();
+    // What the host shows over the game ("" for nothing).
+    std::string shownInterstitial();
     void closeInterstitial();
 
     // Who writes the frame when the host saves a screenshot to the gallery.

@@ -5,7 +5,10 @@ namespace {
 Application* current = nullptr;
 }
 
-Application::Application() { current = this; }
+// The first one made is the application; later ones (tests) do not replace it.
+Application::Application() {
+    if (!current) current = this;
+}
 
 Application::~Application() {
     if (current == this) current = nullptr;

@@ -179,7 +179,17 @@ void AudioEngine::setBackgroundMusicVolume(float volume) {
 
 // --- effects
 
+double AudioEngine::secondsOf(const Mix_Chunk* chunk) const {
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (!chunk || !Mix_QuerySpec(&frequency, &format, &channels) || frequency <= 0 || channels <= 0) return 0;
+    double bytesPerSecond = static_cast<double>(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+    return bytesPerSecond > 0 ? chunk->alen / bytesPerSecond : 0;
+}
+
 bool AudioEngine::isAlive(const Effect& e) const {
+    // On a time source a one-shot effect lasts as long as its sound.
+    if (timeSource_ && !e.loop) return timeSource_() < e.started + e.duration;
     if (e.channel < 0) return e.loop;
     return gFinished[static_cast<size_t>(e.channel)].load() < e.order;
 }
@@ -241,7 +251,9 @@ unsigned AudioEngine::playEffect(const std::string& file, bool loop) {
         }
         e.channel = channel;
         e.order = ++started_[static_cast<size_t>(channel)];
+        e.duration = secondsOf(chunk);
     }
+    if (timeSource_) e.started = timeSource_();
     e.id = ++lastId_;
     if (isAlive(e)) effects_.push_back(std::move(e));
     return lastId_;

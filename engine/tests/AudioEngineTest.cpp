@@ -13,6 +13,8 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <thread>
+#include <chrono>
 
 #include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
@@ -88,6 +90,7 @@ protected:
         writeWav(dir_ / "Sounds/short.wav", 0.05);
         writeWav(dir_ / "Sounds/other.wav", 0.05);
         writeWav(dir_ / "Sounds/long.wav", 10.0);
+        writeWav(dir_ / "Sounds/medium.wav", 0.5);
     }
     static void TearDownTestSuite() { fs::remove_all(dir_); }
 
@@ -201,8 +204,9 @@ TEST_F(AudioEngineTest, PlayingEffectsListsFilesAsGivenInStartOrder) {
 }
 
 TEST_F(AudioEngineTest, OneShotEffectLeavesTheListWhenItEnds) {
-    unsigned id = audio().playEffect("Sounds/short.wav");
+    // Long enough to be caught playing on a loaded machine, short enough to wait for.
     unsigned longOne = audio().playEffect("Sounds/long.wav");
+    unsigned id = audio().playEffect("Sounds/medium.wav");
     ASSERT_TRUE(audio().hasDevice());
     EXPECT_TRUE(audio().isEffectPlaying(id));
     EXPECT_TRUE(waitUntil([id] { return !audio().isEffectPlaying(id); }));
@@ -372,6 +376,30 @@ TEST_F(AudioEngineTest, WithoutADeviceTheStateIsStillKept) {
     EXPECT_TRUE(audio().getPlayingEffects().empty());
     audio().stopBackgroundMusic();
     EXPECT_EQ(audio().getMusicState(), MusicState::Stopped);
+}
+
+}  // namespace
+
+namespace {
+
+// On a time source, a one-shot effect plays exactly as long as its sound, whatever the device does.
+TEST_F(AudioEngineTest, OnATimeSourceAnEffectLastsItsLengthInThatTime) {
+    double now = 100.0;
+    audio().setTimeSource([&] { return now; });
+    unsigned shortId = audio().playEffect("Sounds/short.wav");
+    unsigned longId = audio().playEffect("Sounds/long.wav");
+    unsigned loopId = audio().playEffect("Sounds/short.wav", true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));  // the device has finished the short one
+    EXPECT_EQ(playingIds(), (std::vector<unsigned>{shortId, longId, loopId}));
+    now += 0.049;
+    EXPECT_EQ(playingIds(), (std::vector<unsigned>{shortId, longId, loopId}));
+    now += 0.002;
+    EXPECT_EQ(playingIds(), (std::vector<unsigned>{longId, loopId}));
+    now += 10.0;
+    EXPECT_EQ(playingIds(), (std::vector<unsigned>{loopId}));
+    audio().stopEffect(loopId);
+    EXPECT_TRUE(playingIds().empty());
+    audio().setTimeSource(nullptr);
 }
 
 }  // namespace

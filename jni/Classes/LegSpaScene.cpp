@@ -14,7 +14,7 @@
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
-#include "engine/MenuItem.h"
+#include "engine/MenuItemImage.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #if __has_include("ShoesMaking.h")
@@ -58,8 +58,8 @@ const HitLayerRow kHitLayers[] = {
 };
 
 // Whether the picture of `layer` is drawn (alpha above 0) at a point of its
-// parent's space. Hit layers are transparent on screen; their pixels are the
-// leg's outline.
+// parent's space. Hit layers are transparent on screen; their pixels keep the
+// leg's shape.
 bool coversPoint(const Sprite* layer, Vec2 parentPoint) {
     Texture2D* texture = layer->getTexture();
     SDL_Surface* surface = texture ? texture->getSurface() : nullptr;
@@ -91,7 +91,8 @@ bool LegSpaScene::init() {
 
     creamed_ = false;
     scrubbed_ = false;
-    character_ = GameManager::sharedGameManager()->player->selectedCharacter;
+    const Player* player = GameManager::sharedGameManager()->player.get();
+    character_ = player ? player->selectedCharacter : nullptr;
 
     setBackground("3_LegSpaScene/background.png");
     addCharacter();
@@ -107,8 +108,7 @@ bool LegSpaScene::init() {
     if (cameraButton) cameraButton->setPositionY(0.85f * bh);
     if (menuButton) {
         menuButton->setPositionY(0.85f * bh);
-        for (MenuItem* button : {static_cast<MenuItem*>(homeButton), static_cast<MenuItem*>(soundButton),
-                                 static_cast<MenuItem*>(replayButton)})
+        for (MenuItemImage* button : {homeButton, soundButton, replayButton})
             if (button) button->setPositionY(menuButton->getPositionY());
     }
     setNavButtons(true);
@@ -353,13 +353,14 @@ void LegSpaScene::removeHair(Node* hair) {
     if (hair && background && hair->getParent() == background) background->removeChild(hair, true);
 }
 
+// The tool works with its middle, and the first hit layer is drawn in the
+// shape of the whole bare leg: the tool rubs the leg exactly when the middle of
+// its box lies on that shape. The other hit layers are parts of the same leg,
+// and the second copy of layer_4 sits partly beside the shin, so they add no
+// contact of their own.
 bool LegSpaScene::isTouchingLayers(const Rect& box) const {
     if (hitLayers_.empty()) return false;
-    if (!box.intersectsRect(hitLayers_.front()->boundingBox())) return false;
-    const Vec2 middle{box.midX(), box.midY()};
-    for (const auto& layer : hitLayers_)
-        if (coversPoint(layer.get(), middle)) return true;
-    return false;
+    return coversPoint(hitLayers_.front().get(), {box.midX(), box.midY()});
 }
 
 void LegSpaScene::increaseOpticity(Sprite* picture) {

@@ -69,7 +69,8 @@ public:
     void touchesEnded(const engine::TouchSet& touches) override;
     void touchesCancelled(const engine::TouchSet& touches) override;
 
-    // Whether a tool with this bounding box (background space) rubs the leg.
+    // Whether a tool with this bounding box (background space) rubs the leg:
+    // the middle of the box lies on the shape of the first hit layer, the whole leg.
     bool isTouchingLayers(const engine::Rect& box) const;
     // One opacity step; near the end the picture snaps fully on or off with a sparkle.
     void increaseOpticity(engine::Sprite* picture);

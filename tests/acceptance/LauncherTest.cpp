@@ -117,3 +117,31 @@ TEST(LauncherTest, AScriptedHostCallbackReachesTheGame) {
 }
 
 }  // namespace
+
+namespace {
+
+// Red-dominant pixel at window point (x, y) of a 768×1024 screenshot.
+bool isRedAt(const std::string& png, int x, int y) {
+    SDL_Surface* s = IMG_Load(png.c_str());
+    if (!s) return false;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(s);
+    const Uint8* p = static_cast<const Uint8*>(rgba->pixels) + (rgba->h - 1 - y) * rgba->pitch + x * 4;
+    bool red = p[0] > 180 && p[1] < 90 && p[2] < 110;
+    SDL_FreeSurface(rgba);
+    return red;
+}
+
+TEST(LauncherTest, AShownInterstitialCoversTheGameUntilItsCloseButtonIsTapped) {
+    LauncherRun run;
+    std::string during = run.dir().file("during.png"), after = run.dir().file("after.png");
+    LauncherResult r = run.run("wait 2.5\ntap-image 0_MainMenuScene/button_play.png\nwait 3\nscreenshot \"" + during +
+                                   "\"\ntap 728 984\nwait 0.5\nscreenshot \"" + after + "\"\n",
+                               {"--ads", "fill"});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_GE(traceIndex(r.trace, "showInterstitial"), 0);
+    EXPECT_TRUE(isRedAt(during, 728, 984)) << "the close button shows over the game";
+    EXPECT_FALSE(isRedAt(after, 728, 984)) << "closed, the game shows again";
+}
+
+}  // namespace

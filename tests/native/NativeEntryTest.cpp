@@ -34,6 +34,8 @@ protected:
         engine::Director::getInstance()->setFixedStep(true);
         Java_com_velloria_game_VelloriaRenderer_nativeInit(nullptr, nullptr, 768, 1024);
     }
+    // One frame, as the host runs after each call: it also drains the autorelease pool.
+    void TearDown() override { Java_com_velloria_game_VelloriaRenderer_nativeRender(nullptr, nullptr); }
 };
 
 TEST_F(NativeEntryTest, FirstSurfaceCreationLaunchesTheGame) {

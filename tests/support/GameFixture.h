@@ -8,6 +8,7 @@
 
 #include "EngineFixture.h"
 #include "TempDir.h"
+#include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
 #include "engine/Settings.h"
 
@@ -23,8 +24,11 @@ protected:
         files->setResourceDirectory("Images");
         files->setWritablePath(data_.path());
         engine::Settings::getInstance()->reload();
+        // Sounds last their length in game time, so what plays is the same on every run.
+        engine::AudioEngine::getInstance()->setTimeSource([] { return engine::Director::getInstance()->getTotalTime(); });
     }
     void TearDown() override {
+        engine::AudioEngine::getInstance()->setTimeSource(nullptr);
         EngineFixture::TearDown();
         engine::FileUtils::getInstance()->reset();
     }

@@ -20,6 +20,7 @@
 
 #include <array>
 #include <map>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,11 @@ public:
     // The SDL audio driver in use, "" without a device.
     std::string getDriverName() const;
 
+    // Judges whether a one-shot effect still plays by this clock (seconds)
+    // and the sound's length instead of the device, so a run in fixed-step
+    // game time sees the same effects every time. Empty: the device decides.
+    void setTimeSource(std::function<double()> now) { timeSource_ = std::move(now); }
+
     // Stops everything, frees every sound and closes the device; music, effect
     // list and volumes start afresh. Effect ids go on counting.
     void end();
@@ -92,7 +98,10 @@ private:
         bool loop;
         int channel;     // -1 without a device
         unsigned order;  // the n-th sound started on its channel
+        double started = 0;   // on the time source, when one is set
+        double duration = 0;  // seconds of sound, 0 when unknown
     };
+    double secondsOf(const Mix_Chunk* chunk) const;
 
     AudioEngine() = default;
     void ensureOpen();
@@ -114,6 +123,7 @@ private:
     int channels_ = 0;
     std::array<unsigned, kMaxChannels> started_{};  // sounds started per channel
 
+    std::function<double()> timeSource_;
     std::string musicFile_;
     bool musicLoop_ = false;
     MusicState musicState_ = MusicState::Stopped;
