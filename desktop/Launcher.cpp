@@ -272,6 +272,9 @@ int Launcher::run() {
     }
     engine::Director::getInstance()->setFrameSink(nullptr);
     host_.stop();
+    // A clean shutdown: scenes go, and what the last frame (or a launch that
+    // never reached a frame) left to the autorelease pool is released.
+    engine::Director::getInstance()->reset();
     return code;
 }
 

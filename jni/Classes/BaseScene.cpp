@@ -3,9 +3,9 @@
 #include "CharacterSelectionScene.h"
 #include "CrossPromoX.h"
 #include "FacebookX.h"
-#include "HouseIconsBannerLayer.h"
 #include "GameManager.h"
 #include "GoogleAnalyticsX.h"
+#include "HouseIconsBannerLayer.h"
 #include "MainMenuScene.h"
 #include "Picture.h"
 #include "PlayBonusMessage.h"
@@ -76,8 +76,8 @@ void BaseScene::addBaseButtons() {
 
     homeButton = imageButton("BaseScene/button_home.png", [this](MenuItem*) { onHomeButtonClicked(); });
     // Chosen from the switch each time, so a muted player sees the mute picture on every screen.
-    soundButton = imageButton(game().isSoundMuted ? kMutePicture : kSoundPicture,
-                              [this](MenuItem*) { onSoundButtonClicked(); });
+    soundButton =
+        imageButton(game().isSoundMuted ? kMutePicture : kSoundPicture, [this](MenuItem*) { onSoundButtonClicked(); });
     replayButton = imageButton("BaseScene/button_replay.png", [this](MenuItem*) { onRefreshButtonClicked(); });
     for (MenuItemImage* folded : {homeButton, soundButton, replayButton}) {
         folded->setPosition(menuPosition);
@@ -98,8 +98,10 @@ void BaseScene::onMenuButtonClicked() {
     Vec2 m = menuButton->getPosition();
     baseMenu->setEnabled(false);
     if (isMenuOpen) {
-        homeButton->runAction(Sequence::create(MoveTo::create(0.35f, m), CallFunc::create([this] { hideHomeButton(); })));
-        soundButton->runAction(Sequence::create(MoveTo::create(0.2f, m), CallFunc::create([this] { hideSoundButton(); })));
+        homeButton->runAction(
+            Sequence::create(MoveTo::create(0.35f, m), CallFunc::create([this] { hideHomeButton(); })));
+        soundButton->runAction(
+            Sequence::create(MoveTo::create(0.2f, m), CallFunc::create([this] { hideSoundButton(); })));
         replayButton->runAction(
             Sequence::create(MoveTo::create(0.1f, m), CallFunc::create([this] { hideRefreshButton(); })));
         isMenuOpen = false;
@@ -111,9 +113,9 @@ void BaseScene::onMenuButtonClicked() {
     float replayWidth = replayButton->getContentSize().width;
     homeButton->runAction(MoveTo::create(0.1f, {m.x + 1.35f * homeWidth, m.y}));
     soundButton->runAction(MoveTo::create(0.2f, {m.x + homeWidth + 1.6f * soundWidth, m.y}));
-    replayButton->runAction(Sequence::create(
-        MoveTo::create(0.35f, {m.x + homeWidth + soundWidth + 1.75f * replayWidth, m.y}),
-        CallFunc::create([this] { enableMenu(); })));
+    replayButton->runAction(
+        Sequence::create(MoveTo::create(0.35f, {m.x + homeWidth + soundWidth + 1.75f * replayWidth, m.y}),
+                         CallFunc::create([this] { enableMenu(); })));
     isMenuOpen = true;
 }
 
@@ -223,8 +225,10 @@ void BaseScene::moveInBound(Node* sprite, Vec2 point) {
     float bw = backgroundSize.width, bh = backgroundSize.height;
     if (point.y >= 0.6f * bh) point.y = 0.6f * bh;
     if (point.y <= 0.1f * bh) point.y = 0.1f * bh;
-    if (point.x >= 0.75f * bw) point.x = 0.75f * bw;
-    else if (point.x <= 0.4f * bw) point.x = 0.4f * bw;
+    if (point.x >= 0.75f * bw)
+        point.x = 0.75f * bw;
+    else if (point.x <= 0.4f * bw)
+        point.x = 0.4f * bw;
     sprite->setPosition(point);
 }
 
@@ -257,6 +261,5 @@ void BaseScene::hidePlayDailyBonusMessage() {
     if (!bonusMessage) return;
     isBonusMessageShown = false;
     float p = bonusMessage->pictureHeight();
-    bonusMessage->runAction(
-        EaseBackIn::create(MoveTo::create(0.4f, {bonusMessage->getPositionX(), -p * 0.5f})));
+    bonusMessage->runAction(EaseBackIn::create(MoveTo::create(0.4f, {bonusMessage->getPositionX(), -p * 0.5f})));
 }

@@ -13,8 +13,8 @@
 
 #include "engine/Layer.h"
 #include "engine/Menu.h"
-#include "engine/Scene.h"
 #include "engine/MenuItemImage.h"
+#include "engine/Scene.h"
 #include "engine/Sprite.h"
 
 class PlayBonusMessage;

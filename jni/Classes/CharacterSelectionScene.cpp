@@ -48,7 +48,8 @@ void CharacterSelectionScene::init_helper() {
     float cameraHalf = cameraButton->getContentSize().width * 0.5f;
     cameraButton->setPosition(cameraHalf, win.height / 1.32f);
     menuButton->setPosition(cameraHalf + menuButton->getContentSize().width, cameraButton->getPositionY());
-    for (MenuItemImage* folded : {homeButton, soundButton, replayButton}) folded->setPosition(menuButton->getPosition());
+    for (MenuItemImage* folded : {homeButton, soundButton, replayButton})
+        folded->setPosition(menuButton->getPosition());
 
     runAction(Sequence::create(FadeTo::create(kAdDelaySeconds, 255), CallFunc::create([this] { AdsDelayCallback(); })));
 }
@@ -81,7 +82,8 @@ void CharacterSelectionScene::setContent() {
 void CharacterSelectionScene::selectCharacter(MenuItem* item) {
     if (!item) return;
     blinkItem(item);
-    auto found = std::find_if(items.begin(), items.end(), [item](const Ptr<MenuItemImage>& i) { return i.get() == item; });
+    auto found =
+        std::find_if(items.begin(), items.end(), [item](const Ptr<MenuItemImage>& i) { return i.get() == item; });
     if (found == items.end()) return;
     size_t index = static_cast<size_t>(found - items.begin());
     const auto& characters = game().characters;

@@ -40,10 +40,6 @@ public:
     void saveDailyBonusState();
     const ItemList& getBonusItemsList() const { return bonusItems; }
 
-    int getUnlockIndex() const { return unlockIndex; }
-    int getUnlockDelay() const { return unlockDelay; }
-    int getRewardType() const { return rewardType; }
-
 private:
     DailyBonus() = default;
     // Puts the three state values into the store without flushing it.

@@ -39,9 +39,9 @@ void DailyBonusBoard::setContent() {
     addChild(panel);
     Size p = panel->getContentSize();
 
-    auto* close = MenuItemImage::create("Images/DailyBonus/StatusBoard/cross.png",
-                                        "Images/DailyBonus/StatusBoard/cross.png",
-                                        [this](MenuItem* item) { destroySelf(item); });
+    auto* close =
+        MenuItemImage::create("Images/DailyBonus/StatusBoard/cross.png", "Images/DailyBonus/StatusBoard/cross.png",
+                              [this](MenuItem* item) { destroySelf(item); });
     close->setPosition(0.84f * p.width, 0.76f * p.height);
     auto* closeMenu = Menu::create(close);
     closeMenu->setPosition(0, 0);

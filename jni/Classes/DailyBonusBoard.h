@@ -31,12 +31,12 @@ public:
 
     // Day boxes in creation order: Day n−1 first, Day 1 last.
     std::vector<engine::Ptr<engine::MenuItemImage>> dayButtons;
-    engine::ScrollView* dayScroll = nullptr;            // non-owning: on the panel
-    const DailyBonus::ItemList* rewardList = nullptr;   // the schedule's own list
-    engine::Node* owner = nullptr;                      // non-owning: the layer that opened the board
+    engine::ScrollView* dayScroll = nullptr;           // non-owning: on the panel
+    const DailyBonus::ItemList* rewardList = nullptr;  // the schedule's own list
+    engine::Node* owner = nullptr;                     // non-owning: the layer that opened the board
     Callback onClose;
-    engine::Sprite* panel = nullptr;                    // non-owning: a child of the layer
-    engine::MenuItemImage* lastBox = nullptr;           // non-owning: the last day, on the panel
+    engine::Sprite* panel = nullptr;           // non-owning: a child of the layer
+    engine::MenuItemImage* lastBox = nullptr;  // non-owning: the last day, on the panel
 
 private:
     DailyBonusBoard(engine::Node* owner, Callback onClose);

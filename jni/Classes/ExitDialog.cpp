@@ -57,8 +57,8 @@ void ExitDialog::setContent() {
     auto* yes = MenuItemImage::create("Images/Popup/yes.png", "Images/Popup/yes.png",
                                       [this](MenuItem* item) { destroySelf(item); });
     yes->setPosition(0.6f * p.width, 0.25f * p.height);
-    auto* no = MenuItemImage::create("Images/Popup/no.png", "Images/Popup/no.png",
-                                     [this](MenuItem*) { closeDialog(); });
+    auto* no =
+        MenuItemImage::create("Images/Popup/no.png", "Images/Popup/no.png", [this](MenuItem*) { closeDialog(); });
     no->setPosition(0.4f * p.width, 0.25f * p.height);
     buttons = Menu::create(yes, no);
     buttons->setPosition(0, 0);

@@ -30,7 +30,7 @@ public:
     engine::Size windowSize;
     engine::Ref* target = nullptr;  // non-owning: the opener
     Callback onClose;
-    std::string text;  // kept, not shown: the question is the dialog's own
+    std::string text;                     // kept, not shown: the question is the dialog's own
     engine::LayerColor* panel = nullptr;  // non-owning: a child of the dialog
     engine::Menu* buttons = nullptr;      // non-owning: on the panel
 

@@ -95,8 +95,7 @@ void MainMenuScene::setButtons() {
     feedback->setAnchorPoint({0.5f, 0.5f});
     feedback->runAction(ActionsManager::getRepeatingScaleAction(0.5f, 0.94f, 1.0f));
 
-    auto* moreFun =
-        imageButton("0_MainMenuScene/button_morefun.png", [this](MenuItem*) { moreFunButtonCallBack(); });
+    auto* moreFun = imageButton("0_MainMenuScene/button_morefun.png", [this](MenuItem*) { moreFunButtonCallBack(); });
     moreFun->setPosition(0.35f * bw, 0.25f * bh);
     moreFun->runAction(ActionsManager::getRepeatingScaleAction(0.5f, 0.94f, 1.0f));
 

@@ -38,7 +38,6 @@ public:
     const std::string& getQuestion() const { return question_->getString(); }
     const std::string& getTypedAnswer() const { return answerLabel_->getString(); }
     int getAnswer() const { return answer_; }
-    engine::Sprite* getBackground() const { return background_; }
     const std::vector<engine::Ptr<engine::MenuItemImage>>& getDigitButtons() const { return digitButtons_; }
     engine::MenuItemImage* getCancelButton() const { return cancelButton_; }
     engine::MenuItemImage* getDoneButton() const { return doneButton_; }
@@ -59,10 +58,10 @@ private:
     int answer_ = 0;
     int operation_ = 0;  // 0 addition, 1 subtraction
     int presses_ = 0;
-    bool leaving_ = false;  // a verdict or Cancel has sent the gate on its way out
-    engine::Sprite* background_ = nullptr;   // non-owning: a child of the gate
-    engine::Label* question_ = nullptr;      // non-owning: on the panel
-    engine::Label* answerLabel_ = nullptr;   // non-owning: in the answer box
+    bool leaving_ = false;                  // a verdict or Cancel has sent the gate on its way out
+    engine::Sprite* background_ = nullptr;  // non-owning: a child of the gate
+    engine::Label* question_ = nullptr;     // non-owning: on the panel
+    engine::Label* answerLabel_ = nullptr;  // non-owning: in the answer box
     std::vector<engine::Ptr<engine::MenuItemImage>> digitButtons_;  // 0 to 9
     engine::MenuItemImage* cancelButton_ = nullptr;
     engine::MenuItemImage* doneButton_ = nullptr;

@@ -120,16 +120,17 @@ TEST(LauncherTest, AScriptedHostCallbackReachesTheGame) {
 
 namespace {
 
-// Red-dominant pixel at window point (x, y) of a 768×1024 screenshot.
-bool isRedAt(const std::string& png, int x, int y) {
+// The overlay's close-button colour at window point (x, y) of a screenshot.
+bool isCloseButtonAt(const std::string& png, int x, int y) {
     SDL_Surface* s = IMG_Load(png.c_str());
     if (!s) return false;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
     SDL_FreeSurface(s);
     const Uint8* p = static_cast<const Uint8*>(rgba->pixels) + (rgba->h - 1 - y) * rgba->pitch + x * 4;
-    bool red = p[0] > 180 && p[1] < 90 && p[2] < 110;
+    auto near = [](int a, int b) { return a > b - 12 && a < b + 12; };
+    bool match = near(p[0], 220) && near(p[1], 40) && near(p[2], 60);
     SDL_FreeSurface(rgba);
-    return red;
+    return match;
 }
 
 TEST(LauncherTest, AShownInterstitialCoversTheGameUntilItsCloseButtonIsTapped) {
@@ -140,8 +141,9 @@ TEST(LauncherTest, AShownInterstitialCoversTheGameUntilItsCloseButtonIsTapped) {
                                {"--ads", "fill"});
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     EXPECT_GE(traceIndex(r.trace, "showInterstitial"), 0);
-    EXPECT_TRUE(isRedAt(during, 728, 984)) << "the close button shows over the game";
-    EXPECT_FALSE(isRedAt(after, 728, 984)) << "closed, the game shows again";
+    // A corner of the button, clear of its cross.
+    EXPECT_TRUE(isCloseButtonAt(during, 695, 1017)) << "the close button shows over the game";
+    EXPECT_FALSE(isCloseButtonAt(after, 695, 1017)) << "closed, the game shows again";
 }
 
 }  // namespace

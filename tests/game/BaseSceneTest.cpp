@@ -55,12 +55,9 @@ TEST_F(BaseSceneTest, MoveInBoundClampsIntoThePlayArea) {
     const struct {
         engine::Vec2 in, out;
     } cases[] = {
-        {{100, 900}, {307.2f, 614.4f}},
-        {{700, 50}, {576, 102.4f}},
-        {{400, 500}, {400, 500}},
-        {{576, 614.4f}, {576, 614.4f}},    // on the bounds: unchanged
-        {{307.2f, 102.4f}, {307.2f, 102.4f}},
-        {{900, -20}, {576, 102.4f}},
+        {{100, 900}, {307.2f, 614.4f}},       {{700, 50}, {576, 102.4f}},  {{400, 500}, {400, 500}},
+        {{576, 614.4f}, {576, 614.4f}},  // on the bounds: unchanged
+        {{307.2f, 102.4f}, {307.2f, 102.4f}}, {{900, -20}, {576, 102.4f}},
     };
     auto* sprite = engine::Sprite::create();
     for (const auto& c : cases) {
@@ -82,8 +79,10 @@ TEST_F(BaseSceneTest, TheHouseBannerJoinsScreensBuiltWhileHouseAdsAreOnButNeverT
         director().reset();
         game().isHouseBannerOn = c.houseAds;
         auto* scene = runScene();
-        if (c.mainMenu) scene->addChild(MainMenuScene::create());
-        else scene->addChild(FrameScreen::create(false));
+        if (c.mainMenu)
+            scene->addChild(MainMenuScene::create());
+        else
+            scene->addChild(FrameScreen::create(false));
         auto banners = all<HouseIconsBannerLayer>(scene);
         ASSERT_EQ(banners.size(), c.banners);
         if (c.banners) {
@@ -259,8 +258,8 @@ TEST_F(BaseSceneTest, TheCameraFlashesWhiteThenAsksTheHostForAScreenshot) {
     EXPECT_TRUE(HostRecorder::drain().empty());
     wait(0.1);
     EXPECT_EQ(flashes[0]->getOpacity(), 0);
-    EXPECT_EQ(HostRecorder::drain(), (std::vector<std::string>{"GASendEvent Engagement|Share|Picture",
-                                                               "saveScreenshotToGallery leg_spa"}));
+    EXPECT_EQ(HostRecorder::drain(),
+              (std::vector<std::string>{"GASendEvent Engagement|Share|Picture", "saveScreenshotToGallery leg_spa"}));
     EXPECT_EQ(flashes[0]->getParent(), screen);  // stays, invisible
 }
 
@@ -285,8 +284,10 @@ TEST_F(BaseSceneTest, HomeAndReplayLeadThroughWhiteToTheirScreens) {
         director().reset();
         auto* screen = show();
         HostRecorder::drain();
-        if (c.home) screen->onHomeButtonClicked();
-        else screen->onRefreshButtonClicked();
+        if (c.home)
+            screen->onHomeButtonClicked();
+        else
+            screen->onRefreshButtonClicked();
         EXPECT_TRUE(isPlaying("Sounds/click.wav"));
         auto calls = HostRecorder::drain();
         // The main menu sends its screen name as it is built.
@@ -299,8 +300,10 @@ TEST_F(BaseSceneTest, HomeAndReplayLeadThroughWhiteToTheirScreens) {
         ASSERT_NE(fade, nullptr);
         EXPECT_EQ(fade->getColor(), engine::Color3B::white());
         wait(0.5);
-        if (c.home) EXPECT_NE(first<MainMenuScene>(running()), nullptr);
-        else EXPECT_NE(first<CharacterSelectionScene>(running()), nullptr);
+        if (c.home)
+            EXPECT_NE(first<MainMenuScene>(running()), nullptr);
+        else
+            EXPECT_NE(first<CharacterSelectionScene>(running()), nullptr);
     }
 }
 

@@ -17,8 +17,8 @@
 namespace {
 
 constexpr int64_t kDay = DailyBonus::kMillisPerDay;
-const std::string kReminder =
-    std::string("NN_setupLocalNotifications ") + BuildSettings::kNotificationTitle + "|Collect your daily bonus NOW!|86460";
+const std::string kReminder = std::string("NN_setupLocalNotifications ") + BuildSettings::kNotificationTitle +
+                              "|Collect your daily bonus NOW!|86460";
 const std::string kGrantEvent = "GASendEvent Engagement|Button|Daily_Bonus";
 
 std::string congratulation(const std::string& kind) {
@@ -129,7 +129,8 @@ TEST_F(DailyBonusTest, AStoredIndexUnlocksThatManyAtLaunchAndTheNextRewardFollow
     store(DailyBonus::kLastOpenedKey, std::to_string(kStartMillis));
     store(DailyBonus::kUnlockIndexKey, "5");
     visit();
-    EXPECT_EQ(unlockedRewards(), (std::vector<std::string>{"heel_4", "straps_4", "decoration_4", "heel_5", "straps_5"}));
+    EXPECT_EQ(unlockedRewards(),
+              (std::vector<std::string>{"heel_4", "straps_4", "decoration_4", "heel_5", "straps_5"}));
     clock().advance(kDay);
     visit();
     EXPECT_EQ(unlockedRewards().back(), "decoration_5");

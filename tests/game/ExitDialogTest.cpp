@@ -20,9 +20,7 @@ protected:
 };
 
 TEST_F(ExitDialogTest, ThePanelIsSizedFromTheWindowsWidthOnly) {
-    const struct {
-        engine::Size window;
-    } cases[] = {{{768, 1024}}, {{480, 1200}}, {{1024, 768}}};
+    const struct { engine::Size window; } cases[] = {{{768, 1024}}, {{480, 1200}}, {{1024, 768}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window.height);
         director().reset();

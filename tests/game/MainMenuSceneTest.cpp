@@ -209,7 +209,8 @@ TEST_F(MainMenuSceneTest, PrivacyOpensTheBrandsPageThroughTheHostActivity) {
     const struct {
         int brand;
         const char* address;
-    } cases[] = {{1, BuildSettings::kPrivacyUrlBrand1}, {2, BuildSettings::kPrivacyUrlBrand2},
+    } cases[] = {{1, BuildSettings::kPrivacyUrlBrand1},
+                 {2, BuildSettings::kPrivacyUrlBrand2},
                  {3, BuildSettings::kPrivacyUrlBrand2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.brand);

@@ -43,11 +43,8 @@ TEST_F(ParentalGateTest, TheQuestionComesFromThreeDraws) {
         const char* question;
         int answer;
     } cases[] = {
-        {{0, 29, 44}, "30 + 45 =", 75},
-        {{1, 29, 44}, "45 - 30 =", 15},  // the larger number goes first
-        {{1, 9, 9}, "10 - 10 =", 0},
-        {{2, 98, 49}, "99 + 50 =", 149},
-        {{3, 197, 99}, "99 - 50 =", 49},
+        {{0, 29, 44}, "30 + 45 =", 75}, {{1, 29, 44}, "45 - 30 =", 15},  // the larger number goes first
+        {{1, 9, 9}, "10 - 10 =", 0},    {{2, 98, 49}, "99 + 50 =", 149}, {{3, 197, 99}, "99 - 50 =", 49},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.question);
@@ -101,11 +98,7 @@ TEST_F(ParentalGateTest, DigitRulesIgnoreLeadingZerosAndStopAtThreePresses) {
         std::initializer_list<int> digits;
         const char* typed;
     } cases[] = {
-        {{0, 0, 7}, "7"},
-        {{1, 0, 0, 5}, "100"},
-        {{0}, "0"},
-        {{4, 2}, "42"},
-        {{9, 9, 9, 9, 9}, "999"},
+        {{0, 0, 7}, "7"}, {{1, 0, 0, 5}, "100"}, {{0}, "0"}, {{4, 2}, "42"}, {{9, 9, 9, 9, 9}, "999"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -102,8 +102,12 @@ inline void writePicture(const std::filesystem::path& path, int w, int h) {
 inline std::string silentWav() {
     const uint32_t samples = 8000 * 3;
     std::string w;
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) w.push_back(static_cast<char>(v >> (8 * i))); };
-    auto u16 = [&](uint16_t v) { for (int i = 0; i < 2; ++i) w.push_back(static_cast<char>(v >> (8 * i))); };
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) w.push_back(static_cast<char>(v >> (8 * i)));
+    };
+    auto u16 = [&](uint16_t v) {
+        for (int i = 0; i < 2; ++i) w.push_back(static_cast<char>(v >> (8 * i)));
+    };
     w += "RIFF";
     u32(36 + samples);
     w += "WAVEfmt ";

@@ -103,10 +103,13 @@ protected:
     template <class T>
     static std::vector<T*> all(engine::Node* root, const std::function<bool(T*)>& match = nullptr) {
         std::vector<engine::Node*> found;
-        collect(root, [&](engine::Node* n) {
-            auto* t = dynamic_cast<T*>(n);
-            return t && (!match || match(t));
-        }, found);
+        collect(
+            root,
+            [&](engine::Node* n) {
+                auto* t = dynamic_cast<T*>(n);
+                return t && (!match || match(t));
+            },
+            found);
         std::vector<T*> out;
         for (auto* n : found) out.push_back(static_cast<T*>(n));
         return out;
