@@ -211,6 +211,9 @@ int Launcher::runWindow() {
 }
 
 int Launcher::run() {
+    // The demo prints where its pictures are; its log goes beside them.
+    bool demo = options_.scriptFile.empty() && (options_.headless || !haveDisplay());
+    if (demo && options_.logFile.empty()) options_.logFile = (fs::path(options_.dataDir) / "log.txt").string();
     if (!setUpFiles()) return 1;
     setUpClockAndRandom();
     bool headless = options_.headless || !haveDisplay() || !options_.scriptFile.empty();
@@ -266,7 +269,9 @@ int Launcher::run() {
         code = runScript(*source, options_.scriptFile);
     } else if (headless) {
         code = runScript(demoScript(options_.dataDir), "demo");
-        if (code == 0) std::printf("velloria: demo screenshots are in %s/demo\n", options_.dataDir.c_str());
+        if (code == 0)
+            std::printf("velloria: demo screenshots are in %s/demo (log: %s)\n", options_.dataDir.c_str(),
+                        options_.logFile.c_str());
     } else {
         code = runWindow();
     }
