@@ -22,6 +22,11 @@
 #include "Options.h"
 #include "Script.h"
 #include "ScriptRunner.h"
+#include "CrossPromoX.h"
+#include "GameManager.h"
+#include "MainMenuScene.h"
+#include "TovlaGRPServer.h"
+#include "TovlaHTTPServiceX.h"
 #include "engine/AudioEngine.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -73,6 +78,7 @@ public:
 
 private:
     bool setUpFiles();
+    bool startThroughLoadingScene();
     void setUpClockAndRandom();
     bool frame();
     int runScript(const std::string& source, const std::string& name);
@@ -123,6 +129,22 @@ void Launcher::setUpClockAndRandom() {
         });
     }
     if (options_.seed) engine::setRandomSource(engine::seededSource(*options_.seed));
+}
+
+// --config-server: the request switch on, the endpoint on the local server, and
+// the game entered through the loading scene with the main menu after it.
+bool Launcher::startThroughLoadingScene() {
+    auto* service = TovlaGRPServer::instance()->getService();
+    if (!service->useLocalConfigServer(options_.configServer)) {
+        std::fprintf(stderr, "velloria: --config-server takes http://127.0.0.1:PORT or http://localhost:PORT\n");
+        return false;
+    }
+    auto* game = GameManager::sharedGameManager();
+    game->isRequestPending = true;
+    game->showPlayGameScene = options_.playGameScene;
+    engine::Director::getInstance()->replaceScene(
+        CrossPromoX::sharedCrossPromoX()->CPX_showLoadingScene(MainMenuScene::create()));
+    return true;
 }
 
 bool Launcher::frame() {
@@ -258,6 +280,7 @@ int Launcher::run() {
         return true;
     });
     driver_->createSurface();
+    if (!options_.configServer.empty() && !startThroughLoadingScene()) return 2;
 
     int code = 0;
     if (!options_.scriptFile.empty()) {
