@@ -22,6 +22,11 @@
 #include "Options.h"
 #include "Script.h"
 #include "ScriptRunner.h"
+#include "CrossPromoX.h"
+#include "GameManager.h"
+#include "MainMenuScene.h"
+#include "TovlaGRPServer.h"
+#include "TovlaHTTPServiceX.h"
 #include "engine/AudioEngine.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -73,6 +78,7 @@ public:
 
 private:
     bool setUpFiles();
+    bool startThroughLoadingScene();
     void setUpClockAndRandom();
     bool frame();
     int runScript(const std::string& source, const std::string& name);
@@ -123,6 +129,22 @@ void Launcher::setUpClockAndRandom() {
         });
     }
     if (options_.seed) engine::setRandomSource(engine::seededSource(*options_.seed));
+}
+
+// --config-server: the request switch on, the endpoint on the local server, and
+// the game entered through the loading scene with the main menu after it.
+bool Launcher::startThroughLoadingScene() {
+    auto* service = TovlaGRPServer::instance()->getService();
+    if (!service->useLocalConfigServer(options_.configServer)) {
+        std::fprintf(stderr, "velloria: --config-server takes http://127.0.0.1:PORT or http://localhost:PORT\n");
+        return false;
+    }
+    auto* game = GameManager::sharedGameManager();
+    game->isRequestPending = true;
+    game->showPlayGameScene = options_.playGameScene;
+    engine::Director::getInstance()->replaceScene(
+        CrossPromoX::sharedCrossPromoX()->CPX_showLoadingScene(MainMenuScene::create()));
+    return true;
 }
 
 bool Launcher::frame() {
@@ -211,6 +233,9 @@ int Launcher::runWindow() {
 }
 
 int Launcher::run() {
+    // The demo prints where its pictures are; its log goes beside them.
+    bool demo = options_.scriptFile.empty() && (options_.headless || !haveDisplay());
+    if (demo && options_.logFile.empty()) options_.logFile = (fs::path(options_.dataDir) / "log.txt").string();
     if (!setUpFiles()) return 1;
     setUpClockAndRandom();
     bool headless = options_.headless || !haveDisplay() || !options_.scriptFile.empty();
@@ -255,6 +280,7 @@ int Launcher::run() {
         return true;
     });
     driver_->createSurface();
+    if (!options_.configServer.empty() && !startThroughLoadingScene()) return 2;
 
     int code = 0;
     if (!options_.scriptFile.empty()) {
@@ -266,7 +292,9 @@ int Launcher::run() {
         code = runScript(*source, options_.scriptFile);
     } else if (headless) {
         code = runScript(demoScript(options_.dataDir), "demo");
-        if (code == 0) std::printf("velloria: demo screenshots are in %s/demo\n", options_.dataDir.c_str());
+        if (code == 0)
+            std::printf("velloria: demo screenshots are in %s/demo (log: %s)\n", options_.dataDir.c_str(),
+                        options_.logFile.c_str());
     } else {
         code = runWindow();
     }

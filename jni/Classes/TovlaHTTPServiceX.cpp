@@ -154,7 +154,7 @@ void TovlaHTTPServiceX::setDelagate(TovlaServiceDelegate* delegate) {
 
 std::string TovlaHTTPServiceX::getURL() const { return devMode_ ? developmentBaseUrl_ : productionBaseUrl_; }
 
-bool TovlaHTTPServiceX::setProductionBaseUrlForTesting(const std::string& url) {
+bool TovlaHTTPServiceX::useLocalConfigServer(const std::string& url) {
     if (url.empty()) {
         productionBaseUrl_ = BuildSettings::kProductionBaseUrl;
         return true;

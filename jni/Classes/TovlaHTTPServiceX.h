@@ -66,11 +66,12 @@ public:
     // separator, no "..", no leading dot, 1 to 100 characters of a plain set.
     static bool isPlainIconName(const std::string& name);
 
-    // Test seams. The production endpoint may be pointed at a server on this
-    // machine only (http://127.0.0.1:… or http://localhost:…); anything else is
-    // refused and false returned. An empty text restores the build setting.
-    bool setProductionBaseUrlForTesting(const std::string& url);
-    // Where the network status comes from; empty restores the host's answer.
+    // Points the production endpoint at a configuration server on this machine
+    // (http://127.0.0.1:… or http://localhost:…: tests, the launcher's
+    // --config-server); anything else is refused and false returned. An empty
+    // text restores the build setting.
+    bool useLocalConfigServer(const std::string& url);
+    // Test seam: where the network status comes from; empty restores the host's answer.
     void setNetworkStatusSourceForTesting(std::function<int()> source) { networkStatus_ = std::move(source); }
 
 protected:

@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "LauncherRun.h"
@@ -144,6 +146,60 @@ TEST(LauncherTest, AShownInterstitialCoversTheGameUntilItsCloseButtonIsTapped) {
     // A corner of the button, clear of its cross.
     EXPECT_TRUE(isCloseButtonAt(during, 695, 1017)) << "the close button shows over the game";
     EXPECT_FALSE(isCloseButtonAt(after, 695, 1017)) << "closed, the game shows again";
+}
+
+}  // namespace
+
+#include <httplib.h>
+
+#include <thread>
+
+namespace {
+
+// --config-server: the loading scene starts the request against a local server,
+// the good answer becomes the cache, and the game goes on to its next scene.
+TEST(LauncherTest, AConfigServerRunIsAnsweredCachedAndLeadsOn) {
+    const std::string document = R"({"crossPromoMode": false,
+        "adPlacementPriorities": [{"adPlacementTag": "at_launch", "adPriorities": [
+            {"adNetworkName": "ADMOB", "adTypeTag": "Banner", "priority": 1}]}],
+        "crossPromo": {"crossPromoDetails": [{"priority": 1, "gameImpl": {
+            "gameImplementationName": "Tiny Bakery", "icon": "http://127.0.0.1:1/none.png",
+            "link": "market://details?id=com.velloria.example.tinybakery",
+            "gameImplementationKey": "k", "packageName": "com.velloria.example.tinybakery"}}]}})";
+    httplib::Server server;
+    int requests = 0;
+    server.Get(R"(/rest/game/impl/.*)", [&](const httplib::Request&, httplib::Response& res) {
+        ++requests;
+        res.set_content(document, "application/json");
+    });
+    int port = server.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { server.listen_after_bind(); });
+
+    LauncherRun run;
+    std::string dump = run.dir().file("dump.json");
+    LauncherResult r = run.run("wait 4\ndump \"" + dump + "\"\n",
+                               {"--config-server", "http://127.0.0.1:" + std::to_string(port)});
+    server.stop();
+    serving.join();
+
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_EQ(requests, 1);
+    EXPECT_NE(r.log.find("SDK::Http Response Game Implementation"), std::string::npos);
+    std::ifstream cache(run.dataDir() + "/ads.data");
+    std::string cached((std::istreambuf_iterator<char>(cache)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(cached, document);
+    Json state = parse(run.dir().read("dump.json"));
+    ASSERT_TRUE(state);
+    json_t* scene = json_object_get(state.get(), "scene");
+    json_t* first = json_array_get(json_object_get(scene, "children"), 0);
+    EXPECT_EQ(field(first, "class"), "MainMenuScene") << "the loading scene has led on";
+}
+
+TEST(LauncherTest, AConfigServerOffThisMachineIsRefused) {
+    LauncherRun run;
+    LauncherResult r = run.run("wait 0.1\n", {"--config-server", "http://config.example.invalid"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.errors.find("--config-server takes"), std::string::npos) << r.errors;
 }
 
 }  // namespace

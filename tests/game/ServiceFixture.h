@@ -152,7 +152,7 @@ protected:
         ASSERT_TRUE(server_.is_running());
 
         service_ = TovlaHTTPServiceX::create(&delegate_);
-        ASSERT_TRUE(service_->setProductionBaseUrlForTesting(baseUrl()));
+        ASSERT_TRUE(service_->useLocalConfigServer(baseUrl()));
     }
 
     void TearDown() override {

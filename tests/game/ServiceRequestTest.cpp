@@ -124,7 +124,7 @@ protected:
     void freshService() {
         delegate_.calls.clear();
         service_ = TovlaHTTPServiceX::create(&delegate_);
-        ASSERT_TRUE(service_->setProductionBaseUrlForTesting(baseUrl()));
+        ASSERT_TRUE(service_->useLocalConfigServer(baseUrl()));
         networkPresent();
     }
 
@@ -177,7 +177,7 @@ TEST_F(ServiceRequestTest, RequestCarriesTheKeyAndTheTokenOnlyAsTheSignInStateSa
         SCOPED_TRACE(c.name);
         freshService();
         OneShotServer raw(serverDocument());
-        ASSERT_TRUE(service_->setProductionBaseUrlForTesting(raw.baseUrl()));
+        ASSERT_TRUE(service_->useLocalConfigServer(raw.baseUrl()));
         engine::LogCapture log;
         testing::internal::CaptureStderr();
         service_->makeGameImplementationCall("key-0001", email, c.token);
@@ -242,13 +242,13 @@ TEST_F(ServiceRequestTest, EndpointsAreTheBuildSettingsAndOnlyALocalServerMayRep
                                 "http://127.0.0.1:81@config.example.com", "http://127.0.0.1:81/elsewhere",
                                 "http://127.0.0.1:", "http://localhost.example.com:81"}) {
         SCOPED_TRACE(refused);
-        EXPECT_FALSE(service->setProductionBaseUrlForTesting(refused));
+        EXPECT_FALSE(service->useLocalConfigServer(refused));
         EXPECT_EQ(service->getURL(), BuildSettings::kProductionBaseUrl);
     }
     EXPECT_TRUE(log.contains("SDK::Production endpoint override refused"));
-    EXPECT_TRUE(service->setProductionBaseUrlForTesting("http://localhost:8081"));
+    EXPECT_TRUE(service->useLocalConfigServer("http://localhost:8081"));
     EXPECT_EQ(service->getURL(), "http://localhost:8081");
-    EXPECT_TRUE(service->setProductionBaseUrlForTesting(""));
+    EXPECT_TRUE(service->useLocalConfigServer(""));
     EXPECT_EQ(service->getURL(), BuildSettings::kProductionBaseUrl);
 }
 
@@ -333,7 +333,7 @@ TEST_F(ServiceRequestTest, NoResponseObjectOrNoServerTakesEverythingFromTheCache
     EXPECT_EQ(crossSource(), "cache");
 
     freshService();
-    ASSERT_TRUE(service_->setProductionBaseUrlForTesting("http://127.0.0.1:" + std::to_string(refusedPort())));
+    ASSERT_TRUE(service_->useLocalConfigServer("http://127.0.0.1:" + std::to_string(refusedPort())));
     engine::LogCapture quiet;
     testing::internal::CaptureStderr();
     bool answered = request();
@@ -371,7 +371,7 @@ TEST_F(ServiceRequestTest, ADocumentWhoseSectionsBothParseBecomesTheCacheByteFor
 
 TEST_F(ServiceRequestTest, WithoutADelegateTheAnswerIsStillParsedAndCached) {
     auto service = engine::Ptr<TovlaHTTPServiceX>(TovlaHTTPServiceX::create());
-    ASSERT_TRUE(service->setProductionBaseUrlForTesting(baseUrl()));
+    ASSERT_TRUE(service->useLocalConfigServer(baseUrl()));
     service->setNetworkStatusSourceForTesting([] { return TovlaReachabilityX::kNetworkPresent; });
     const std::string body = doc::object({R"("crossPromoMode":true)", doc::adSection("SERVER_AD"),
                                           doc::crossSection({doc::detail("ServerGame", 1, iconUrl("s"))})});

@@ -1,0 +1,87 @@
+// The server's cross-promotion list end to end: the service parses the
+// document and downloads the icons from a local server, the controller shows
+// the list only once every icon lies where the entry says. An entry whose name
+// cannot be a file of ours gets no icon and keeps the list off the screens.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "CrossPromo.h"
+#include "CrossPromoX.h"
+#include "ServiceFixture.h"
+#include "TempDir.h"
+#include "TestPictures.h"
+
+namespace {
+
+using namespace servicetest;
+
+class CrossPromoServerListTest : public ServiceFixture {
+protected:
+    void SetUp() override {
+        ServiceFixture::SetUp();
+        CrossPromoX::sharedCrossPromoX()->resetForTesting();
+        TempDir scratch;
+        auto icon = testpics::solid(88, 88, {250, 120, 40, 255});
+        png_ = testpics::savePng(icon.get(), scratch.file("icon.png"));
+        ASSERT_FALSE(png_.empty());
+        networkPresent();
+    }
+    void TearDown() override {
+        CrossPromoX::sharedCrossPromoX()->resetForTesting();
+        ServiceFixture::TearDown();
+    }
+
+    // Serves the document, answers the request and waits for every icon download.
+    const CrossPromoList& answer(const std::vector<std::string>& details) {
+        serve(200, doc::object({doc::adSection("ADMOB"), doc::crossSection(details)}));
+        delegate_.calls.clear();
+        EXPECT_TRUE(request());
+        EXPECT_TRUE(settle());
+        return service_->getCrossPromoList();
+    }
+
+    std::string png_;
+};
+
+TEST_F(CrossPromoServerListTest, DownloadedIconsAreFoundAtTheEntriesPathsAndAMissingOneKeepsTheListOff) {
+    serveIcon("bakery", png_);
+    serveIcon("puppy", png_);
+    const CrossPromoList& first = answer({doc::detail("Tiny Bakery", 1, iconUrl("bakery")),
+                                          doc::detail("Puppy Spa", 2, iconUrl("puppy")),
+                                          doc::detail("Candy Factory", 3, iconUrl("candy"))});
+    ASSERT_EQ(first.size(), 3u);
+    CrossPromoX::CPX_setGamesItemsOnResponse(first);
+    // The third icon answered 404, so it is not on disk.
+    EXPECT_EQ(CrossPromoX::sharedCrossPromoX()->getGameItemsFromServer(), nullptr);
+
+    serveIcon("candy", png_);
+    const CrossPromoList& second = answer({doc::detail("Tiny Bakery", 1, iconUrl("bakery")),
+                                           doc::detail("Puppy Spa", 2, iconUrl("puppy")),
+                                           doc::detail("Candy Factory", 3, iconUrl("candy"))});
+    CrossPromoX::CPX_setGamesItemsOnResponse(second);
+    const CrossPromoList* shown = CrossPromoX::sharedCrossPromoX()->getGameItemsFromServer();
+    ASSERT_NE(shown, nullptr);
+    for (const auto& entry : *shown) {
+        EXPECT_EQ(entry->getLocalImagePath(), writable_.path() + "/" + entry->getName() + ".png");
+        EXPECT_TRUE(std::filesystem::exists(entry->getLocalImagePath())) << entry->getName();
+    }
+}
+
+TEST_F(CrossPromoServerListTest, ANameThatIsNoPlainFileNameNeverReachesTheDiskNorTheScreens) {
+    serveIcon("bakery", png_);
+    serveIcon("sneaky", png_);
+    const CrossPromoList& list =
+        answer({doc::detail("Tiny Bakery", 1, iconUrl("bakery")), doc::detail("../Sneaky", 2, iconUrl("sneaky"))});
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1]->getLocalImagePath(), "");
+    CrossPromoX::CPX_setGamesItemsOnResponse(list);
+
+    EXPECT_EQ(CrossPromoX::sharedCrossPromoX()->getGameItemsFromServer(), nullptr);
+    std::filesystem::path outside = std::filesystem::path(writable_.path()).parent_path() / "Sneaky.png";
+    EXPECT_FALSE(std::filesystem::exists(outside));
+    EXPECT_EQ(writable_.list(), (std::vector<std::string>{"Tiny Bakery.png", "ads.data"}));
+}
+
+}  // namespace
