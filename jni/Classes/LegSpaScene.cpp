@@ -17,10 +17,7 @@
 #include "engine/MenuItemImage.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
-#if __has_include("ShoesMaking.h")
 #include "ShoesMaking.h"
-#define VELLORIA_HAS_SHOE_MAKING 1
-#endif
 
 using namespace engine;
 
@@ -225,9 +222,7 @@ void LegSpaScene::hideWaterAndCream() {
 }
 
 void LegSpaScene::nextBtnPressed() {
-#ifdef VELLORIA_HAS_SHOE_MAKING
     replaceSceneWithFade(ShoesMaking::scene());
-#endif
     SoundManager::sharedSoundManager()->playButtonClick();
 }
 

@@ -9,10 +9,7 @@
 #include "ActionsManager.h"
 #include "LegSpaFixture.h"
 #include "engine/TransitionScene.h"
-#if __has_include("ShoesMaking.h")
 #include "ShoesMaking.h"
-#define LEG_SPA_TEST_HAS_SHOE_MAKING 1
-#endif
 
 namespace {
 
@@ -244,12 +241,8 @@ TEST_F(LegSpaSceneTest, TheNextButtonClicksAndLeadsOn) {
     tap(spa_->nextButton);
     EXPECT_TRUE(isPlaying("Sounds/click.wav"));
     frames(1);
-#ifdef LEG_SPA_TEST_HAS_SHOE_MAKING
     wait(1.0);
     EXPECT_NE(first<ShoesMaking>(running()), nullptr);
-#else
-    EXPECT_EQ(director().getNextScene(), nullptr);
-#endif
 }
 
 }  // namespace
