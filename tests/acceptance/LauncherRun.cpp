@@ -9,9 +9,16 @@
 
 LauncherResult LauncherRun::run(const std::string& script, const std::vector<std::string>& extra) {
     dir_.write("script.txt", script);
-    std::vector<std::string> args = {VELLORIA_LAUNCHER, "--headless", "--data", dataDir(), "--script",
-                                     dir_.file("script.txt"), "--trace", dir_.file("trace.jsonl"), "--log",
-                                     dir_.file("log.txt")};
+    std::vector<std::string> args = {"--script", dir_.file("script.txt")};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return launch(args);
+}
+
+LauncherResult LauncherRun::runDemo(const std::vector<std::string>& extra) { return launch(extra); }
+
+LauncherResult LauncherRun::launch(std::vector<std::string> extra) {
+    std::vector<std::string> args = {VELLORIA_LAUNCHER, "--headless", "--data", dataDir(),
+                                     "--trace", dir_.file("trace.jsonl"), "--log", dir_.file("log.txt")};
     args.insert(args.end(), extra.begin(), extra.end());
     std::string errFile = dir_.file("stderr.txt");
 

@@ -18,9 +18,12 @@ class LauncherRun {
 public:
     // `script` is written to a file; `extra` are further launcher options.
     LauncherResult run(const std::string& script, const std::vector<std::string>& extra = {});
+    // No script: the built-in demo, into <data>/demo.
+    LauncherResult runDemo(const std::vector<std::string>& extra = {});
     const TempDir& dir() const { return dir_; }
     std::string dataDir() const { return dir_.file("data"); }
 
 private:
+    LauncherResult launch(std::vector<std::string> args);
     TempDir dir_;
 };

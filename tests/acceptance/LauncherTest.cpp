@@ -203,3 +203,82 @@ TEST(LauncherTest, AConfigServerOffThisMachineIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// The demo plays the whole loop twice; `demoRun` runs it with the given ad mode.
+struct DemoRun {
+    LauncherRun run;
+    LauncherResult result;
+    explicit DemoRun(const char* ads) {
+        // No script: the launcher plays its demo headless into <data>/demo.
+        result = run.runDemo({"--ads", ads});
+    }
+    Json dump(const std::string& stem) { return parse(run.dir().read("data/demo/" + stem + ".json")); }
+};
+
+bool hasClass(json_t* node, const std::string& cls) {
+    if (!node) return false;
+    if (field(node, "class") == cls) return true;
+    size_t i;
+    json_t* child;
+    json_array_foreach(json_object_get(node, "children"), i, child) if (hasClass(child, cls)) return true;
+    return false;
+}
+
+double traceTime(const std::string& line) {
+    Json j = parse(line);
+    return json_number_value(json_object_get(j.get(), "t"));
+}
+
+// The time of the first trace line of `method` whose arguments contain `arg`.
+double firstCall(const std::vector<std::string>& trace, const std::string& method, const std::string& arg,
+                 double after = -1) {
+    for (const auto& line : trace) {
+        if (line.find("\"method\": \"" + method + "\"") == std::string::npos) continue;
+        if (line.find(arg) == std::string::npos) continue;
+        double t = traceTime(line);
+        if (t > after) return t;
+    }
+    return -1;
+}
+
+TEST(DemoTest, WithoutFillTheWholeLoopRunsTwiceAndEveryFrameSceneCarriesTheHouseBanner) {
+    DemoRun demo("nofill");
+    ASSERT_EQ(demo.result.exitCode, 0) << demo.result.errors;
+    const char* screens[] = {"05-character-selection", "06-leg-spa", "09-shoe-making", "11-stockings", "13-end-scene",
+                             "14-character-selection", "18-shoe-making", "22-end-scene"};
+    const char* classes[] = {"CharacterSelectionScene", "LegSpaScene", "ShoesMaking", "StockingScene", "EndScene",
+                             "CharacterSelectionScene", "ShoesMaking", "EndScene"};
+    for (size_t i = 0; i < std::size(screens); ++i) {
+        SCOPED_TRACE(screens[i]);
+        Json state = demo.dump(screens[i]);
+        ASSERT_TRUE(state);
+        json_t* scene = json_object_get(state.get(), "scene");
+        EXPECT_TRUE(hasClass(scene, classes[i]));
+        EXPECT_TRUE(hasClass(scene, "HouseIconsBannerLayer")) << "house ads after AdMob failed";
+    }
+    Json menu = demo.dump("01-main-menu");
+    EXPECT_FALSE(hasClass(json_object_get(menu.get(), "scene"), "HouseIconsBannerLayer"));
+}
+
+TEST(DemoTest, WithFillTheInterstitialsShowOneAndAHalfSecondsIntoTheirScenes) {
+    DemoRun demo("fill");
+    ASSERT_EQ(demo.result.exitCode, 0) << demo.result.errors;
+    const auto& trace = demo.result.trace;
+    // Each screen's analytics screen name marks when it was built.
+    double selection = firstCall(trace, "GASendScreenMeasure", "Character Selection");
+    double startShown = firstCall(trace, "showInterstitial", "cb_rev_loop");
+    ASSERT_GE(selection, 0);
+    ASSERT_GE(startShown, 0);
+    EXPECT_NEAR(startShown - selection, 1.5, 0.1);
+    double end = firstCall(trace, "GASendScreenMeasure", "Final Screen");
+    ASSERT_GE(end, 0);
+    double endShown = firstCall(trace, "showInterstitial", "cb_rev_loop", end);
+    ASSERT_GE(endShown, 0);
+    EXPECT_NEAR(endShown - end, 1.5, 0.1);
+    Json menu = demo.dump("05-character-selection");
+    EXPECT_FALSE(hasClass(json_object_get(menu.get(), "scene"), "HouseIconsBannerLayer")) << "AdMob filled";
+}
+
+}  // namespace
