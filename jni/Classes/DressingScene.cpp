@@ -30,6 +30,13 @@ void DressingScene::raiseBaseButtons() {
         if (button) button->setPositionY(menuButton->getPositionY());
 }
 
+void DressingScene::addGridScreenButtons() {
+    addBaseButtons();
+    raiseBaseButtons();
+    setNavButtons(true);
+    placeNavButtons();
+}
+
 void DressingScene::placeNavButtons() {
     float width = Director::getInstance()->getWinSize().width;
     if (backButton) {

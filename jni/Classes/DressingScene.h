@@ -28,6 +28,9 @@ protected:
     void raiseBaseButtons();
     // Back button to (0.11 W, 0.8 bh), next button to (0.89 W, 0.8 bh), both hidden.
     void placeNavButtons();
+    // The grid screens' closing steps: the common buttons raised, the next and
+    // back buttons placed.
+    void addGridScreenButtons();
     // Shows the hidden next button swinging between its x and x2 at its height.
     void showNextButton(float x2);
     bool isNextButtonHidden() const;

@@ -48,10 +48,7 @@ bool ShoesMaking::init() {
     setGridStructure();
     addButtonsOnTop();
 
-    addBaseButtons();
-    raiseBaseButtons();
-    setNavButtons(true);
-    placeNavButtons();
+    addGridScreenButtons();
     return true;
 }
 

@@ -33,10 +33,7 @@ bool StockingScene::init() {
     setGridStructure();
     addButtonsOnTop();
 
-    addBaseButtons();
-    raiseBaseButtons();
-    setNavButtons(true);
-    placeNavButtons();
+    addGridScreenButtons();
     return true;
 }
 
