@@ -126,11 +126,14 @@ bool anyTransparent(SDL_Surface* s) {
     return found;
 }
 
-const char* sdlTypeName(Image::Format f) {
+// The decoder of exactly the format whose header was checked. SDL_image's own
+// sniffing would hand bytes its JPEG test doubts to other decoders (a drawing
+// with "<svg" inside renders at any size it names), past the pixel limit.
+SDL_Surface* decodeAs(Image::Format f, SDL_RWops* rw) {
     switch (f) {
-        case Image::Format::Png: return "PNG";
-        case Image::Format::Jpeg: return "JPG";
-        case Image::Format::Tiff: return "TIF";
+        case Image::Format::Png: return IMG_LoadPNG_RW(rw);
+        case Image::Format::Jpeg: return IMG_LoadJPG_RW(rw);
+        case Image::Format::Tiff: return IMG_LoadTIF_RW(rw);
         case Image::Format::Unknown: break;
     }
     return nullptr;
@@ -217,7 +220,8 @@ bool Image::initWithImageData(std::string_view bytes) {
     }
     initDecoders();
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* decoded = rw ? IMG_LoadTyped_RW(rw, 1, sdlTypeName(format)) : nullptr;
+    SDL_Surface* decoded = rw ? decodeAs(format, rw) : nullptr;
+    if (rw) SDL_RWclose(rw);
     if (!decoded) {
         log("Image: cannot decode %s picture: %s", formatName(format), IMG_GetError());
         return false;

@@ -242,6 +242,28 @@ TEST_F(ImageTest, PixelLimitIsSettable) {
     EXPECT_TRUE(image->initWithImageData(png));
 }
 
+// The header is checked as one format, so only that format's decoder may read
+// the bytes. Picked by sniffing, a JPEG start that the sniffer doubts, with
+// "<svg" in it, went to the drawing decoder and was rendered at the size the
+// drawing asked for, past the pixel limit.
+TEST_F(ImageTest, BytesAreDecodedOnlyAsTheFormatTheirHeaderWasCheckedAs) {
+    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="400">)"
+                            R"(<rect width="400" height="400" fill="red"/></svg>)";
+    // A 257 × 257 frame header whose segment runs past the end, then a scan and an end marker.
+    std::string jpeg = std::string("\xFF\xD8\xFF\xC0\xFF\xF0\x08\x01\x01\x01\x01\x01\x01\x11\x01", 15) + svg +
+                       std::string("\xFF\xDA\x01\x02\xFF\xD9", 6);
+    auto claimed = Image::readPixelSize(jpeg);
+    ASSERT_TRUE(claimed);
+    EXPECT_EQ(claimed->width, 257u);
+    EXPECT_EQ(claimed->height, 257u);
+    Image::setMaxPixels(257 * 257);
+    LogCapture log;
+    Ptr<Image> image = Image::create();
+    EXPECT_FALSE(image->initWithImageData(jpeg)) << image->getWidth() << "x" << image->getHeight();
+    EXPECT_EQ(image->getSurface(), nullptr);
+    EXPECT_TRUE(log.contains("cannot decode JPEG")) << (log.lines().empty() ? "" : log.lines().back());
+}
+
 TEST_F(ImageTest, ClaimedSizeIsReadFromEachKindOfHeader) {
     // JPEG: an APP1 segment whose body looks like a frame marker, fill bytes,
     // then the real (progressive) frame header.
