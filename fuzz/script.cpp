@@ -1,6 +1,7 @@
 // A launcher script, whatever it holds: parsed whole or refused at one line.
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -23,6 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         previous = c.line;
         for (double v : c.numbers) FUZZ_CHECK(std::isfinite(v));
         FUZZ_CHECK(c.index >= 0);
+        // The launcher turns a wait into frames (an int, 60 a second or fewer) and
+        // adds clock steps up as milliseconds held in 64 bits.
+        if (c.kind == desktop::Command::Kind::Wait) FUZZ_CHECK(c.numbers[0] * 60 < INT_MAX);
+        if (c.kind == desktop::Command::Kind::Clock) FUZZ_CHECK(c.numbers[0] < 0x1p53);
     }
     return 0;
 }
