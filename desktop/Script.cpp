@@ -77,7 +77,8 @@ std::string parseArgs(Command& c, const std::vector<std::string>& w) {
         case K::Wait:
             if (auto e = exactly(1, "wait S"); !e.empty()) return e;
             if (auto e = numbers(0, 1); !e.empty()) return e;
-            return c.numbers[0] < 0 ? "wait takes a time of 0 or more seconds" : "";
+            if (c.numbers[0] < 0) return "wait takes a time of 0 or more seconds";
+            return c.numbers[0] > kMaxWaitSeconds ? "wait takes at most a day (86400 seconds)" : "";
         case K::Tap:
         case K::Down:
         case K::Move:
@@ -119,7 +120,8 @@ std::string parseArgs(Command& c, const std::vector<std::string>& w) {
         case K::Clock: {
             if (w.size() != 1 || w[0].empty() || w[0][0] != '+') return "expected: clock +MS";
             double ms = 0;
-            if (!toNumber(w[0].substr(1), ms) || ms < 0) return "clock takes +MS, a number of milliseconds";
+            if (!toNumber(w[0].substr(1), ms) || ms < 0 || ms > kMaxClockStepMs)
+                return "clock takes +MS, a number of milliseconds up to 1e13";
             c.numbers.push_back(ms);
             return "";
         }

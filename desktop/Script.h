@@ -7,6 +7,8 @@
 //   screenshot FILE | dump FILE | quit
 //
 // Points are window points (origin bottom-left). Words may be quoted with "".
+// A wait is at most a day of game time and a clock step at most kMaxClockStepMs,
+// so every count and time the runner derives from them is in range.
 
 #include <optional>
 #include <string>
@@ -26,6 +28,9 @@ struct Command {
     std::vector<std::string> args;    // host callback arguments
     int index = 0;                    // K of tap-image / tap-text
 };
+
+constexpr double kMaxWaitSeconds = 86400;
+constexpr double kMaxClockStepMs = 1e13;  // some 300 years
 
 struct ScriptError {
     int line;

@@ -13,14 +13,6 @@
 
 namespace engine {
 
-// How a transfer ended, as plain data the worker can build.
-struct HttpOutcome {
-    bool succeeded = false;
-    long code = 0;
-    std::string body;
-    std::string error;
-};
-
 namespace {
 
 // A request as the worker sees it: copies taken on the main thread at send time.
@@ -256,6 +248,12 @@ void HttpClient::send(HttpRequest* request) {
     }
     std::uint64_t id = nextId_++;
     pending_.emplace(id, request);
+    if (transport_) {
+        HttpOutcome outcome = transport_(*request);
+        if (outcome.body.size() > maxBodySize_) outcome = failure(bodyLimitError(maxBodySize_));
+        handOver(id, std::move(outcome));
+        return;
+    }
     if (!ensureWorker()) {
         handOver(id, failure("could not start the transfer thread"));
         return;

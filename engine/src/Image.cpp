@@ -33,17 +33,21 @@ bool isJpegStartOfFrame(uint8_t marker) {
     return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
+// Walks the markers as the decoder does, so the frame header found is the one
+// it will read: bytes up to the next FF and a stuffed FF 00 between segments
+// are stray data the decoder skips, not markers with a length.
 std::optional<Image::PixelSize> jpegSize(std::string_view b) {
     size_t pos = 2;  // after SOI
-    while (pos < b.size()) {
-        if (byteAt(b, pos) != 0xFF) return std::nullopt;
+    for (;;) {
+        while (pos < b.size() && byteAt(b, pos) != 0xFF) ++pos;  // stray bytes
         while (pos < b.size() && byteAt(b, pos) == 0xFF) ++pos;  // fill bytes
         if (pos >= b.size()) return std::nullopt;
         uint8_t marker = byteAt(b, pos++);
-        bool standalone = marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7);
+        if (marker == 0x00) continue;  // stuffed zero
+        bool standalone = marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7);
         if (standalone) continue;
-        // Image data or the end before any frame header: no size to trust.
-        if (marker == 0xDA || marker == 0xD9) return std::nullopt;
+        // Image data, the end or a second start before any frame: no size to trust.
+        if (marker == 0xDA || marker == 0xD9 || marker == 0xD8) return std::nullopt;
         if (pos + 2 > b.size()) return std::nullopt;
         uint32_t length = be16(b, pos);
         if (length < 2) return std::nullopt;
@@ -54,7 +58,6 @@ std::optional<Image::PixelSize> jpegSize(std::string_view b) {
         }
         pos += length;
     }
-    return std::nullopt;
 }
 
 std::optional<Image::PixelSize> tiffSize(std::string_view b) {
@@ -71,12 +74,14 @@ std::optional<Image::PixelSize> tiffSize(std::string_view b) {
         if (e + 12 > b.size()) return std::nullopt;
         uint32_t tag = u16(e), type = u16(e + 2);
         if (tag != 256 && tag != 257) continue;
+        std::optional<uint32_t>& field = tag == 256 ? width : height;
+        if (field) continue;  // the decoder keeps the first of a repeated entry
         // SHORT or LONG, stored in the first bytes of the value field.
         uint32_t value;
         if (type == 3) value = u16(e + 8);
         else if (type == 4) value = u32(e + 8);
         else return std::nullopt;
-        (tag == 256 ? width : height) = value;
+        field = value;
         if (width && height) return Image::PixelSize{*width, *height};
     }
     return std::nullopt;
@@ -126,11 +131,14 @@ bool anyTransparent(SDL_Surface* s) {
     return found;
 }
 
-const char* sdlTypeName(Image::Format f) {
+// The decoder of exactly the format whose header was checked. SDL_image's own
+// sniffing would hand bytes its JPEG test doubts to other decoders (a drawing
+// with "<svg" inside renders at any size it names), past the pixel limit.
+SDL_Surface* decodeAs(Image::Format f, SDL_RWops* rw) {
     switch (f) {
-        case Image::Format::Png: return "PNG";
-        case Image::Format::Jpeg: return "JPG";
-        case Image::Format::Tiff: return "TIF";
+        case Image::Format::Png: return IMG_LoadPNG_RW(rw);
+        case Image::Format::Jpeg: return IMG_LoadJPG_RW(rw);
+        case Image::Format::Tiff: return IMG_LoadTIF_RW(rw);
         case Image::Format::Unknown: break;
     }
     return nullptr;
@@ -217,7 +225,8 @@ bool Image::initWithImageData(std::string_view bytes) {
     }
     initDecoders();
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* decoded = rw ? IMG_LoadTyped_RW(rw, 1, sdlTypeName(format)) : nullptr;
+    SDL_Surface* decoded = rw ? decodeAs(format, rw) : nullptr;
+    if (rw) SDL_RWclose(rw);
     if (!decoded) {
         log("Image: cannot decode %s picture: %s", formatName(format), IMG_GetError());
         return false;

@@ -219,7 +219,9 @@ void ParticleSystem::update(float dt) {
             double due = std::floor(emitCounter_ * config_.emissionRate + 1e-9);
             emitCounter_ = std::max(0.0, emitCounter_ - due / config_.emissionRate);
             double room = static_cast<double>(config_.maxParticles) - static_cast<double>(particles_.size());
-            emit(static_cast<int>(std::min(due, room)));
+            // A rate too large for a float is infinite, and 0 × ∞ is NaN: no count at all.
+            double count = std::min(due, room);
+            if (count >= 1) emit(static_cast<int>(count));
         }
         if (!forever && elapsed_ + kTimeEpsilon >= config_.duration) stopSystem();
     }

@@ -177,6 +177,7 @@ protected:
         client().setTimeoutForConnect(HttpClient::kDefaultTimeoutSeconds);
         client().setTimeoutForRead(HttpClient::kDefaultTimeoutSeconds);
         client().setMaxBodySize(HttpClient::kDefaultMaxBodySize);
+        client().setTransportForTesting(nullptr);
         server_.stop();
         if (thread_.joinable()) thread_.join();
         EngineFixture::TearDown();
@@ -393,6 +394,45 @@ TEST_F(HttpClientTest, HandlersRunInTheOrderTransfersEndedEvenWhilePaused) {
     releaseSlow();
     ASSERT_TRUE(pumpUntil([&] { return order.size() == 2; }));
     EXPECT_EQ(order, (std::vector<std::string>{"fast", "slow"}));
+}
+
+// A stand-in transport answers in the next frame, as the network would, and
+// keeps the body limit; clearing it brings the network back.
+TEST_F(HttpClientTest, StandInTransportAnswersAtTheNextFrameWithoutTheNetwork) {
+    std::vector<std::string> asked;
+    client().setTransportForTesting([&](const HttpRequest& request) {
+        asked.push_back(request.getUrl() + " " + request.getTag());
+        if (request.getTag() == "big") return HttpOutcome{true, 200, std::string(2048, 'x'), ""};
+        return HttpOutcome{false, 503, "", "offline"};
+    });
+    client().setMaxBodySize(1024);
+    Delivery small, big;
+    HttpRequest* first = makeRequest(url("/hello"), &small);
+    first->setTag("small");
+    HttpRequest* second = makeRequest(url("/hello"), &big);
+    second->setTag("big");
+    client().send(first);
+    client().send(second);
+    EXPECT_EQ(small.calls + big.calls, 0) << "answered inside send()";
+    EXPECT_EQ(client().getPendingCount(), 2u);
+    frames(1);
+    ASSERT_EQ(small.calls, 1);
+    ASSERT_EQ(big.calls, 1);
+    EXPECT_EQ(asked, (std::vector<std::string>{url("/hello") + " small", url("/hello") + " big"}));
+    EXPECT_FALSE(small.response->isSucceeded());
+    EXPECT_EQ(small.response->getResponseCode(), 503);
+    EXPECT_EQ(small.response->getErrorBuffer(), "offline");
+    EXPECT_FALSE(big.response->isSucceeded());
+    EXPECT_TRUE(big.response->getResponseData().empty());
+    EXPECT_EQ(big.response->getErrorBuffer(), "response body larger than the limit of 1024 bytes");
+    EXPECT_EQ(client().getPendingCount(), 0u);
+
+    client().setTransportForTesting(nullptr);
+    Delivery real;
+    HttpResponse* r = fetch(url("/hello"), real);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->getResponseData(), "hello");
+    EXPECT_EQ(asked.size(), 2u);
 }
 
 TEST_F(HttpClientTest, TargetIsRetainedUntilItsHandlerRan) {

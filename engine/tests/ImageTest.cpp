@@ -242,6 +242,87 @@ TEST_F(ImageTest, PixelLimitIsSettable) {
     EXPECT_TRUE(image->initWithImageData(png));
 }
 
+// The header is checked as one format, so only that format's decoder may read
+// the bytes. Picked by sniffing, a JPEG start that the sniffer doubts, with
+// "<svg" in it, went to the drawing decoder and was rendered at the size the
+// drawing asked for, past the pixel limit.
+TEST_F(ImageTest, BytesAreDecodedOnlyAsTheFormatTheirHeaderWasCheckedAs) {
+    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="400">)"
+                            R"(<rect width="400" height="400" fill="red"/></svg>)";
+    // A 257 × 257 frame header whose segment runs past the end, then a scan and an end marker.
+    std::string jpeg = std::string("\xFF\xD8\xFF\xC0\xFF\xF0\x08\x01\x01\x01\x01\x01\x01\x11\x01", 15) + svg +
+                       std::string("\xFF\xDA\x01\x02\xFF\xD9", 6);
+    auto claimed = Image::readPixelSize(jpeg);
+    ASSERT_TRUE(claimed);
+    EXPECT_EQ(claimed->width, 257u);
+    EXPECT_EQ(claimed->height, 257u);
+    Image::setMaxPixels(257 * 257);
+    LogCapture log;
+    Ptr<Image> image = Image::create();
+    EXPECT_FALSE(image->initWithImageData(jpeg)) << image->getWidth() << "x" << image->getHeight();
+    EXPECT_EQ(image->getSurface(), nullptr);
+    EXPECT_TRUE(log.contains("cannot decode JPEG")) << (log.lines().empty() ? "" : log.lines().back());
+}
+
+// The size is read from the header the decoder itself will use. A JPEG frame
+// header behind a stuffed zero ("FF 00", which the decoder skips as stray
+// bytes) and a TIFF entry repeated with another value (the decoder keeps the
+// first) each showed the size check a small picture while the decoder made a
+// large one.
+TEST_F(ImageTest, SizeCheckReadsTheHeaderTheDecoderUses) {
+    Surface p = picture();
+    auto be16 = [](size_t v) { return std::string{static_cast<char>(v >> 8), static_cast<char>(v & 0xFF)}; };
+
+    std::string jpeg = saveJpeg(p.get(), dir.file("s.jpg"));
+    size_t sof = jpeg.find("\xFF\xC0");
+    ASSERT_NE(sof, std::string::npos);
+    size_t sofSize = 2 + ((static_cast<uint8_t>(jpeg[sof + 2]) << 8) | static_cast<uint8_t>(jpeg[sof + 3]));
+    std::string shown = jpeg.substr(sof, sofSize);
+    std::string real = claimSize(shown, Image::Format::Jpeg, 600, 500);
+    std::string rest = jpeg.substr(2, sof - 2) + jpeg.substr(sof + sofSize);
+    std::string hiddenJpeg = jpeg.substr(0, 2) + std::string("\xFF\x00", 2) + be16(2 + real.size() + 4) + real +
+                             "\xFF\xE1" + be16(2 + shown.size()) + shown + rest;
+
+    // Width 600 first, then 64; height 48.
+    std::string tiff = tiffOf(p.get());
+    std::string repeated = tiff.substr(0, 8) + std::string("\x0B\x00", 2) +
+                           std::string("\x00\x01\x04\x00\x01\x00\x00\x00\x58\x02\x00\x00", 12) + tiff.substr(10);
+    // Every offset in the file moves by the one entry put in.
+    auto shiftOffsets = [](std::string& t, size_t entries, int by) {
+        for (size_t i = 0; i < entries; ++i) {
+            size_t e = 10 + 12 * i;
+            uint16_t tag = static_cast<uint8_t>(t[e]) | (static_cast<uint8_t>(t[e + 1]) << 8);
+            if (tag != 258 && tag != 273) continue;  // BitsPerSample and StripOffsets point into the file
+            uint32_t v = 0;
+            for (int k = 0; k < 4; ++k) v |= static_cast<uint32_t>(static_cast<uint8_t>(t[e + 8 + k])) << (8 * k);
+            v += by;
+            for (int k = 0; k < 4; ++k) t[e + 8 + k] = static_cast<char>((v >> (8 * k)) & 0xFF);
+        }
+    };
+    shiftOffsets(repeated, 11, 12);
+
+    const struct {
+        const char* name;
+        std::string bytes;
+        uint32_t width, height;
+    } cases[] = {
+        {"jpeg frame behind a stuffed zero", hiddenJpeg, 600, 500},
+        {"tiff width given twice", repeated, 600, 48},
+    };
+    Image::setMaxPixels(64 * 48);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto claimed = Image::readPixelSize(c.bytes);
+        ASSERT_TRUE(claimed);
+        EXPECT_EQ(claimed->width, c.width);
+        EXPECT_EQ(claimed->height, c.height);
+        LogCapture log;
+        Ptr<Image> image = Image::create();
+        EXPECT_FALSE(image->initWithImageData(c.bytes)) << image->getWidth() << "x" << image->getHeight();
+        EXPECT_TRUE(log.contains("over the limit")) << (log.lines().empty() ? "" : log.lines().back());
+    }
+}
+
 TEST_F(ImageTest, ClaimedSizeIsReadFromEachKindOfHeader) {
     // JPEG: an APP1 segment whose body looks like a frame marker, fill bytes,
     // then the real (progressive) frame header.

@@ -165,6 +165,40 @@ TEST_F(ParticleSystemTest, LiveParticlesNeverExceedMaxParticles) {
     EXPECT_TRUE(system->isActive());
 }
 
+// Rates too large for a float become infinite: such a system fills what room it
+// has at once, and a frame with no emission time left (0 × ∞) emits nothing
+// rather than a count made from NaN.
+TEST_F(ParticleSystemTest, InfiniteEmissionRateFillsTheRoomAndNeverCountsFromNaN) {
+    const struct {
+        const char* name;
+        std::string keys;
+        size_t afterOneFrame;
+        bool activeAfter;
+    } cases[] = {
+        {"rate past the float range, no duration", "<key>emissionRate</key><real>1e39</real><key>duration</key><real>0</real>", 0, false},
+        {"rate past the float range, forever", "<key>emissionRate</key><real>1e39</real>", 7, true},
+        {"default rate from a life too short for a float", "<key>particleLifespan</key><real>1e-45</real>"
+                                                           "<key>duration</key><real>0</real>", 0, false},
+    };
+    fs::path dir = tempDir();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(dir / "rate.plist") << "<plist><dict><key>maxParticles</key><integer>7</integer>"
+                                             "<key>particleLifespan</key><real>10</real>"
+                                          << c.keys << "</dict></plist>";
+        Ptr<ParticleSystem> system = ParticleSystem::create((dir / "rate.plist").string());
+        ASSERT_NE(system, nullptr);
+        for (int frame = 0; frame < 3; ++frame) {
+            system->update(1.0f / 60);
+            EXPECT_LE(system->getParticleCount(), 7u);
+            if (frame == 0) {
+                EXPECT_EQ(system->getParticleCount(), c.afterOneFrame);
+            }
+        }
+        EXPECT_EQ(system->isActive(), c.activeAfter);
+    }
+}
+
 TEST_F(ParticleSystemTest, AutoRemoveLeavesTheParentAfterTheLastParticleDied) {
     auto* scene = runScene();
     Ptr<ParticleSystem> removing = load("burst.plist");  // lives of 0.25 s

@@ -1,5 +1,6 @@
 #include "TovlaHTTPServiceX.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -409,16 +410,12 @@ bool TovlaHTTPServiceX::parseCrossPromo(json_t* object, bool fromFile) {
     return false;
 }
 
+// Ascending with equal priorities in document order, as an exchange sort leaves
+// them, but in n log n and without a log line per comparison: the list comes
+// from the server, and thousands of entries held the main thread for minutes.
 CrossPromoList& TovlaHTTPServiceX::sortPriorities(CrossPromoList& array) {
-    const size_t n = array.size();
-    for (size_t pass = 0; pass < n; ++pass) {
-        for (size_t y = 0; y + 1 < n; ++y) {
-            int left = priorityOf(array[y]), right = priorityOf(array[y + 1]);
-            engine::log("SDK::cross promo sort y==%d x==%d priorities %d %d", static_cast<int>(y),
-                        static_cast<int>(pass), left, right);
-            if (left > right) std::swap(array[y], array[y + 1]);
-        }
-    }
+    std::stable_sort(array.begin(), array.end(),
+                     [](const auto& a, const auto& b) { return priorityOf(a) < priorityOf(b); });
     std::string order;
     for (const auto& entry : array) {
         if (!order.empty()) order += ", ";

@@ -43,6 +43,9 @@ TEST(LauncherTest, ABadScriptLineStopsTheRunNamingTheLineWithExitCodeTwo) {
         {"wait 0.1\n\njump 1 2\n", "line 3"},
         {"tap 10\n", "line 1"},
         {"wait 0.1\ntap-image \"no/such/picture.png\"\n", "line 2"},
+        // Past what the runner can count in frames or add to the clock.
+        {"wait 1e300\n", "line 1"},
+        {"wait 0.1\nclock +1e300\n", "line 2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);

@@ -83,6 +83,27 @@ TEST_F(CrossPromoTest, SortIsAscendingAndKeepsTheOrderOfEqualPriorities) {
     EXPECT_TRUE(log.contains("SDK::cross promo order a (1), b (2)"));
 }
 
+// The list comes from the server, so it may be long: thousands of entries sort
+// with one line in the log, not a line per comparison (n² of them, which held
+// the main thread for minutes on a list of a few thousand).
+TEST_F(CrossPromoTest, ALongListSortsWithoutALogLinePerComparison) {
+    std::vector<std::pair<std::string, int>> in;
+    for (int i = 0; i < 2000; ++i) in.emplace_back("g" + std::to_string(i), (i * 7919) % 50);
+    CrossPromoList list = entries(in);
+    engine::LogCapture log;
+    TovlaHTTPServiceX::sortPriorities(list);
+    EXPECT_LE(log.lines().size(), 2u);
+    ASSERT_EQ(list.size(), in.size());
+    for (size_t i = 1; i < list.size(); ++i) {
+        int before = list[i - 1]->getPriority(), after = list[i]->getPriority();
+        ASSERT_LE(before, after) << "at " << i;
+        // Equal priorities keep their order: the names' numbers rise.
+        if (before == after) {
+            ASSERT_LT(std::stoi(list[i - 1]->getName().substr(1)), std::stoi(list[i]->getName().substr(1)));
+        }
+    }
+}
+
 TEST_F(CrossPromoTest, PlainIconNamesOnly) {
     for (const char* accepted : {"Pony Spa", "Dress-Up_(Kids) 2", "Tom's & Jerry's", "a", "v1.2", "Hair, Nails!"})
         EXPECT_TRUE(TovlaHTTPServiceX::isPlainIconName(accepted)) << accepted;

@@ -91,7 +91,14 @@ private:
 };
 
 class HttpWorker;
-struct HttpOutcome;
+
+// How a transfer ended, as plain data a worker (or a stand-in transport) can build.
+struct HttpOutcome {
+    bool succeeded = false;
+    long code = 0;
+    std::string body;
+    std::string error;
+};
 
 class HttpClient {
 public:
@@ -114,6 +121,12 @@ public:
     // A longer body fails the transfer.
     void setMaxBodySize(std::size_t bytes) { maxBodySize_ = bytes; }
     std::size_t getMaxBodySize() const { return maxBodySize_; }
+
+    // Answers every later request through `transport` instead of the network,
+    // still handed over at the next frame and held to the body limit; no socket
+    // is opened. For tests and fuzzing. An empty function restores the network.
+    using Transport = std::function<HttpOutcome(const HttpRequest& request)>;
+    void setTransportForTesting(Transport transport) { transport_ = std::move(transport); }
 
     // Requests sent whose handler has not run yet.
     std::size_t getPendingCount() const { return pending_.size(); }
@@ -140,6 +153,7 @@ private:
     std::uint64_t nextId_ = 1;
     std::unordered_map<std::uint64_t, Ptr<HttpRequest>> pending_;
     std::unique_ptr<HttpWorker> worker_;
+    Transport transport_;
 };
 
 }  // namespace engine
