@@ -64,6 +64,7 @@ struct Tally {
     int survived = 0;
     int acknowledged = 0;   // writes the children reported done
     int cutMidWrite = 0;    // kills that left a temporary file behind
+    int beforeFirstDone = 0;  // kills before the child's first write returned
     std::vector<std::string> failures;
 };
 
@@ -148,6 +149,7 @@ protected:
                 ++tally.acknowledged;
             }
             close(acks[0]);
+            if (acked == base) ++tally.beforeFirstDone;
             if (temporaryLeft(store.temporaryMark)) ++tally.cutMidWrite;
             removeTemporaries(store.temporaryMark);
 
@@ -167,8 +169,9 @@ protected:
     }
 
     void expectAllSurvived(const char* name, const Tally& t) {
-        std::printf("%s: %d/%d kills survived, %d writes reported done, %d kills cut a write short\n", name,
-                    t.survived, t.kills, t.acknowledged, t.cutMidWrite);
+        std::printf("%s: %d/%d kills survived, %d writes reported done, %d kills cut a write short, %d came before "
+                    "the first write returned\n",
+                    name, t.survived, t.kills, t.acknowledged, t.cutMidWrite, t.beforeFirstDone);
         RecordProperty(std::string(name) + "_survived", std::to_string(t.survived) + "/" + std::to_string(t.kills));
         EXPECT_EQ(t.kills, kKillsPerStore);
         EXPECT_EQ(t.survived, t.kills);
