@@ -3,7 +3,6 @@
 // textures cached and their pixel bytes after each screen, decodes per screen
 // visit, and resident memory after one loop and after 50.
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -34,10 +33,12 @@ double residentMb() {
     statm >> pages >> resident;
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
+// The high-water mark of resident memory.
 double peakResidentMb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
 }
 
 struct Step {
@@ -55,7 +56,7 @@ Visit visit(const Step& step) {
     auto* cache = engine::TextureCache::getInstance();
     unsigned long before = cache->getDecodeCount();
     engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(0.5f, step.make()));
-    wait(2.0);
+    wait(1.0);
     return {cache->getTextureCount(), cache->getPixelBytes(), cache->getDecodeCount() - before};
 }
 
