@@ -147,6 +147,12 @@ std::vector<Screen> screens() {
              if (auto* m = menu()) m->keyBackClicked();
              wait(1.0);
          }},
+        {"main menu + parental gate",
+         [] {
+             launchGame();
+             if (auto* m = menu()) m->feedBackButtonCallBack();
+             wait(1.0);
+         }},
         {"character selection",
          [] {
              launchGame();

@@ -22,7 +22,7 @@ struct Screen {
     std::function<void()> open;
 };
 
-// The screens of the play loop and the main menu with its dialogs.
+// The screens of the play loop and the main menu with its dialogs open.
 std::vector<Screen> screens();
 
 // Sets the process up once: files, view, settings in a temporary directory.
