@@ -2,6 +2,7 @@
 
 #include "engine/KeypadDispatcher.h"
 #include "engine/Scene.h"
+#include "engine/TextureCache.h"
 #include "engine/TouchDispatcher.h"
 #include "engine/TransitionScene.h"
 
@@ -70,6 +71,7 @@ void Director::switchScene() {
     }
     incoming->onEnter();
     incoming->onEnterTransitionDidFinish();
+    sceneChangeDone_ = true;
 }
 
 void Director::transitionFinished(TransitionScene* transition) {
@@ -79,6 +81,7 @@ void Director::transitionFinished(TransitionScene* transition) {
     transition->onExit();
     transition->cleanup();
     if (running_) running_->onEnterTransitionDidFinish();
+    sceneChangeDone_ = true;
 }
 
 void Director::pause() { paused_ = true; }
@@ -112,6 +115,11 @@ bool Director::mainLoop() {
     if (running_) running_->visit(drawList_, AffineTransform::identity());
     if (frameSink_) frameSink_(drawList_);
     AutoreleasePool::current().drain();
+    if (sceneChangeDone_) {
+        // Only now is the old scene gone, and with it the last use of its pictures.
+        sceneChangeDone_ = false;
+        TextureCache::getInstance()->removeUnusedTextures();
+    }
     ++frames_;
     return !endRequested_;
 }
@@ -120,6 +128,7 @@ void Director::reset() {
     Ptr<Scene> old = std::move(running_);
     next_.reset();
     sceneChangePending_ = false;
+    sceneChangeDone_ = false;
     if (old) {
         if (old->isRunning()) old->onExit();
         old->cleanup();

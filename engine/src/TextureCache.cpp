@@ -67,6 +67,13 @@ void TextureCache::removeUnusedTextures() {
     std::erase_if(textures_, [](const auto& kv) { return kv.second.texture->referenceCount() == 1; });
 }
 
+size_t TextureCache::getPixelBytes() const {
+    size_t bytes = 0;
+    for (const auto& [key, entry] : textures_)
+        bytes += size_t(entry.texture->getPixelsWide()) * size_t(entry.texture->getPixelsHigh()) * 4;
+    return bytes;
+}
+
 void TextureCache::removeAllTextures() { textures_.clear(); }
 
 void TextureCache::reloadAllTextures() {

@@ -92,6 +92,17 @@ TEST_F(TextureCacheTest, RemoveUnusedFreesOnlyTexturesNobodyHolds) {
     EXPECT_EQ(cache().getTextureCount(), 0u);
 }
 
+TEST_F(TextureCacheTest, PixelBytesCountEachCachedPictureOnceAndDropWithIt) {
+    EXPECT_EQ(cache().getPixelBytes(), 0u);
+    savePng(solid(16, 2, kBlue).get(), (dir.path() / "Images" / "wide.png").string());
+    Ptr<Texture2D> a = cache().addImage("a.png");
+    cache().addImage("Images/a.png");  // the same file: not counted twice
+    cache().addImage("wide.png");
+    EXPECT_EQ(cache().getPixelBytes(), size_t(8 * 4 + 16 * 2) * 4);
+    cache().removeTextureForKey("wide.png");
+    EXPECT_EQ(cache().getPixelBytes(), size_t(8 * 4) * 4);
+}
+
 TEST_F(TextureCacheTest, RemovedTextureLivesOnWithItsHolderAndIsDecodedAgainOnNextUse) {
     Ptr<Texture2D> held = cache().addImage("a.png");
     unsigned long decodes = cache().getDecodeCount();

@@ -3,7 +3,8 @@
 //
 // One frame: the main-thread queue, then (unless paused) timers and then actions
 // with the frame's dt, a pending scene change, drawing, and the autorelease pool
-// drained. In fixed-step mode dt is exactly the frame interval.
+// drained. In fixed-step mode dt is exactly the frame interval. In a frame that
+// finishes a scene change, textures only the cache still holds are then freed.
 
 #include <chrono>
 #include <functional>
@@ -107,6 +108,7 @@ private:
     Ptr<Scene> running_;
     Ptr<Scene> next_;
     bool sceneChangePending_ = false;
+    bool sceneChangeDone_ = false;  // the old scene goes with this frame's pool
     Ptr<GLView> view_;
     bool paused_ = false;
     bool endRequested_ = false;

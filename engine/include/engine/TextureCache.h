@@ -38,6 +38,9 @@ public:
     void reloadAllTextures();
 
     size_t getTextureCount() const { return textures_.size(); }
+    // Decoded pixels held by the cached textures (4 bytes a pixel), not
+    // counting the copies renderers make of them.
+    size_t getPixelBytes() const;
     // Files decoded since start (reloads included): proves "decoded once".
     unsigned long getDecodeCount() const { return decodes_; }
 

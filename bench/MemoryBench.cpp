@@ -1,0 +1,121 @@
+// Memory over the play loop, driven in-process through the scene factories
+// with the game's fade between screens, drawn headless at 768×1024:
+// textures cached and their pixel bytes after each screen, decodes per screen
+// visit, and resident memory after one loop and after 50.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "CharacterSelectionScene.h"
+#include "GameManager.h"
+#include "LegSpaScene.h"
+#include "MainMenuScene.h"
+#include "engine/Scene.h"
+#include "engine/TextureCache.h"
+#include "engine/Transitions.h"
+#include "support/GameStage.h"
+#include "support/Table.h"
+
+using namespace bench;
+
+namespace {
+
+constexpr int kLoops = 50;
+
+double residentMb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+// The high-water mark of resident memory.
+double peakResidentMb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+struct Step {
+    const char* name;
+    std::function<engine::Scene*()> make;
+};
+
+// One visit: the fade in, then time on the screen.
+struct Visit {
+    size_t textures = 0, pixelBytes = 0;
+    unsigned long decodes = 0;
+};
+
+Visit visit(const Step& step) {
+    auto* cache = engine::TextureCache::getInstance();
+    unsigned long before = cache->getDecodeCount();
+    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(0.5f, step.make()));
+    wait(1.0);
+    return {cache->getTextureCount(), cache->getPixelBytes(), cache->getDecodeCount() - before};
+}
+
+}  // namespace
+
+int main() {
+    prepareGame();
+    auto renderer = engine::Renderer::createHeadless(kWidth, kHeight);
+    if (!renderer) return 1;
+    launchGame();
+    renderer->attachToDirector();
+    wait(1.0);
+    GameManager* game = GameManager::sharedGameManager();
+    game->player->selectedCharacter = game->characters[1];
+
+    const std::vector<Step> loop = {
+        {"character selection", [] { return CharacterSelectionScene::scene(); }},
+        {"leg spa", [] { return LegSpaScene::scene(); }},
+        {"main menu", [] { return MainMenuScene::scene(); }},
+    };
+    std::vector<std::vector<Visit>> visits(kLoops);
+    double afterOne = 0;
+    for (int i = 0; i < kLoops; ++i) {
+        for (const Step& step : loop) visits[i].push_back(visit(step));
+        if (i == 0) afterOne = residentMb();
+    }
+    double afterAll = residentMb();
+    renderer->detachFromDirector();
+
+    std::printf("%-22s %10s %10s %12s %10s %12s\n", "screen", "textures", "MB pixels", "decodes (1st)", "textures",
+                "decodes (50th)");
+    size_t maxTextures = 0, maxBytes = 0;
+    bool decodedOnce = true;
+    for (size_t s = 0; s < loop.size(); ++s) {
+        const Visit& first = visits.front()[s];
+        const Visit& last = visits.back()[s];
+        std::printf("%-22s %10zu %10.1f %12lu %10zu %12lu\n", loop[s].name, first.textures,
+                    double(first.pixelBytes) / (1024.0 * 1024.0), first.decodes, last.textures, last.decodes);
+        for (const auto& v : visits) {
+            maxTextures = std::max(maxTextures, v[s].textures);
+            maxBytes = std::max(maxBytes, v[s].pixelBytes);
+            // More decodes than textures held afterwards: some picture was decoded twice.
+            decodedOnce = decodedOnce && v[s].decodes <= v[s].textures;
+        }
+    }
+    unsigned long lastLoopDecodes = 0;
+    for (const Visit& v : visits.back()) lastLoopDecodes += v.decodes;
+
+    std::printf("\n");
+    printHeader();
+    std::printf("%s\n", row("memory: resident after 50 loops / after 1", number(afterAll, 1, " MB"),
+                            number(afterOne, 1, " MB"), ratio(afterAll, afterOne), "≤ 1.05",
+                            afterAll <= afterOne * 1.05).c_str());
+    std::printf("%s\n", row("memory: peak resident over 50 loops", number(peakResidentMb(), 1, " MB"), "", "", "—",
+                            std::nullopt).c_str());
+    std::printf("%s\n", row("memory: most textures cached after a screen change (pixel MB)",
+                            std::to_string(maxTextures) + " (" + number(double(maxBytes) / 1048576.0, 1, " MB") + ")",
+                            "", "", "only the running screen's", std::nullopt).c_str());
+    std::printf("%s\n", row("memory: decodes in the 50th loop; every picture at most once a visit",
+                            std::to_string(lastLoopDecodes), "", "", "≤ 1 a picture a visit", decodedOnce).c_str());
+    return 0;
+}

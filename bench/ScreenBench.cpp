@@ -1,0 +1,190 @@
+// Engine overhead and frame budget on the game's real screens, headless at
+// 768×1024 with software rendering. For each screen in a representative state:
+//   (a) our full frame: update, visit and draw through the Renderer;
+//   (b) that frame's draw list replayed with the same SDL calls and no scene
+//       graph (the raw baseline);
+//   (c) the same list drawn naively, every quad as blended SDL_RenderGeometry.
+// Screens move (particles, actions), so (b) and (c) replay the very frame the
+// game has just made: each iteration runs a frame untimed, turns its list into
+// SDL calls untimed, and times only their replay. All three thus cover the
+// same run of frames. Then 600 frames, each timed as (a) and as (b), for the
+// budget. Prints one table row per measure.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/GameStage.h"
+#include "support/SdlReplay.h"
+#include "support/Table.h"
+
+using namespace bench;
+using engine::Director;
+
+namespace {
+
+constexpr int kBudgetFrames = 600;
+constexpr double kFrameMs = 1000.0 / 60;
+
+std::string slug(const std::string& name) {
+    std::string out;
+    for (char c : name) out += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return out;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+// One frame of the game, untimed, and its list ready to replay.
+SdlReplay nextFrameAs(engine::Renderer& renderer, SdlReplay::Style style) {
+    Director* director = Director::getInstance();
+    director->mainLoop();
+    return SdlReplay(renderer.getSDLRenderer(), director->getDrawList(), director->getWinSize(), style);
+}
+
+// Our drawing of the frame just made against its raw replay.
+long differingPixels(engine::Renderer& renderer) {
+    engine::SurfacePtr ours = renderer.readPixels();
+    Director* director = Director::getInstance();
+    SdlReplay(renderer.getSDLRenderer(), director->getDrawList(), director->getWinSize(), SdlReplay::Style::Raw).draw();
+    engine::SurfacePtr raw = renderer.readPixels();
+    if (!ours || !raw) return -1;
+    long differ = 0;
+    for (int y = 0; y < ours->h; ++y) {
+        auto* a = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(ours->pixels) + y * ours->pitch);
+        auto* b = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(raw->pixels) + y * raw->pitch);
+        for (int x = 0; x < ours->w; ++x) differ += a[x] != b[x];
+    }
+    return differ;
+}
+
+double quantile(const std::vector<double>& sorted, double q) {
+    return sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, size_t(q * double(sorted.size())))];
+}
+
+// Keeps the median real time of each benchmark, by name.
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                ms_[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+    double ms(const std::string& name) const {
+        auto it = ms_.find(name);
+        return it == ms_.end() ? 0 : it->second;
+    }
+
+private:
+    std::map<std::string, double> ms_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    // --screen=TEXT: only the screens whose name holds TEXT (for profiling one).
+    std::string only;
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg.rfind("--screen=", 0) == 0) only = arg.substr(9);
+        else args.push_back(argv[i]);
+    }
+    args.insert(args.begin() + 1, interleave);
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+
+    prepareGame();
+    auto renderer = engine::Renderer::createHeadless(kWidth, kHeight);
+    if (!renderer) return 1;
+    Director* director = Director::getInstance();
+    engine::Renderer& out = *renderer;
+
+    std::vector<Screen> all;
+    for (Screen& screen : screens())
+        if (screen.name.find(only) != std::string::npos) all.push_back(std::move(screen));
+    for (const Screen& screen : all) {
+        std::string s = slug(screen.name);
+        benchmark::RegisterBenchmark((s + "/a_full_frame").c_str(), [](benchmark::State& state) {
+            for (auto _ : state) {
+                auto t0 = Clock::now();
+                Director::getInstance()->mainLoop();
+                state.SetIterationTime(msSince(t0) / 1000);
+            }
+        })->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+        for (auto [suffix, style] : {std::pair{"/b_raw_sdl", SdlReplay::Style::Raw},
+                                     std::pair{"/c_naive_geometry", SdlReplay::Style::Naive}}) {
+            benchmark::RegisterBenchmark((s + suffix).c_str(), [&out, style](benchmark::State& state) {
+                for (auto _ : state) {
+                    SdlReplay replay = nextFrameAs(out, style);
+                    auto t0 = Clock::now();
+                    replay.draw();
+                    state.SetIterationTime(msSince(t0) / 1000);
+                }
+            })->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+        }
+    }
+
+    MedianReporter reporter;
+    std::vector<std::string> rows;
+    for (const Screen& screen : all) {
+        std::string s = slug(screen.name);
+        screen.open();
+        renderer->attachToDirector();
+        frames(3);  // every picture has its renderer copy
+        const engine::RenderStats& stats = renderer->getLastFrameStats();
+        std::printf("== %s: %zu commands (%d copies, %d geometry, %d fills, %d skipped); raw replay differs in %ld "
+                    "pixels\n",
+                    screen.name.c_str(), director->getDrawList().commands().size(), stats.copies, stats.geometry,
+                    stats.fills, stats.skipped, differingPixels(out));
+        std::fflush(stdout);
+        benchmark::RunSpecifiedBenchmarks(&reporter, "^" + s + "/");
+
+        std::vector<double> full, raw;
+        for (int i = 0; i < kBudgetFrames; ++i) {
+            auto t0 = Clock::now();
+            director->mainLoop();
+            full.push_back(msSince(t0));
+            SdlReplay replay(out.getSDLRenderer(), director->getDrawList(), director->getWinSize(), SdlReplay::Style::Raw);
+            t0 = Clock::now();
+            replay.draw();
+            raw.push_back(msSince(t0));
+        }
+        std::sort(full.begin(), full.end());
+        std::sort(raw.begin(), raw.end());
+        renderer->detachFromDirector();
+
+        double a = reporter.ms(s + "/a_full_frame"), b = reporter.ms(s + "/b_raw_sdl"),
+               c = reporter.ms(s + "/c_naive_geometry");
+        rows.push_back(row(screen.name + ": full frame (a) / raw SDL (b)", ms(a), ms(b), ratio(a, b), "≤ 1.05",
+                           b > 0 && a / b <= 1.05));
+        rows.push_back(row(screen.name + ": full frame (a) / naive geometry (c)", ms(a), ms(c), ratio(a, c), "—",
+                           std::nullopt));
+        double fullMedian = quantile(full, 0.5), rawMedian = quantile(raw, 0.5);
+        rows.push_back(row(screen.name + ": same, frame by frame a b a b over 600 frames (medians)", ms(fullMedian),
+                           ms(rawMedian), ratio(fullMedian, rawMedian), "≤ 1.05",
+                           rawMedian > 0 && fullMedian / rawMedian <= 1.05));
+        double p99 = quantile(full, 0.99) / kFrameMs, rawP99 = quantile(raw, 0.99) / kFrameMs;
+        rows.push_back(row(screen.name + ": frame cost ÷ 16.67 ms, median / p99 (raw p99)",
+                           fraction(fullMedian / kFrameMs) + " / " + fraction(p99),
+                           fraction(rawP99), "", "p99 < 0.5", p99 < 0.5));
+    }
+    renderer->detachFromDirector();
+    director->reset();
+    benchmark::Shutdown();
+
+    std::printf("\n");
+    printHeader();
+    for (const std::string& r : rows) std::printf("%s\n", r.c_str());
+    return 0;
+}
