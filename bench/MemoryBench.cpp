@@ -15,6 +15,7 @@
 #include "GameManager.h"
 #include "LegSpaScene.h"
 #include "MainMenuScene.h"
+#include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/TextureCache.h"
 #include "engine/Transitions.h"

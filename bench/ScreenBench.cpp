@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Renderer.h"
 #include "support/GameStage.h"
 #include "support/SdlReplay.h"
 #include "support/Table.h"

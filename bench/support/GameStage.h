@@ -4,13 +4,11 @@
 // player would see for a while: the benchmarks time frames of these states.
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Director.h"
 #include "engine/Node.h"
-#include "engine/Renderer.h"
 
 namespace bench {
 
