@@ -33,14 +33,6 @@ void TransitionScene::finish() {
     Director::getInstance()->transitionFinished(this);
 }
 
-void TransitionScene::onExit() {
-    Scene::onExit();
-}
-
-void TransitionScene::cleanup() {
-    Scene::cleanup();
-}
-
 void TransitionScene::visit(DrawList& list, const AffineTransform& parentWorld) {
     if (!isVisible()) return;
     drawScenes(list, parentWorld.concat(nodeToParentTransform()));

@@ -63,7 +63,6 @@ public:
     GLView* getOpenGLView() const { return view_.get(); }
     // Window size in points: the view's frame size (0×0 without a view).
     Size getWinSize() const;
-    Vec2 getVisibleOrigin() const { return {}; }
     void setContentScaleFactor(float f) { contentScale_ = f; }
     float getContentScaleFactor() const { return contentScale_; }
     void setAnimationInterval(double seconds) { interval_ = seconds; }

@@ -144,15 +144,10 @@ public:
 
     // Name of the class for diagnostics and scene dumps ("Node", "Sprite"...).
     virtual const char* kindName() const { return "Node"; }
-    // Free-form name the game may give (a class name, say); empty by default.
-    void setDebugName(std::string name) { debugName_ = std::move(name); }
-    const std::string& getDebugName() const { return debugName_; }
 
 protected:
     Node();
     void setParent(Node* p) { parent_ = p; }
-    // Re-sorts before the next visit when a child's z-order changes.
-    void markChildrenUnsorted() { childrenSorted_ = false; }
 
 private:
     void insertChild(Node* child, int z);
@@ -175,7 +170,6 @@ private:
     bool childrenSorted_ = true;
     Node* parent_ = nullptr;
     std::vector<Ptr<Node>> children_;
-    std::string debugName_;
 };
 
 }  // namespace engine

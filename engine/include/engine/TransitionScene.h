@@ -21,8 +21,6 @@ public:
     void finish();
 
     void onEnter() override;
-    void onExit() override;
-    void cleanup() override;
     void visit(DrawList& list, const AffineTransform& parentWorld) override;
     const char* kindName() const override { return "TransitionScene"; }
 
