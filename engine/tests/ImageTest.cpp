@@ -89,9 +89,9 @@ TEST_F(ImageTest, FileFormatComesFromTheContentNotTheName) {
 }
 
 TEST_F(ImageTest, FileIsFoundThroughTheResourceDirectory) {
-    std::filesystem::create_directories(dir.path() / "Images");
-    writeFile(dir.path() / "Images" / "q.png", pngBytes());
-    FileUtils::getInstance()->setSearchPaths({dir.path().string()});
+    std::filesystem::create_directories(dir.file("Images"));
+    writeFile(dir.file("Images/q.png"), pngBytes());
+    FileUtils::getInstance()->setSearchPaths({dir.path()});
     FileUtils::getInstance()->setResourceDirectory("Images");
     Ptr<Image> image = Image::create();
     ASSERT_TRUE(image->initWithImageFile("q.png"));

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "EngineFixture.h"
-#include "TestPictures.h"
+#include "PictureFolderFixture.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
@@ -15,27 +14,18 @@ using namespace testpics;
 
 namespace {
 
-class MenuItemImageTest : public EngineFixture {
+class MenuItemImageTest : public PictureFolderFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        TextureCache::getInstance()->removeAllTextures();
-        FileUtils::getInstance()->reset();
-        FileUtils::getInstance()->setSearchPaths({dir.path().string()});
-        savePng(solid(100, 60, {255, 0, 0, 255}).get(), dir.file("up.png"));
-        savePng(solid(100, 60, {0, 0, 255, 255}).get(), dir.file("down.png"));
-        savePng(solid(40, 30, {0, 255, 0, 255}).get(), dir.file("small.png"));
-    }
-    void TearDown() override {
-        TextureCache::getInstance()->removeAllTextures();
-        FileUtils::getInstance()->reset();
-        EngineFixture::TearDown();
+        PictureFolderFixture::SetUp();
+        writePicture("up.png", 100, 60, {255, 0, 0, 255});
+        writePicture("down.png", 100, 60, {0, 0, 255, 255});
+        writePicture("small.png", 40, 30, {0, 255, 0, 255});
     }
     static std::string picture(Node* look) {
         auto* s = dynamic_cast<Sprite*>(look);
         return s ? s->getPictureName() : "";
     }
-    testpics::TempDir dir;
 };
 
 TEST_F(MenuItemImageTest, ShowsTheSelectedPictureOnlyWhileTheFingerIsOnIt) {

@@ -401,7 +401,7 @@ TEST_F(RenderTest, ScreenshotIsAPngOfTheFrame) {
 
 TEST_F(RenderTest, ReloadedTexturesDrawTheirNewPixels) {
     TempDir dir;
-    FileUtils::getInstance()->setSearchPaths({dir.path().string()});
+    FileUtils::getInstance()->setSearchPaths({dir.path()});
     savePng(solid(32, 32, kRed).get(), dir.file("swatch.png"));
     Scene* scene = runScene();
     Sprite* s = Sprite::create("swatch.png");

@@ -6,9 +6,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "EngineFixture.h"
-#include "TempDir.h"
-#include "TestPictures.h"
+#include "PictureFolderFixture.h"
 #include "engine/FileUtils.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
@@ -18,21 +16,11 @@ using namespace engine;
 
 namespace {
 
-class SceneChangeTexturesTest : public EngineFixture {
+class SceneChangeTexturesTest : public PictureFolderFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        cache().removeAllTextures();
-        auto* files = FileUtils::getInstance();
-        files->reset();
-        files->setSearchPaths({dir.path()});
-        for (const char* name : {"old.png", "new.png", "kept.png"})
-            testpics::savePng(testpics::solid(8, 8, {255, 0, 0, 255}).get(), (std::filesystem::path(dir.path()) / name).string());
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        cache().removeAllTextures();
-        FileUtils::getInstance()->reset();
+        PictureFolderFixture::SetUp();
+        for (const char* name : {"old.png", "new.png", "kept.png"}) writePicture(name, 8, 8, {255, 0, 0, 255});
     }
     static TextureCache& cache() { return *TextureCache::getInstance(); }
     static Scene* sceneShowing(const char* picture) {
@@ -42,7 +30,6 @@ protected:
     }
     bool cached(const char* picture) const { return cache().getTextureForKey(picture) != nullptr; }
 
-    TempDir dir;
 };
 
 struct Change {

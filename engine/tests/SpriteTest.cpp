@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "EngineFixture.h"
-#include "TestPictures.h"
+#include "PictureFolderFixture.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
@@ -12,19 +11,11 @@ using namespace testpics;
 
 namespace {
 
-class SpriteTest : public EngineFixture {
+class SpriteTest : public PictureFolderFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        TextureCache::getInstance()->removeAllTextures();
-        FileUtils::getInstance()->reset();
-        FileUtils::getInstance()->setSearchPaths({dir.path().string()});
-        savePng(solid(128, 256, {255, 255, 255, 255}).get(), dir.file("tall.png"));
-    }
-    void TearDown() override {
-        TextureCache::getInstance()->removeAllTextures();
-        FileUtils::getInstance()->reset();
-        EngineFixture::TearDown();
+        PictureFolderFixture::SetUp();
+        writePicture("tall.png", 128, 256, {255, 255, 255, 255});
     }
     // The single quad a sprite adds when visited on its own.
     static DrawList drawn(Sprite* s) {
@@ -32,7 +23,6 @@ protected:
         s->visit(list, AffineTransform::identity());
         return list;
     }
-    TempDir dir;
 };
 
 TEST_F(SpriteTest, ContentSizeIsPixelsOverTheContentScaleFactor) {

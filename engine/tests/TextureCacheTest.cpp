@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "EngineFixture.h"
-#include "TestPictures.h"
+#include "PictureFolderFixture.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
@@ -14,29 +13,15 @@ namespace {
 
 constexpr Color4B kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255};
 
-class TextureCacheTest : public EngineFixture {
+class TextureCacheTest : public PictureFolderFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        cache().removeAllTextures();
-        auto* files = FileUtils::getInstance();
-        files->reset();
-        files->setSearchPaths({dir.path().string()});
-        files->setResourceDirectory("Images");
-        std::filesystem::create_directories(dir.path() / "Images");
-        for (const char* name : {"a.png", "b.png", "c.png"}) writePicture(name, kRed);
-    }
-    void TearDown() override {
-        cache().removeAllTextures();
-        FileUtils::getInstance()->reset();
-        EngineFixture::TearDown();
+        PictureFolderFixture::SetUp();
+        FileUtils::getInstance()->setResourceDirectory("Images");
+        for (const char* name : {"a.png", "b.png", "c.png"}) writeImage(name, kRed);
     }
     static TextureCache& cache() { return *TextureCache::getInstance(); }
-    void writePicture(const std::string& name, Color4B colour) {
-        savePng(solid(8, 4, colour).get(), (dir.path() / "Images" / name).string());
-    }
-
-    TempDir dir;
+    void writeImage(const std::string& name, Color4B colour) { writePicture("Images/" + name, 8, 4, colour); }
 };
 
 TEST_F(TextureCacheTest, EachFileIsDecodedOnceAndShared) {
@@ -46,7 +31,7 @@ TEST_F(TextureCacheTest, EachFileIsDecodedOnceAndShared) {
     for (int i = 0; i < 100; ++i) ASSERT_EQ(cache().addImage("a.png"), first);
     // Another name for the same file is the same texture.
     EXPECT_EQ(cache().addImage("Images/a.png"), first);
-    EXPECT_EQ(cache().addImage((dir.path() / "Images" / "a.png").string()), first);
+    EXPECT_EQ(cache().addImage(dir.file("Images/a.png")), first);
     EXPECT_EQ(cache().getDecodeCount(), before + 1);
     EXPECT_EQ(cache().getTextureCount(), 1u);
     EXPECT_EQ(first->getName(), "a.png");
@@ -60,13 +45,13 @@ TEST_F(TextureCacheTest, EachFileIsDecodedOnceAndShared) {
 TEST_F(TextureCacheTest, CachedTexturesAreFoundByNameOrPath) {
     Texture2D* a = cache().addImage("a.png");
     EXPECT_EQ(cache().getTextureForKey("a.png"), a);
-    EXPECT_EQ(cache().getTextureForKey((dir.path() / "Images" / "a.png").string()), a);
+    EXPECT_EQ(cache().getTextureForKey(dir.file("Images/a.png")), a);
     EXPECT_EQ(cache().getTextureForKey("b.png"), nullptr);  // exists, but never loaded
     EXPECT_EQ(cache().getTextureForKey("missing.png"), nullptr);
 }
 
 TEST_F(TextureCacheTest, MissingOrBrokenFilesGiveNullAndNameTheFile) {
-    writeFile(dir.path() / "Images" / "broken.png", "not a picture");
+    writeFile(dir.file("Images/broken.png"), "not a picture");
     for (const char* name : {"missing.png", "broken.png"}) {
         SCOPED_TRACE(name);
         LogCapture log;
@@ -94,7 +79,7 @@ TEST_F(TextureCacheTest, RemoveUnusedFreesOnlyTexturesNobodyHolds) {
 
 TEST_F(TextureCacheTest, PixelBytesCountEachCachedPictureOnceAndDropWithIt) {
     EXPECT_EQ(cache().getPixelBytes(), 0u);
-    savePng(solid(16, 2, kBlue).get(), (dir.path() / "Images" / "wide.png").string());
+    writePicture("Images/wide.png", 16, 2, kBlue);
     Ptr<Texture2D> a = cache().addImage("a.png");
     cache().addImage("Images/a.png");  // the same file: not counted twice
     cache().addImage("wide.png");
@@ -136,7 +121,7 @@ TEST_F(TextureCacheTest, ReloadDecodesEveryFileAgainInPlace) {
     Ptr<Texture2D> memory = cache().addImage(image, "memory");
     EXPECT_EQ(pixelAt(a->getSurface(), 0, 0), kRed);
 
-    writePicture("a.png", kBlue);
+    writeImage("a.png", kBlue);
     unsigned long decodes = cache().getDecodeCount();
     cache().reloadAllTextures();
     EXPECT_EQ(cache().getDecodeCount(), decodes + 1);  // only the file-backed one

@@ -158,7 +158,7 @@ protected:
         return out;
     }
 
-    testpics::TempDir pictures_;
+    TempDir pictures_;
 };
 
 TEST_F(CrossPromoDownloadTest, ParsedEntriesCarryTheirGameAndPointAtTheirIconFile) {

@@ -1,10 +1,9 @@
 #pragma once
 // Pictures made inside the tests: surfaces with known pixels, picture files
-// written to a temporary folder, and a hand-written baseline TIFF.
+// written to a temporary folder (TempDir), and a hand-written baseline TIFF.
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "TempDir.h"
 #include "engine/Geometry.h"
 
 namespace testpics {
@@ -61,28 +61,6 @@ inline void writeFile(const std::filesystem::path& p, const std::string& bytes) 
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
-
-// A folder of its own for each test, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        static int counter = 0;
-        path_ = std::filesystem::temp_directory_path() /
-                ("velloria-test-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 inline std::string savePng(SDL_Surface* s, const std::string& path) {
     IMG_SavePNG(s, path.c_str());
