@@ -205,6 +205,8 @@ TEST_F(ServiceFaultTest, BrokenIconDownloadsLeaveNoFileAndTheOthersArrive) {
         {"Cut", reply::bytes(reply::head("200 OK", "Content-Length: " + std::to_string(png.size() + 50) + "\r\n") +
                              png)},
         {"Closed", reply::bytes("")},
+        // Complete as far as HTTP can tell (no length, ended by the close): the picture fails instead.
+        {"Truncated", reply::bytes(reply::head("200 OK", "Connection: close\r\n") + png.substr(0, png.size() / 2))},
         {"Garbage", reply::bytes(png)},
         {"BadChunk", reply::bytes(reply::head("200 OK", chunked) + "-1\r\n" + png + "\r\n0\r\n\r\n")},
         {"Silent", [](FaultServer&, int, const std::string&) { return Then::Hold; }},
@@ -228,7 +230,8 @@ TEST_F(ServiceFaultTest, BrokenIconDownloadsLeaveNoFileAndTheOthersArrive) {
     ASSERT_TRUE(settle());
     frames(3);
     EXPECT_EQ(countOf(log.lines(), "Image saved successfully"), 1u);
-    EXPECT_EQ(countOf(log.lines(), "response failed"), faults.size());
+    EXPECT_EQ(countOf(log.lines(), "response failed"), faults.size() - 1);
+    EXPECT_EQ(countOf(log.lines(), "Image saved unsuccessfully"), 1u) << "the truncated picture";
     EXPECT_TRUE(std::filesystem::exists(writable_.file("Good.png")));
     for (size_t i = 0; i < faults.size(); ++i) {
         SCOPED_TRACE(faults[i].name);
