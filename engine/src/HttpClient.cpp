@@ -64,7 +64,11 @@ public:
                   set(CURLOPT_WRITEDATA, this) && set(CURLOPT_HTTPHEADER, headers_) &&
                   set(CURLOPT_CONNECTTIMEOUT, job_.connectTimeout) &&
                   set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job_.maxBodySize)) &&
-                  set(CURLOPT_PROTOCOLS_STR, "http,https") && set(CURLOPT_FOLLOWLOCATION, 1L) &&
+                  set(CURLOPT_PROTOCOLS_STR, "http,https") &&
+                  // Header lines may carry a credential, and the library passes all
+                  // but its own to whatever host a redirect names: such a request
+                  // gets the redirect itself as its answer.
+                  set(CURLOPT_FOLLOWLOCATION, job_.headers.empty() ? 1L : 0L) &&
                   set(CURLOPT_MAXREDIRS, 5L) && set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https") &&
                   set(CURLOPT_SSL_VERIFYPEER, 1L) && set(CURLOPT_SSL_VERIFYHOST, 2L) &&
                   // Dropping a transfer never waits for a host name lookup to finish.

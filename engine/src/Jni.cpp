@@ -196,16 +196,17 @@ StaticMethod::StaticMethod(const char* classPath, const char* name, const char* 
     }
     // Nothing may run with an exception pending; one left over is dropped.
     clearException(env_, "exception left pending before a call");
+    // The line names the VM's cause: a class that is there may still fail to initialise.
     cls_ = env_->FindClass(classPath);
     if (!cls_) {
-        env_->ExceptionClear();
-        log("jni: class %s not found", classPath);
+        std::string context = std::string("class ") + classPath + " not found";
+        if (!clearException(env_, context.c_str())) log("jni: %s", context.c_str());
         return;
     }
     method_ = env_->GetStaticMethodID(cls_, name, signature);
     if (!method_) {
-        env_->ExceptionClear();
-        log("jni: static method %s%s not found in %s", name, signature, classPath);
+        std::string context = std::string("static method ") + name + signature + " not found in " + classPath;
+        if (!clearException(env_, context.c_str())) log("jni: %s", context.c_str());
     }
 }
 

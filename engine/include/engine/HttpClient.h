@@ -33,7 +33,8 @@ public:
     const std::string& getUrl() const { return url_; }
     void setRequestType(Type type) { type_ = type; }
     Type getRequestType() const { return type_; }
-    // Each line goes out exactly as written, e.g. "Authorization:token".
+    // Each line goes out exactly as written, e.g. "Authorization:token". A
+    // request with header lines does not follow redirects: a 3xx is its answer.
     void setHeaders(std::vector<std::string> lines) { headers_ = std::move(lines); }
     const std::vector<std::string>& getHeaders() const { return headers_; }
     // The body of a POST.
