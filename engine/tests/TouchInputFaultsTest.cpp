@@ -11,7 +11,9 @@
 #include "engine/Layer.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
+#include "engine/KeypadDispatcher.h"
 #include "engine/TouchDispatcher.h"
+#include "engine/Transitions.h"
 
 using namespace engine;
 
@@ -28,6 +30,7 @@ public:
     void touchesMoved(const TouchSet& s) override { note("moved", s); }
     void touchesEnded(const TouchSet& s) override { note("ended", s); }
     void touchesCancelled(const TouchSet& s) override { note("cancelled", s); }
+    void keyBackClicked() override { lines.push_back("back"); }
     std::vector<std::string> lines;
 
 private:
@@ -113,6 +116,34 @@ TEST_F(TouchInputFaultsTest, ACancelWithNoPlaceStillCancelsTheTouch) {
     touches().touchCancelled(5, {kNaN, kInf});
     touches().touchCancelled(6, {kNaN, kInf});  // never began
     EXPECT_EQ(layer_->lines, (std::vector<std::string>{"began 5 50,60", "cancelled 5 50,60"}));
+}
+
+// While one scene gives way to another, from the replace call to the end of
+// the transition, neither scene takes a new touch or a key; a touch already
+// down still ends.
+TEST_F(TouchInputFaultsTest, NoNewTouchOrKeyWhileTheSceneIsBeingReplaced) {
+    layer_->setKeypadEnabled(true);
+    touches().touchBegan(2, {10, 10});
+    director().replaceScene(TransitionFade::create(0.5f, Scene::create()));
+    tap(kButton);
+    director().getKeypadDispatcher().dispatch(DeviceKey::Back);
+    for (int frame = 0; frame < 29; ++frame) {
+        director().mainLoop();
+        ASSERT_NE(dynamic_cast<TransitionScene*>(director().getRunningScene()), nullptr) << frame;
+        tap(kButton);
+        touches().touchBegan(3, {20, 20});
+    }
+    touches().touchEnded(2, {12, 12});
+    EXPECT_EQ(taps_, 0);
+    EXPECT_EQ(layer_->lines, (std::vector<std::string>{"began 2 10,10", "ended 2 12,12"}));
+    frames(2);
+    EXPECT_EQ(dynamic_cast<TransitionScene*>(director().getRunningScene()), nullptr) << "the fade is over";
+    // The new scene takes touches as soon as it runs on its own.
+    auto* after = PhaseLog::create();
+    after->setTouchEnabled(true);
+    director().getRunningScene()->addChild(after);
+    touches().touchBegan(4, {30, 30});
+    EXPECT_EQ(after->lines, std::vector<std::string>{"began 4 30,30"});
 }
 
 }  // namespace
