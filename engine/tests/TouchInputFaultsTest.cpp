@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "engine/KeypadDispatcher.h"
 #include "engine/Layer.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
-#include "engine/KeypadDispatcher.h"
 #include "engine/TouchDispatcher.h"
 #include "engine/Transitions.h"
 

@@ -108,8 +108,10 @@ TEST(SecretsTest, TheTokenReachesOnlyTheServersHeaderLineAndTheAddressNowhere) {
 
         std::vector<Seen> seen = server.seen();
         ASSERT_EQ(seen.size(), 1u) << "the request reached the server once";
-        if (c.path) EXPECT_EQ(seen[0].path, c.path);
-        else EXPECT_TRUE(seen[0].path.starts_with("/rest/game/impl/")) << seen[0].path;
+        if (c.path)
+            EXPECT_EQ(seen[0].path, c.path);
+        else
+            EXPECT_TRUE(seen[0].path.starts_with("/rest/game/impl/")) << seen[0].path;
         EXPECT_EQ(seen[0].authorization, c.authorization);
         EXPECT_EQ(seen[0].everything.find(kEmail), std::string::npos) << "the address is never sent";
         EXPECT_NE(r.log.find(c.signedIn ? "SDK::Game Center Singned In" : "SDK::User not signed in"),

@@ -31,7 +31,6 @@ namespace {
 
 using engine::Vec2;
 
-
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
@@ -80,8 +79,8 @@ protected:
         bool operator==(const Choices&) const = default;
     };
     static Choices choices() {
-        Choices c{player().selectedCharacter, player().selectedHeel, player().selectedStrap,
-                  player().selectedStocking, player().selectedLegDecoration, {}};
+        Choices c{player().selectedCharacter, player().selectedHeel,          player().selectedStrap,
+                  player().selectedStocking,  player().selectedLegDecoration, {}};
         for (const auto& adon : player().placedAdons) c.adons.push_back(adon->getPosition());
         return c;
     }
@@ -186,8 +185,7 @@ protected:
                  tap(mainButton("0_MainMenuScene/button_feedback.png"));
                  return first<TovlaParentalGateX>(running()) != nullptr;
              }},
-            {"exit dialog", [this] { openExitDialog(); },
-             [this] { return button(running(), "Images/Popup/no.png"); },
+            {"exit dialog", [this] { openExitDialog(); }, [this] { return button(running(), "Images/Popup/no.png"); },
              [this] {
                  tap(button(running(), "Images/Popup/no.png"));
                  wait(1.0);
@@ -371,7 +369,8 @@ TEST_F(BadInputTest, FiftyBackKeysInOneFrameActAsOne) {
     std::vector<Screen> list = screens();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.screen);
-        auto found = std::find_if(list.begin(), list.end(), [&](const Screen& s) { return std::string(s.name) == c.screen; });
+        auto found =
+            std::find_if(list.begin(), list.end(), [&](const Screen& s) { return std::string(s.name) == c.screen; });
         ASSERT_NE(found, list.end());
         director().reset();
         found->open();
@@ -418,7 +417,8 @@ TEST_F(BadInputTest, TapsDuringEveryScreenChangeStartNothing) {
     const double moments[] = {0.0, 0.1, 0.25, 0.3, 0.45};  // seconds into the 0.5 s change
     for (const auto& c : changes) {
         SCOPED_TRACE(std::string(c.from) + " to " + c.to);
-        auto found = std::find_if(list.begin(), list.end(), [&](const Screen& s) { return std::string(s.name) == c.from; });
+        auto found =
+            std::find_if(list.begin(), list.end(), [&](const Screen& s) { return std::string(s.name) == c.from; });
         ASSERT_NE(found, list.end());
         director().reset();
         found->open();

@@ -44,8 +44,9 @@ protected:
             paths_.push_back(req.path);
             authorizations_.push_back(req.get_header_value("Authorization"));
             requests_ += all;
-            res.set_content(R"({"crossPromoMode": false, "adPlacementPriorities": [], "crossPromo": {"crossPromoDetails": []}})",
-                            "application/json");
+            res.set_content(
+                R"({"crossPromoMode": false, "adPlacementPriorities": [], "crossPromo": {"crossPromoDetails": []}})",
+                "application/json");
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port_, 0);
@@ -132,8 +133,10 @@ TEST_F(GameSecretsTest, TheSignedInUsersTokenGoesOnlyIntoTheHeaderLineAndTheAddr
         ASSERT_EQ(requests(), before + 1);
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            if (c.path) EXPECT_EQ(paths_.back(), c.path);
-            else EXPECT_TRUE(paths_.back().starts_with("/rest/game/impl/")) << paths_.back();
+            if (c.path)
+                EXPECT_EQ(paths_.back(), c.path);
+            else
+                EXPECT_TRUE(paths_.back().starts_with("/rest/game/impl/")) << paths_.back();
             EXPECT_EQ(authorizations_.back(), c.authorization);
             EXPECT_EQ(requests_.find(kEmail), std::string::npos) << "the address is never sent";
         }

@@ -52,11 +52,14 @@ jsize arrayLength(JNIEnv*, jarray array) {
     return static_cast<jsize>(reinterpret_cast<IntArray*>(array)->values.size());
 }
 void intRegion(JNIEnv*, jintArray array, jsize start, jsize n, jint* out) {
-    std::memcpy(out, reinterpret_cast<IntArray*>(array)->values.data() + start, sizeof(jint) * static_cast<size_t>(n));
+    if (n > 0)
+        std::memcpy(out, reinterpret_cast<IntArray*>(array)->values.data() + start,
+                    sizeof(jint) * static_cast<size_t>(n));
 }
 void floatRegion(JNIEnv*, jfloatArray array, jsize start, jsize n, jfloat* out) {
-    std::memcpy(out, reinterpret_cast<FloatArray*>(array)->values.data() + start,
-                sizeof(jfloat) * static_cast<size_t>(n));
+    if (n > 0)
+        std::memcpy(out, reinterpret_cast<FloatArray*>(array)->values.data() + start,
+                    sizeof(jfloat) * static_cast<size_t>(n));
 }
 
 // An environment that answers only the array calls; any other call would crash the test.
@@ -127,8 +130,12 @@ protected:
         return {id, p.x, kSurfaceHeight - p.y};
     }
 
-    static void begin(Finger f) { Java_com_velloria_game_VelloriaRenderer_nativeTouchesBegin(nullptr, nullptr, f.id, f.x, f.y); }
-    static void end(Finger f) { Java_com_velloria_game_VelloriaRenderer_nativeTouchesEnd(nullptr, nullptr, f.id, f.x, f.y); }
+    static void begin(Finger f) {
+        Java_com_velloria_game_VelloriaRenderer_nativeTouchesBegin(nullptr, nullptr, f.id, f.x, f.y);
+    }
+    static void end(Finger f) {
+        Java_com_velloria_game_VelloriaRenderer_nativeTouchesEnd(nullptr, nullptr, f.id, f.x, f.y);
+    }
     void move(const std::vector<Finger>& fingers, size_t xs = SIZE_MAX) { arrays(fingers, xs, false); }
     void cancel(const std::vector<Finger>& fingers, size_t xs = SIZE_MAX) { arrays(fingers, xs, true); }
     // The array entries; `xs` shortens the x array to that many values.
@@ -143,8 +150,10 @@ protected:
         auto* i = reinterpret_cast<jintArray>(&ids);
         auto* fx = reinterpret_cast<jfloatArray>(&x);
         auto* fy = reinterpret_cast<jfloatArray>(&y);
-        if (cancelled) Java_com_velloria_game_VelloriaRenderer_nativeTouchesCancel(&env_.env, nullptr, i, fx, fy);
-        else Java_com_velloria_game_VelloriaRenderer_nativeTouchesMove(&env_.env, nullptr, i, fx, fy);
+        if (cancelled)
+            Java_com_velloria_game_VelloriaRenderer_nativeTouchesCancel(&env_.env, nullptr, i, fx, fy);
+        else
+            Java_com_velloria_game_VelloriaRenderer_nativeTouchesMove(&env_.env, nullptr, i, fx, fy);
     }
 
     // A normal tap on the feedback button opens the parental gate.
@@ -167,9 +176,9 @@ protected:
 };
 
 TEST_F(BadTouchTest, PointsThatAreNoPlaceOrFarOffTheSurfaceChangeNothing) {
-    const Finger bad[] = {{1, kNaN, 100},       {1, 100, kNaN},      {1, kInf, 100},       {1, 100, -kInf},
-                          {1, -kInf, kInf},     {1, -1e9f, -1e9f},   {1, 1e9f, 1e9f},      {1, FLT_MAX, FLT_MAX},
-                          {1, -FLT_MAX, 5e37f}, {1, -5, -5},         {1, 769, 1025}};
+    const Finger bad[] = {{1, kNaN, 100},       {1, 100, kNaN},    {1, kInf, 100},  {1, 100, -kInf},
+                          {1, -kInf, kInf},     {1, -1e9f, -1e9f}, {1, 1e9f, 1e9f}, {1, FLT_MAX, FLT_MAX},
+                          {1, -FLT_MAX, 5e37f}, {1, -5, -5},       {1, 769, 1025}};
     for (const Finger& f : bad) {
         begin(f);
         move({f});
@@ -219,7 +228,8 @@ TEST_F(BadTouchTest, AFingerBegunTwiceOnAButtonLeavesItFree) {
 }
 
 TEST_F(BadTouchTest, FiftyBackKeysInOneFrameOpenOneExitDialog) {
-    for (int i = 0; i < 50; ++i) EXPECT_TRUE(Java_com_velloria_game_VelloriaRenderer_nativeKeyDown(nullptr, nullptr, 4));
+    for (int i = 0; i < 50; ++i)
+        EXPECT_TRUE(Java_com_velloria_game_VelloriaRenderer_nativeKeyDown(nullptr, nullptr, 4));
     frames(60);
     EXPECT_STREQ(screenKind(), "MainMenuScene");
     EXPECT_EQ(count("ExitDialog"), 1u);
@@ -228,7 +238,8 @@ TEST_F(BadTouchTest, FiftyBackKeysInOneFrameOpenOneExitDialog) {
         jint code;
         jboolean handled;
     } keys[] = {{82, JNI_TRUE}, {0, JNI_FALSE}, {-1, JNI_FALSE}, {3, JNI_FALSE}, {INT32_MIN, JNI_FALSE}};
-    for (const Key& k : keys) EXPECT_EQ(Java_com_velloria_game_VelloriaRenderer_nativeKeyDown(nullptr, nullptr, k.code), k.handled) << k.code;
+    for (const Key& k : keys)
+        EXPECT_EQ(Java_com_velloria_game_VelloriaRenderer_nativeKeyDown(nullptr, nullptr, k.code), k.handled) << k.code;
     frames(2);
     EXPECT_EQ(count("ExitDialog"), 1u) << "the menu key opens nothing";
 }
