@@ -448,4 +448,23 @@ TEST_F(BadInputTest, TapsDuringEveryScreenChangeStartNothing) {
     }
 }
 
+// The leg's contact test reads a pixel of the leg's shape: a box centred on
+// no place, or far off, touches nothing (and reads no pixel).
+TEST_F(BadInputTest, TheLegIsTouchedOnlyByABoxCentredOnIt) {
+    start<LegSpaScene>();
+    auto* spa = screen<LegSpaScene>();
+    ASSERT_NE(spa, nullptr);
+    struct Case {
+        Vec2 centre;
+        bool touches;
+    } cases[] = {
+        {{528, 515}, true},    {{kNaN, 515}, false},  {{528, kNaN}, false},      {{kInf, 515}, false},
+        {{528, -kInf}, false}, {{1e30f, 515}, false}, {{-1e30f, -1e30f}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.centre.x << "," << c.centre.y);
+        EXPECT_EQ(spa->isTouchingLayers({c.centre.x - 10, c.centre.y - 10, 20, 20}), c.touches);
+    }
+}
+
 }  // namespace
