@@ -94,6 +94,10 @@ void JavaHost::setGameTime(double seconds) {
     engine::jni::callStaticVoid(kRuntime, "setGameTime", "(D)V", seconds);
 }
 
+void JavaHost::signIn(const std::string& email, const std::string& token) {
+    engine::jni::callStaticVoid(kRuntime, "setUser", "(Ljava/lang/String;Ljava/lang/String;)V", email, token);
+}
+
 void JavaHost::pump(double seconds) { engine::jni::callStaticVoid(kRuntime, "pump", "(D)V", seconds); }
 
 bool JavaHost::deliverCallback(const std::string& name, const std::vector<std::string>& args, std::string& error) {

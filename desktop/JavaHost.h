@@ -29,6 +29,8 @@ public:
     // What the host shows over the game ("" for nothing).
     std::string shownInterstitial();
     void closeInterstitial();
+    // The user the host's game services report as signed in.
+    void signIn(const std::string& email, const std::string& token);
 
     // Who writes the frame when the host saves a screenshot to the gallery.
     void setScreenshotTaker(std::function<bool(const std::string& path)> taker);

@@ -79,6 +79,7 @@ public:
 private:
     bool setUpFiles();
     bool startThroughLoadingScene();
+    bool signInUser();
     void setUpClockAndRandom();
     bool frame();
     int runScript(const std::string& source, const std::string& name);
@@ -144,6 +145,25 @@ bool Launcher::startThroughLoadingScene() {
     game->showPlayGameScene = options_.playGameScene;
     engine::Director::getInstance()->replaceScene(
         CrossPromoX::sharedCrossPromoX()->CPX_showLoadingScene(MainMenuScene::create()));
+    return true;
+}
+
+// --user: the host reports that user as signed in, and the game, which ships
+// with sign-in off, asks the host for it.
+bool Launcher::signInUser() {
+    auto text = readFile(options_.userFile);
+    std::istringstream lines(text ? *text : "");
+    std::string email, token;
+    std::getline(lines, email);
+    std::getline(lines, token);
+    for (std::string* s : {&email, &token})
+        if (!s->empty() && s->back() == '\r') s->pop_back();
+    if (email.empty() || token.empty()) {
+        std::fprintf(stderr, "velloria: --user takes a file with the e-mail address on line 1 and the token on line 2\n");
+        return false;
+    }
+    host_.signIn(email, token);
+    GameManager::sharedGameManager()->isSignInDisabled = false;
     return true;
 }
 
@@ -280,6 +300,7 @@ int Launcher::run() {
         return true;
     });
     driver_->createSurface();
+    if (!options_.userFile.empty() && !signInUser()) return 2;
     if (!options_.configServer.empty() && !startThroughLoadingScene()) return 2;
 
     int code = 0;

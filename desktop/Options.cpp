@@ -36,6 +36,7 @@ const char* usage() {
            "  --installed LIST      comma-separated packages the host reports installed\n"
            "  --config-server URL   fetch the game configuration from URL through the loading scene\n"
            "  --play-game-scene     with --config-server: lead through the play-game scene\n"
+           "  --user FILE           sign in the user in FILE (line 1 e-mail address, line 2 token)\n"
            "  --seed N              replace the random source by a generator seeded with N\n"
            "  --help                this text\n";
 }
@@ -99,6 +100,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             o.installed = splitList(v);
         } else if (arg == "--config-server") {
             if (!value(o.configServer)) return std::nullopt;
+        } else if (arg == "--user") {
+            if (!value(o.userFile)) return std::nullopt;
         } else if (arg == "--seed") {
             uint32_t n = 0;
             if (!value(v) || !parseNumber(v, n)) {

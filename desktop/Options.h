@@ -20,6 +20,9 @@ struct Options {
     bool network = true;
     std::vector<std::string> installed;
     std::string configServer;
+    // A file naming the signed-in user: the e-mail address on its first line,
+    // the game-services token on its second (secrets stay off the command line).
+    std::string userFile;
     bool playGameScene = false;
     std::optional<uint32_t> seed;
     bool help = false;

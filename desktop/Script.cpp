@@ -1,5 +1,6 @@
 #include "Script.h"
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -70,6 +71,15 @@ std::string parseArgs(Command& c, const std::vector<std::string>& w) {
         }
         return "";
     };
+    // Window points are floats: a number past their range would not convert.
+    auto points = [&](size_t from, size_t count) -> std::string {
+        const size_t first = c.numbers.size();
+        if (auto e = numbers(from, count); !e.empty()) return e;
+        for (size_t k = 0; k < count; ++k)
+            if (std::fabs(c.numbers[first + k]) > FLT_MAX)
+                return "'" + w[from + k] + "' is past the range of a window point";
+        return "";
+    };
     auto exactly = [&](size_t n, const char* form) -> std::string {
         return w.size() == n ? "" : std::string("expected: ") + form;
     };
@@ -84,10 +94,10 @@ std::string parseArgs(Command& c, const std::vector<std::string>& w) {
         case K::Move:
         case K::Up:
             if (auto e = exactly(2, "X Y"); !e.empty()) return e;
-            return numbers(0, 2);
+            return points(0, 2);
         case K::Drag: {
             if (auto e = exactly(5, "drag X1 Y1 X2 Y2 N"); !e.empty()) return e;
-            if (auto e = numbers(0, 4); !e.empty()) return e;
+            if (auto e = points(0, 4); !e.empty()) return e;
             int n = 0;
             if (!toCount(w[4], n) || n < 1) return "drag needs a whole number of moves of 1 or more";
             c.numbers.push_back(n);
@@ -102,7 +112,7 @@ std::string parseArgs(Command& c, const std::vector<std::string>& w) {
         case K::DragImage: {
             if (auto e = exactly(4, "drag-image FILE X Y N"); !e.empty()) return e;
             c.text = w[0];
-            if (auto e = numbers(1, 2); !e.empty()) return e;
+            if (auto e = points(1, 2); !e.empty()) return e;
             int n = 0;
             if (!toCount(w[3], n) || n < 1) return "drag-image needs a whole number of moves of 1 or more";
             c.numbers.push_back(n);

@@ -19,6 +19,8 @@ bool KeypadDispatcher::hasHandler(const KeypadHandler* handler) const {
 }
 
 void KeypadDispatcher::dispatch(DeviceKey key) {
+    // The running scene is already on its way out: a key there would act twice.
+    if (Director::getInstance()->getNextScene()) return;
     Scene* scene = Director::getInstance()->getRunningScene();
     // A handler may remove itself or others: work on a copy, re-check each.
     std::vector<KeypadHandler*> snapshot(handlers_.rbegin(), handlers_.rend());

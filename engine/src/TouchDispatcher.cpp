@@ -1,6 +1,7 @@
 #include "engine/TouchDispatcher.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <unordered_map>
@@ -8,6 +9,7 @@
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "engine/TransitionScene.h"
 
 namespace engine {
 
@@ -158,11 +160,60 @@ static void dispatch(TouchDispatcher& self, TouchDispatcher::Impl& d, Phase phas
         }
 }
 
-void TouchDispatcher::touchesBegan(const std::vector<std::pair<int, Vec2>>& t) { dispatch(*this, *impl_, Phase::Began, t); }
-void TouchDispatcher::touchesMoved(const std::vector<std::pair<int, Vec2>>& t) { dispatch(*this, *impl_, Phase::Moved, t); }
-void TouchDispatcher::touchesEnded(const std::vector<std::pair<int, Vec2>>& t) { dispatch(*this, *impl_, Phase::Ended, t); }
-void TouchDispatcher::touchesCancelled(const std::vector<std::pair<int, Vec2>>& t) {
-    dispatch(*this, *impl_, Phase::Cancelled, t);
+namespace {
+using TouchList = std::vector<std::pair<int, Vec2>>;
+
+bool isFinite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// While one screen gives way to another, neither takes new touches: a tap
+// there would start a second change, or act on a screen already leaving.
+bool isChangingScene() {
+    Director* director = Director::getInstance();
+    if (director->getNextScene()) return true;
+    auto* transition = dynamic_cast<TransitionScene*>(director->getRunningScene());
+    return transition && !transition->isFinished();
+}
+
+// A point that is not a number, or is infinite, is no place on the screen.
+TouchList finiteOnly(const TouchList& touches) {
+    TouchList out;
+    for (const auto& t : touches)
+        if (isFinite(t.second)) out.push_back(t);
+    return out;
+}
+}  // namespace
+
+void TouchDispatcher::touchesBegan(const TouchList& t) {
+    if (isChangingScene()) return;
+    TouchList touches = finiteOnly(t);
+    // A finger that begins again without having ended: its first touch is
+    // cancelled, so whoever claimed it lets go instead of waiting for an end.
+    TouchList stale;
+    for (const auto& [id, point] : touches)
+        if (auto it = impl_->active.find(id); it != impl_->active.end()) stale.push_back({id, it->second->getLocation()});
+    if (!stale.empty()) dispatch(*this, *impl_, Phase::Cancelled, stale);
+    dispatch(*this, *impl_, Phase::Began, touches);
+}
+
+void TouchDispatcher::touchesMoved(const TouchList& t) { dispatch(*this, *impl_, Phase::Moved, finiteOnly(t)); }
+
+// A touch that ends at no place is cancelled where it last was: no tap comes of it.
+void TouchDispatcher::touchesEnded(const TouchList& t) {
+    TouchList lost;
+    for (const auto& [id, point] : t)
+        if (auto it = impl_->active.find(id); !isFinite(point) && it != impl_->active.end())
+            lost.push_back({id, it->second->getLocation()});
+    if (!lost.empty()) dispatch(*this, *impl_, Phase::Cancelled, lost);
+    dispatch(*this, *impl_, Phase::Ended, finiteOnly(t));
+}
+
+void TouchDispatcher::touchesCancelled(const TouchList& t) {
+    TouchList touches;
+    for (const auto& [id, point] : t) {
+        auto it = impl_->active.find(id);
+        if (it != impl_->active.end()) touches.push_back({id, isFinite(point) ? point : it->second->getLocation()});
+    }
+    dispatch(*this, *impl_, Phase::Cancelled, touches);
 }
 
 void TouchDispatcher::cancelAll() {

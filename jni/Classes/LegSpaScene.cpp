@@ -63,7 +63,8 @@ bool coversPoint(const Sprite* layer, Vec2 parentPoint) {
     if (!surface) return false;
     const Vec2 local = layer->parentToNodeTransform().apply(parentPoint);
     const Size content = layer->getContentSize();
-    if (local.x < 0 || local.y < 0 || local.x >= content.width || local.y >= content.height) return false;
+    // Written so that a point that is no number falls outside too.
+    if (!(local.x >= 0 && local.y >= 0 && local.x < content.width && local.y < content.height)) return false;
     const Rect& rect = layer->getTextureRect();
     const float perPoint = content.width > 0 ? rect.size.width / content.width : 1.0f;
     const int px = static_cast<int>(rect.origin.x + local.x * perPoint);

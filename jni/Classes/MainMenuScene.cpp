@@ -185,6 +185,9 @@ void MainMenuScene::onDailyBonusButtonButtonCallBack() {
 }
 
 void MainMenuScene::keyBackClicked() {
+    // One question at a time: a key pressed again while it is asked adds none.
+    for (const auto& child : background->getChildren())
+        if (dynamic_cast<ExitDialog*>(child.get())) return;
     disableTouches();
     auto* dialog = ExitDialog::create(this, "", enableTouchesOnClose);
     dialog->ignoreAnchorPointForPosition(false);
