@@ -87,6 +87,10 @@ Exit runForAWindow(const std::vector<std::pair<std::string, std::string>>& envir
         unsetenv("WAYLAND_DISPLAY");
         unsetenv("SDL_VIDEODRIVER");
         for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+        // Under the sanitizers: the video drivers SDL tries and unloads again
+        // (D-Bus, EGL) keep allocations the leak checker cannot even name.
+        if (const char* asan = std::getenv("ASAN_OPTIONS"))
+            setenv("ASAN_OPTIONS", (std::string(asan) + ":detect_leaks=0").c_str(), 1);
         int fd = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (fd >= 0) {
             dup2(fd, 2);
