@@ -272,7 +272,21 @@ int Launcher::run() {
     });
     if (!headless) {
         renderer_ = engine::Renderer::createWindow("Velloria", options_.width, options_.height);
-        if (!renderer_) headless = true;
+        std::string why = renderer_ ? "" : SDL_GetError();
+        // Without a display SDL falls back to a driver that draws nowhere: a
+        // window there is never seen and its loop never ends.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (renderer_ && driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+            why = std::string("only SDL's ") + driver + " video driver started";
+            renderer_.reset();
+        }
+        // Said plainly, not turned into a headless demo nobody asked for.
+        if (!renderer_) {
+            std::fprintf(stderr, "velloria: no window could be opened on this display (%s); --headless runs without one\n",
+                         why.c_str());
+            host_.stop();
+            return 1;
+        }
     }
     if (headless) renderer_ = engine::Renderer::createHeadless(options_.width, options_.height);
     if (!renderer_) {

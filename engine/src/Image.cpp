@@ -2,8 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -152,6 +156,54 @@ void initDecoders() {
     (void)done;
 }
 
+// The PNG writer reports neither a short write nor a failed close of its
+// file: it writes into memory, and the file is written where every error shows.
+size_t appendToString(SDL_RWops* context, const void* data, size_t size, size_t count) {
+    static_cast<std::string*>(context->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+    return count;
+}
+
+Sint64 stringSize(SDL_RWops* context) {
+    return static_cast<Sint64>(static_cast<std::string*>(context->hidden.unknown.data1)->size());
+}
+
+Sint64 stringSeek(SDL_RWops* context, Sint64 offset, int whence) {
+    if (whence == RW_SEEK_CUR && offset == 0) return stringSize(context);
+    return SDL_SetError("an in-memory PNG is written front to back");
+}
+
+bool encodePng(SDL_Surface* surface, std::string& png) {
+    SDL_RWops* out = SDL_AllocRW();
+    if (!out) return false;
+    out->type = SDL_RWOPS_UNKNOWN;
+    out->hidden.unknown.data1 = &png;
+    out->write = appendToString;
+    out->size = stringSize;
+    out->seek = stringSeek;
+    out->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    out->close = [](SDL_RWops* context) {
+        SDL_FreeRW(context);
+        return 0;
+    };
+    bool ok = IMG_SavePNG_RW(surface, out, 1) == 0;
+    return ok && !png.empty();
+}
+
+// 0, or the errno of the step that failed; a file that was not written whole is removed.
+int writeWholeFile(const std::string& path, const std::string& bytes) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return errno;
+    int error = 0;
+    for (size_t done = 0; done < bytes.size() && !error;) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno != EINTR) error = errno;
+        if (n > 0) done += static_cast<size_t>(n);
+    }
+    if (::close(fd) != 0 && !error) error = errno;
+    if (error) ::unlink(path.c_str());
+    return error;
+}
+
 }  // namespace
 
 const char* formatName(Image::Format format) {
@@ -286,10 +338,18 @@ bool Image::savePng(SDL_Surface* surface, const std::string& path, bool withAlph
         log("Image: cannot prepare %s: %s", path.c_str(), SDL_GetError());
         return false;
     }
-    bool ok = IMG_SavePNG(out, path.c_str()) == 0;
-    if (!ok) log("Image: cannot write %s: %s", path.c_str(), IMG_GetError());
+    std::string png;
+    bool ok = encodePng(out, png);
     SDL_FreeSurface(out);
-    return ok;
+    if (!ok) {
+        log("Image: cannot encode %s: %s", path.c_str(), IMG_GetError());
+        return false;
+    }
+    if (int error = writeWholeFile(path, png)) {
+        log("Image: cannot write %s: %s", path.c_str(), std::strerror(error));
+        return false;
+    }
+    return true;
 }
 
 }  // namespace engine

@@ -55,6 +55,10 @@ bool BaseScene::init() {
 void BaseScene::setBackground(const std::string& name) {
     Size win = winSize();
     background = Picture::create(name);
+    // A background that could not be loaded still spans the window: the
+    // screen lays its buttons out on its size, which would otherwise be zero
+    // and pile them all on one point.
+    if (!background->getTexture()) background->setContentSize(win);
     background->setPosition(win.width * 0.5f, win.height * 0.5f);
     addChild(background, 0);
     backgroundSize = background->getContentSize();

@@ -41,12 +41,13 @@ void FileOperation::saveToFile(const std::string& text) {
     }
 }
 
-std::string FileOperation::readFile() {
+std::string FileOperation::readFile(std::string* source) {
     auto* files = engine::FileUtils::getInstance();
     std::string path = getFilePath();
     std::string content;
     // A cache that is there but cannot be read counts as missing: the sample stands in.
     std::optional<std::string> cached = files->isFileExist(path) ? files->getFileData(path) : std::nullopt;
+    if (source) *source = cached ? path : kSampleAsset;
     if (cached) {
         content = std::move(*cached);
     } else {

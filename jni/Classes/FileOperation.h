@@ -9,7 +9,8 @@ public:
     // Replaces "ads.data" with the text. Written to a temporary file that is
     // then renamed over it, so an interrupted write leaves the old document.
     static void saveToFile(const std::string& text);
-    // "ads.data" when present, otherwise the asset "SampleJson.txt".
-    static std::string readFile();
+    // "ads.data" when present, otherwise the asset "SampleJson.txt"; `source`,
+    // when given, receives the name of the file the text came from.
+    static std::string readFile(std::string* source = nullptr);
     static std::string getFilePath();
 };

@@ -306,7 +306,11 @@ void TovlaHTTPServiceX::sendResponseCallBacksInCaseOfFailure(int section) {
 
 void TovlaHTTPServiceX::getGameImplementationFromFile(int section) {
     engine::log("SDK::Reading game implementation From File");
-    parseResponseFromFile(FileOperation::readFile(), section);
+    std::string source;
+    std::string text = FileOperation::readFile(&source);
+    // Named, so a parse failure that follows can be traced to its file.
+    engine::log("SDK::Game implementation file: %s", source.c_str());
+    parseResponseFromFile(text, section);
 }
 
 void TovlaHTTPServiceX::parseResponseFromFile(const std::string& text, int section) {

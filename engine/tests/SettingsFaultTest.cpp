@@ -1,0 +1,128 @@
+// The settings store when its directory fails it: the flush reports the
+// failure in the log, the saved file stays as it was, the values stay in
+// memory, and the first flush after the fault has gone saves them all.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "WritableFaults.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Settings.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Sets a fault up in the directory; the returned function takes it away.
+using Fault = std::function<std::function<void()>(const TempDir& dir)>;
+
+struct FaultCase {
+    const char* name;
+    Fault inject;
+    // A file saved before the fault that must come through it unchanged.
+    bool keepsOldFile;
+};
+
+std::function<void()> readOnly(const TempDir& dir) {
+    auto fault = std::make_shared<ReadOnlyDirectory>(dir.path());
+    EXPECT_TRUE(fault->active()) << "the directory could not be made read-only here";
+    return [fault] { fault->lift(); };
+}
+
+std::function<void()> full(rlim_t bytes) {
+    auto fault = std::make_shared<DiskFull>(bytes);
+    EXPECT_TRUE(fault->active());
+    return [fault] { fault->lift(); };
+}
+
+// The settings file's name is taken by a directory with something in it.
+std::function<void()> fileIsADirectory(const TempDir& dir) {
+    fs::remove(dir.file(Settings::kFileName));
+    dir.write(std::string(Settings::kFileName) + "/inside", "x");
+    return [&dir] { fs::remove_all(dir.file(Settings::kFileName)); };
+}
+
+// The writable directory is gone and a plain file stands in its place.
+std::function<void()> directoryIsAFile(const TempDir& dir) {
+    fs::remove_all(dir.path());
+    std::ofstream(dir.path()) << "not a directory";
+    return [&dir] {
+        fs::remove(dir.path());
+        fs::create_directory(dir.path());
+    };
+}
+
+class SettingsFaultTest : public ::testing::Test {
+protected:
+    void TearDown() override { FileUtils::getInstance()->reset(); }
+    static Settings& settings() { return *Settings::getInstance(); }
+};
+
+TEST_F(SettingsFaultTest, AFailedFlushKeepsTheFileAndTheValuesAndTheNextFlushSavesThem) {
+    const FaultCase cases[] = {
+        {"read-only directory", readOnly, true},
+        {"disk full before the first byte", [](const TempDir&) { return full(0); }, true},
+        {"disk full part way", [](const TempDir&) { return full(64); }, true},
+        {"settings file name taken by a directory", fileIsADirectory, false},
+        {"writable directory replaced by a file", directoryIsAFile, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        ASSERT_FALSE(dir.path().empty());
+        FileUtils::getInstance()->setWritablePath(dir.path());
+        settings().reload();
+        settings().setStringForKey("progress", "old");
+        ASSERT_TRUE(settings().flush());
+        const std::string before = dir.read(Settings::kFileName);
+
+        settings().setStringForKey("progress", std::string(200, 'n'));
+        settings().setBoolForKey("accepted", true);
+        settings().setIntegerForKey("count", 7);
+        std::function<void()> lift = c.inject(dir);
+        {
+            LogCapture log;
+            EXPECT_FALSE(settings().flush());
+            EXPECT_TRUE(log.contains("could not save " + settings().getFilePath())) << ::testing::PrintToString(log.lines());
+        }
+        if (c.keepsOldFile) {
+            EXPECT_EQ(dir.read(Settings::kFileName), before);
+            EXPECT_EQ(dir.list(), std::vector<std::string>{Settings::kFileName}) << "a temporary file was left";
+        }
+        EXPECT_EQ(settings().getStringForKey("progress"), std::string(200, 'n'));
+        EXPECT_TRUE(settings().getBoolForKey("accepted", false));
+        EXPECT_EQ(settings().getIntegerForKey("count"), 7);
+
+        lift();
+        EXPECT_TRUE(settings().flush());
+        settings().reload();
+        EXPECT_EQ(settings().getStringForKey("progress"), std::string(200, 'n'));
+        EXPECT_TRUE(settings().getBoolForKey("accepted", false));
+        EXPECT_EQ(settings().getIntegerForKey("count"), 7);
+        EXPECT_EQ(dir.list(), std::vector<std::string>{Settings::kFileName});
+    }
+}
+
+// A store that could never be read (its name is a directory) starts empty and
+// leaves the directory alone.
+TEST_F(SettingsFaultTest, AnUnreadableFileGivesDefaultsAndIsNotTakenForCorrupt) {
+    TempDir dir;
+    dir.write(std::string(Settings::kFileName) + "/inside", "x");
+    FileUtils::getInstance()->setWritablePath(dir.path());
+    LogCapture log;
+    settings().reload();
+    EXPECT_TRUE(log.contains("cannot read")) << ::testing::PrintToString(log.lines());
+    EXPECT_EQ(settings().getIntegerForKey("count", -1), -1);
+    EXPECT_EQ(dir.list(), std::vector<std::string>{Settings::kFileName});
+    EXPECT_EQ(dir.read(std::string(Settings::kFileName) + "/inside"), "x");
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+// The launcher without the machine's audio device or display: with an audio
+// driver that cannot open, the game plays a scripted run through on SDL's
+// silent driver and still keeps its music state; asked for a window where no
+// display can show one, it exits with a message that says so, never with a
+// crash and never running on unseen.
+
+#include <gtest/gtest.h>
+#include <jansson.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <optional>
+#include <fcntl.h>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "LauncherRun.h"
+
+namespace {
+
+// Sets environment variables for the children started in its lifetime.
+class ScopedEnvironment {
+public:
+    explicit ScopedEnvironment(std::vector<std::pair<std::string, std::string>> values) {
+        for (auto& [name, value] : values) {
+            const char* old = std::getenv(name.c_str());
+            saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+            setenv(name.c_str(), value.c_str(), 1);
+        }
+    }
+    ~ScopedEnvironment() {
+        for (auto& [name, old] : saved_) {
+            if (old) setenv(name.c_str(), old->c_str(), 1);
+            else unsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+std::string musicOf(const std::string& dump) {
+    json_t* root = json_loads(dump.c_str(), 0, nullptr);
+    json_t* audio = json_object_get(root, "audio");
+    json_t* file = json_object_get(audio, "music");
+    json_t* state = json_object_get(audio, "musicState");
+    std::string out = std::string(json_is_string(file) ? json_string_value(file) : "<none>") + " " +
+                      (json_is_string(state) ? json_string_value(state) : "<none>");
+    json_decref(root);
+    return out;
+}
+
+TEST(LauncherFaultTest, WithNoAudioDeviceAScriptedRunPlaysOnSilently) {
+    for (const char* driver : {"nonexistent", "alsa"}) {
+        SCOPED_TRACE(driver);
+        ScopedEnvironment env({{"SDL_AUDIODRIVER", driver}, {"AUDIODEV", "/dev/no-such-sound-card"}});
+        LauncherRun run;
+        LauncherResult r = run.run("wait 1.5\ndump \"" + run.dir().file("menu.json") +
+                                   "\"\ntap-image 0_MainMenuScene/button_play.png\nwait 1.5\ndump \"" +
+                                   run.dir().file("next.json") + "\"\nquit\n");
+        EXPECT_EQ(r.exitCode, 0) << r.errors;
+        EXPECT_NE(r.log.find("AudioEngine: no audio device"), std::string::npos) << r.log;
+        EXPECT_EQ(musicOf(run.dir().read("menu.json")), "Sounds/background_loop.wav playing");
+        EXPECT_NE(run.dir().read("next.json").find("CharacterSelectionScene"), std::string::npos);
+    }
+}
+
+struct Exit {
+    bool exited = false;    // on its own, not by a signal
+    int code = -1;
+    bool timedOut = false;  // still running at the deadline (then killed)
+    std::string errors;
+};
+
+// The launcher as a person starts it for a window: no --headless, no script.
+Exit runForAWindow(const std::vector<std::pair<std::string, std::string>>& environment, const TempDir& dir) {
+    std::string errFile = dir.file("stderr.txt");
+    std::string data = dir.file("data");
+    pid_t child = fork();
+    if (child == 0) {
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("SDL_VIDEODRIVER");
+        for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+        // Under the sanitizers: the video drivers SDL tries and unloads again
+        // (D-Bus, EGL) keep allocations the leak checker cannot even name.
+        if (const char* asan = std::getenv("ASAN_OPTIONS"))
+            setenv("ASAN_OPTIONS", (std::string(asan) + ":detect_leaks=0").c_str(), 1);
+        int fd = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0) {
+            dup2(fd, 2);
+            dup2(fd, 1);
+        }
+        execl(VELLORIA_LAUNCHER, VELLORIA_LAUNCHER, "--data", data.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    Exit result;
+    int status = 0;
+    // A guard against a window loop that never ends, not a measure of speed.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (child > 0 && waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            result.timedOut = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    result.exited = !result.timedOut && WIFEXITED(status);
+    result.code = result.exited ? WEXITSTATUS(status) : -1;
+    result.errors = dir.read("stderr.txt");
+    return result;
+}
+
+TEST(LauncherFaultTest, WithNoDisplayForAWindowItExitsSayingSo) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> environment;
+    } cases[] = {
+        {"a video driver that does not exist", {{"DISPLAY", ":99"}, {"SDL_VIDEODRIVER", "nonexistent"}}},
+        {"a display nobody serves", {{"DISPLAY", ":99"}}},
+        {"a compositor nobody serves", {{"WAYLAND_DISPLAY", "no-such-compositor"}, {"SDL_VIDEODRIVER", "wayland"}}},
+        {"the invisible driver asked for", {{"DISPLAY", ":99"}, {"SDL_VIDEODRIVER", "offscreen"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        Exit e = runForAWindow(c.environment, dir);
+        EXPECT_FALSE(e.timedOut) << "it ran on without a display";
+        EXPECT_TRUE(e.exited) << "it died by a signal\n" << e.errors;
+        EXPECT_EQ(e.code, 1) << e.errors;
+        EXPECT_NE(e.errors.find("velloria: no window could be opened on this display"), std::string::npos)
+            << e.errors;
+    }
+}
+
+}  // namespace
