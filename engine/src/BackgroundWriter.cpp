@@ -70,10 +70,17 @@ namespace {
 
 BackgroundWriter::State* liveState = nullptr;
 
-void lockForFork() { liveState->mutex.lock(); }
+// Before a fork: every write posted so far lands first, so parent and child
+// never write the same file at once. The lock is held across the fork.
+void settleForFork() {
+    BackgroundWriter::State* state = liveState;
+    std::unique_lock<std::mutex> lock(state->mutex);
+    state->finished.wait(lock, [state] { return state->done >= state->posted; });
+    lock.release();
+}
 void unlockAfterFork() { liveState->mutex.unlock(); }
-// The child has no worker and must not write its parent's queue: it starts
-// afresh and leaves the parent's state (and its held lock) behind.
+// The child has no worker: it starts afresh and leaves the parent's state
+// (and its held lock) behind.
 void startAfreshInChild() { liveState = new BackgroundWriter::State(); }
 
 // Runs what is queued, then stops the worker; lines never logged go to stderr,
@@ -102,7 +109,7 @@ BackgroundWriter* BackgroundWriter::getInstance() {
 
 BackgroundWriter::BackgroundWriter() {
     liveState = new State();
-    pthread_atfork(lockForFork, unlockAfterFork, startAfreshInChild);
+    pthread_atfork(settleForFork, unlockAfterFork, startAfreshInChild);
     std::atexit(stopAtExit);
 }
 

@@ -6,10 +6,13 @@
 
 class FileOperation {
 public:
-    // Replaces "ads.data" with the text. Written to a temporary file that is
-    // then renamed over it, so an interrupted write leaves the old document.
+    // Replaces "ads.data" with the text, on the background writer: a temporary
+    // file, fsynced, then renamed over it, so an interrupted write leaves the old
+    // document. Durable once engine::BackgroundWriter::waitForPending() returns;
+    // a failure is logged.
     static void saveToFile(const std::string& text);
-    // "ads.data" when present, otherwise the asset "SampleJson.txt".
+    // The text last saved while it is still being written, else "ads.data" when
+    // present, otherwise the asset "SampleJson.txt".
     static std::string readFile();
     static std::string getFilePath();
 };

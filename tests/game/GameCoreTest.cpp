@@ -8,6 +8,7 @@
 #include "GameFixture.h"
 #include "GameManager.h"
 #include "engine/Log.h"
+#include "engine/BackgroundWriter.h"
 #include "engine/Settings.h"
 
 namespace {
@@ -83,6 +84,7 @@ TEST_F(FileOperationTest, UnwritableDirectoryLogsAndWritesNothing) {
     engine::FileUtils::getInstance()->setWritablePath(blocker + "/sub");  // a path below a plain file
     engine::LogCapture log;
     FileOperation::saveToFile("x");
+    EXPECT_FALSE(engine::BackgroundWriter::getInstance()->waitForPending()) << "the writer reports the failure";
     EXPECT_TRUE(log.contains("can not create file " + blocker + "/sub/ads.data"));
 }
 
@@ -91,6 +93,7 @@ TEST_F(FileOperationTest, KilledWritesLeaveAWholeDocument) {
     const std::string oldDoc(200000, 'a');
     const std::string newDoc(300000, 'b');
     FileOperation::saveToFile(oldDoc);
+    ASSERT_TRUE(engine::BackgroundWriter::getInstance()->waitForPending());
     for (int round = 0; round < 20; ++round) {
         pid_t child = fork();
         ASSERT_GE(child, 0);

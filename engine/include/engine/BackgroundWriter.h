@@ -14,8 +14,9 @@
 //
 // waitForPending() is for the moments the files must be on disk: the
 // application going to the background or ending, and tests. The worker stops
-// at process exit once the queue is empty. A child made by fork() starts with
-// an empty queue and its own worker. Main thread only, except the jobs.
+// at process exit once the queue is empty. fork() waits for every job posted
+// before it, so parent and child never write a file at once; the child starts
+// with an empty queue and a worker of its own. Main thread only, except the jobs.
 
 #include <cstdint>
 #include <functional>
