@@ -28,6 +28,7 @@
 #include "TovlaGRPServer.h"
 #include "TovlaHTTPServiceX.h"
 #include "engine/AudioEngine.h"
+#include "engine/BackgroundWriter.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -334,6 +335,8 @@ int Launcher::run() {
         code = runWindow();
     }
     engine::Director::getInstance()->setFrameSink(nullptr);
+    // Saved files on disk, and their log lines written while the log is still ours.
+    engine::BackgroundWriter::getInstance()->waitForPending();
     host_.stop();
     // A clean shutdown: scenes go, and what the last frame (or a launch that
     // never reached a frame) left to the autorelease pool is released.

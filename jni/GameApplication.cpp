@@ -7,6 +7,7 @@
 #include "MainMenuScene.h"
 #include "SoundManager.h"
 #include "TovlaAdServiceX.h"
+#include "engine/BackgroundWriter.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Scene.h"
@@ -55,6 +56,8 @@ void GameApplication::seedDailyBonus() {
 void GameApplication::applicationDidEnterBackground() {
     SoundManager::sharedSoundManager()->pauseBackgroundMusic();
     engine::Director::getInstance()->pause();
+    // A process in the background may be killed without notice: what was saved must be on disk.
+    engine::BackgroundWriter::getInstance()->waitForPending();
 }
 
 void GameApplication::applicationWillEnterForeground() {

@@ -6,11 +6,13 @@
 
 #include <cerrno>
 #include <cfloat>
+#include <cstdarg>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
+#include "engine/BackgroundWriter.h"
 #include "engine/Clock.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -20,10 +22,21 @@ namespace fs = std::filesystem;
 namespace engine {
 namespace {
 
-// Logs which step of saving failed, with its errno.
-bool failed(const std::string& path, const char* step, int error) {
-    log("Settings: could not save %s: %s failed (%s); the saved file is unchanged", path.c_str(), step,
-        std::strerror(error));
+std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string formatted(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    char buffer[1024];
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    return buffer;
+}
+
+// Reports which step of saving failed, with its errno.
+bool failed(BackgroundWriter::Report& report, const std::string& path, const char* step, int error) {
+    report.line(formatted("Settings: could not save %s: %s failed (%s); the saved file is unchanged", path.c_str(),
+                          step, std::strerror(error)));
+    report.fail();
     return false;
 }
 
@@ -38,11 +51,11 @@ bool writeAll(int fd, const std::string& data) {
     return true;
 }
 
-// Temporary file, fsync, rename over `path`, fsync of the directory.
-bool replaceFile(const std::string& path, const std::string& data) {
+// Temporary file, fsync, rename over `path`, fsync of the directory. On the writer's thread.
+bool replaceFile(const std::string& path, const std::string& data, BackgroundWriter::Report& report) {
     std::string temp = path + ".tmp-XXXXXX";
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return failed(path, "creating a temporary file", errno);
+    if (fd < 0) return failed(report, path, "creating a temporary file", errno);
 
     const char* step = nullptr;
     if (!writeAll(fd, data)) step = "writing";
@@ -58,7 +71,7 @@ bool replaceFile(const std::string& path, const std::string& data) {
     }
     if (step) {
         ::unlink(temp.c_str());
-        return failed(path, step, error);
+        return failed(report, path, step, error);
     }
 
     std::string dir = fs::path(path).parent_path().string();
@@ -67,8 +80,10 @@ bool replaceFile(const std::string& path, const std::string& data) {
     error = errno;
     if (dirFd >= 0) ::close(dirFd);
     if (!synced) {
-        log("Settings: %s was replaced but its directory could not be synced (%s); it may not survive a crash",
-            path.c_str(), std::strerror(error));
+        report.line(formatted("Settings: %s was replaced but its directory could not be synced (%s); it may not "
+                              "survive a crash",
+                              path.c_str(), std::strerror(error)));
+        report.fail();
         return false;
     }
     return true;
@@ -154,6 +169,8 @@ Settings* Settings::getInstance() {
 }
 
 void Settings::reload() {
+    // The file must hold every flush before it is read back.
+    waitForFlushes();
     path_ = FileUtils::getInstance()->getWritablePath() + kFileName;
     values_.reset(loadObject(path_));
 }
@@ -236,7 +253,12 @@ bool Settings::flush() {
     std::string data(text);
     std::free(text);
     data += '\n';
-    return replaceFile(path_, data);
+    BackgroundWriter::getInstance()->post(path_, [path = path_, data = std::move(data)](BackgroundWriter::Report& report) {
+        replaceFile(path, data, report);
+    });
+    return true;
 }
+
+bool Settings::waitForFlushes() { return BackgroundWriter::getInstance()->waitForPending(); }
 
 }  // namespace engine

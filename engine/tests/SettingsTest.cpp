@@ -155,6 +155,7 @@ TEST_F(SettingsTest, StoredValuesOfAnotherTypeGiveTheDefault) {
 TEST_F(SettingsTest, ReadsNeverTouchTheDiskAfterLoad) {
     settings().setIntegerForKey("k", 1);
     ASSERT_TRUE(settings().flush());
+    ASSERT_TRUE(settings().waitForFlushes());
     dir.write(Settings::kFileName, R"({"k": 99})");
     EXPECT_EQ(settings().getIntegerForKey("k", 0), 1);
     std::filesystem::remove(dir.file(Settings::kFileName));
@@ -169,6 +170,7 @@ TEST_F(SettingsTest, FlushReplacesTheFileLeavingNoTemporaries) {
     for (int i = 0; i < 3; ++i) {
         settings().setIntegerForKey("round", i);
         ASSERT_TRUE(settings().flush());
+        ASSERT_TRUE(settings().waitForFlushes());
         EXPECT_EQ(dir.list(), Names{Settings::kFileName});
     }
     EXPECT_EQ(json_integer_value(Stored(dir.read(Settings::kFileName))["round"]), 2);
@@ -186,7 +188,7 @@ TEST_F(SettingsTest, FlushedValueSurvivesTheProcessBeingKilled) {
     int status = runInChild([this] {
         settings().setStringForKey("outfit", "blue dress");
         settings().setIntegerForKey("stars", 17);
-        if (!settings().flush()) return 1;
+        if (!settings().flush() || !settings().waitForFlushes()) return 1;
         settings().setIntegerForKey("never flushed", 1);
         raise(SIGKILL);
         return 2;
@@ -215,7 +217,7 @@ TEST_F(SettingsTest, NeitherAReaderNorAKillMidFlushSeesATornFile) {
             settings().setIntegerForKey("round", round);
             settings().setStringForKey("blob", std::string(round % 2 ? 40000 : 10, static_cast<char>('a' + round % 26)));
             if (!settings().flush()) _exit(1);
-            if (round == 0 && write(ready[1], "x", 1) != 1) _exit(1);
+            if (round == 0 && (!settings().waitForFlushes() || write(ready[1], "x", 1) != 1)) _exit(1);
         }
     }
     close(ready[1]);
@@ -315,7 +317,8 @@ TEST_F(SettingsTest, UnwritableDirectoryLogsAndKeepsWorkingInMemory) {
     LogCapture log;
     settings().reload();
     settings().setIntegerForKey("k", 3);
-    EXPECT_FALSE(settings().flush());
+    EXPECT_TRUE(settings().flush()) << "the values encode; the writer fails";
+    EXPECT_FALSE(settings().waitForFlushes());
     EXPECT_TRUE(log.contains("could not save"));
     EXPECT_EQ(settings().getIntegerForKey("k", 0), 3);
     settings().setIntegerForKey("k", 4);
@@ -325,6 +328,7 @@ TEST_F(SettingsTest, UnwritableDirectoryLogsAndKeepsWorkingInMemory) {
 TEST_F(SettingsTest, FailedWriteKeepsTheOldFileAndCleansUp) {
     settings().setStringForKey("name", "old");
     ASSERT_TRUE(settings().flush());
+    ASSERT_TRUE(settings().waitForFlushes());
     const std::string before = dir.read(Settings::kFileName);
 
     // A file size limit makes the write itself fail part way.
@@ -336,7 +340,8 @@ TEST_F(SettingsTest, FailedWriteKeepsTheOldFileAndCleansUp) {
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
         LogCapture log;
         settings().setStringForKey("name", std::string(100000, 'n'));
-        if (settings().flush()) return 1;
+        settings().flush();
+        if (settings().waitForFlushes()) return 1;
         if (!log.contains("could not save") || !log.contains("writing")) return 2;
         return settings().getStringForKey("name").size() == 100000 ? 0 : 3;
     });

@@ -1,10 +1,13 @@
 #include "FileOperation.h"
 
-#include <cstdio>
-#include <optional>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <mutex>
+#include <optional>
+
+#include "engine/BackgroundWriter.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
@@ -21,33 +24,74 @@ bool writeAll(int fd, const std::string& text) {
     }
     return true;
 }
+
+// Temporary file, fsync, rename over `path`. On the writer's thread.
+bool replaceFile(const std::string& path, const std::string& text) {
+    std::string temp = path + ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return true;
+    std::remove(temp.c_str());
+    return false;
+}
+
+// The last document saved while the writer has not put it on disk yet: readers
+// get it from here. Cleared by the write that put that very document down.
+struct Unwritten {
+    std::mutex mutex;
+    std::string path;
+    std::string text;
+    unsigned long generation = 0;
+    bool pending = false;
+};
+Unwritten& unwritten() {
+    static Unwritten* u = new Unwritten();
+    return *u;
+}
 }  // namespace
 
 std::string FileOperation::getFilePath() { return engine::FileUtils::getInstance()->getWritablePath() + kFileName; }
 
 void FileOperation::saveToFile(const std::string& text) {
     std::string path = getFilePath();
-    std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        engine::log("can not create file %s", path.c_str());
-        return;
+    unsigned long generation = 0;
+    {
+        Unwritten& u = unwritten();
+        std::lock_guard<std::mutex> lock(u.mutex);
+        u.path = path;
+        u.text = text;
+        u.pending = true;
+        generation = ++u.generation;
     }
-    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        engine::log("can not create file %s", path.c_str());
-    }
+    engine::BackgroundWriter::getInstance()->post(path, [path, text, generation](engine::BackgroundWriter::Report& report) {
+        bool ok = replaceFile(path, text);
+        {
+            Unwritten& u = unwritten();
+            std::lock_guard<std::mutex> lock(u.mutex);
+            if (u.generation == generation) u.pending = false;
+        }
+        if (!ok) {
+            report.line("can not create file " + path);
+            report.fail();
+        }
+    });
 }
 
 std::string FileOperation::readFile(std::string* source) {
     auto* files = engine::FileUtils::getInstance();
     std::string path = getFilePath();
-    std::string content;
+    std::optional<std::string> cached;
+    {
+        Unwritten& u = unwritten();
+        std::lock_guard<std::mutex> lock(u.mutex);
+        if (u.pending && u.path == path) cached = u.text;
+    }
     // A cache that is there but cannot be read counts as missing: the sample stands in.
-    std::optional<std::string> cached = files->isFileExist(path) ? files->getFileData(path) : std::nullopt;
+    if (!cached && files->isFileExist(path)) cached = files->getFileData(path);
     if (source) *source = cached ? path : kSampleAsset;
+    std::string content;
     if (cached) {
         content = std::move(*cached);
     } else {

@@ -6,11 +6,14 @@
 
 class FileOperation {
 public:
-    // Replaces "ads.data" with the text. Written to a temporary file that is
-    // then renamed over it, so an interrupted write leaves the old document.
+    // Replaces "ads.data" with the text, on the background writer: a temporary
+    // file, fsynced, then renamed over it, so an interrupted write leaves the old
+    // document. Durable once engine::BackgroundWriter::waitForPending() returns;
+    // a failure is logged.
     static void saveToFile(const std::string& text);
-    // "ads.data" when present, otherwise the asset "SampleJson.txt"; `source`,
-    // when given, receives the name of the file the text came from.
+    // The text last saved while it is still being written, else "ads.data" when
+    // present, otherwise the asset "SampleJson.txt"; `source`, when given,
+    // receives the name of the file the text came from.
     static std::string readFile(std::string* source = nullptr);
     static std::string getFilePath();
 };

@@ -1,5 +1,10 @@
 #include "TovlaHTTPServiceX.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -11,6 +16,7 @@
 #include "BuildSettings.h"
 #include "FileOperation.h"
 #include "TovlaReachabilityX.h"
+#include "engine/BackgroundWriter.h"
 #include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
 #include "engine/Image.h"
@@ -110,11 +116,49 @@ bool parsePlacement(json_t* placement, int index, AdPlacementDictionary& diction
     return true;
 }
 
-// Writes through a temporary file so a failed save leaves any earlier icon whole.
-bool saveIcon(const engine::Image& image, const std::string& path) {
+// The header's picture size within the decoder's limit: a small hostile file
+// must not make the decoder allocate gigabytes.
+bool isDecodableIcon(const std::string& bytes) {
+    if (engine::Image::detectFormat(bytes) == engine::Image::Format::Unknown) {
+        engine::log("Image: not a PNG, JPEG or TIFF picture (%zu bytes)", bytes.size());
+        return false;
+    }
+    auto size = engine::Image::readPixelSize(bytes);
+    if (!size || size->width == 0 || size->height == 0) {
+        engine::log("Image: damaged header");
+        return false;
+    }
+    if (uint64_t{size->width} * size->height > engine::Image::getMaxPixels()) {
+        engine::log("Image: refused a %ux%u picture: over the pixel limit", size->width, size->height);
+        return false;
+    }
+    return true;
+}
+
+// Decodes the downloaded bytes and saves them as an RGB PNG through a
+// temporary file, fsynced, then renamed, so a failed save leaves any earlier
+// icon whole. On the writer's thread: SDL keeps its error text per thread.
+bool saveIcon(const std::string& bytes, const std::string& path, engine::BackgroundWriter::Report& report) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* decoded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!decoded) {
+        report.line(std::string("Image: cannot decode the picture: ") + IMG_GetError());
+        return false;
+    }
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGB24, 0);
+    SDL_FreeSurface(decoded);
+    if (!rgb) {
+        report.line(std::string("Image: cannot prepare ") + path + ": " + SDL_GetError());
+        return false;
+    }
     std::string temp = path + ".tmp";
-    if (image.saveToFile(temp, engine::Image::Channels::Rgb) && std::rename(temp.c_str(), path.c_str()) == 0)
-        return true;
+    bool written = IMG_SavePNG(rgb, temp.c_str()) == 0;
+    if (!written) report.line("Image: cannot write " + temp + ": " + IMG_GetError());
+    SDL_FreeSurface(rgb);
+    int fd = written ? ::open(temp.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+    bool synced = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    if (synced && std::rename(temp.c_str(), path.c_str()) == 0) return true;
     std::remove(temp.c_str());
     return false;
 }
@@ -467,12 +511,20 @@ void TovlaHTTPServiceX::onImageDownLoaded(engine::HttpClient*, engine::HttpRespo
         engine::log("SDK::Icon not saved: the game's name is not a plain file name");
         return;
     }
-    engine::Ptr<engine::Image> image = engine::Image::create();
-    bool decoded = image->initWithImageData(response->getResponseData());
     std::string fileName = name + ".png";
     std::string path = writablePath() + fileName;
     engine::log("name == %s", fileName.c_str());
     engine::log("image saved writable path %s", path.c_str());
-    bool saved = decoded && saveIcon(*image, path);
-    engine::log(saved ? "Image saved successfully" : "Image saved unsuccessfully");
+    const std::string& bytes = response->getResponseData();
+    if (!isDecodableIcon(bytes)) {
+        engine::log("Image saved unsuccessfully");
+        return;
+    }
+    // Decoding and encoding a store icon takes tens of milliseconds: off the frame loop.
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_TIF);
+    engine::BackgroundWriter::getInstance()->post(path, [bytes, path](engine::BackgroundWriter::Report& report) {
+        bool saved = saveIcon(bytes, path, report);
+        if (!saved) report.fail();
+        report.line(saved ? "Image saved successfully" : "Image saved unsuccessfully");
+    });
 }

@@ -28,6 +28,7 @@
 #include "TovlaHTTPServiceX.h"
 #include "TovlaPrivacyPolicyX.h"
 #include "TovlaReachabilityX.h"
+#include "engine/BackgroundWriter.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/HttpClient.h"
@@ -127,7 +128,7 @@ protected:
             if (child == 0) {
                 close(acks[0]);
                 for (int n = base + 1;; ++n) {
-                    store.write(n);
+                    durably(store.write, n);
                     if (::write(acks[1], &n, sizeof n) != sizeof n) _exit(3);
                 }
             }
@@ -181,13 +182,20 @@ protected:
         EXPECT_GT(t.cutMidWrite, 0);
     }
 
+    // The write, and the wait until the background writer has it on disk:
+    // only then does the version count as done.
+    static void durably(const std::function<void(int)>& write, int n) {
+        write(n);
+        engine::BackgroundWriter::getInstance()->waitForPending();
+    }
+
     // How long a write takes here (the middle of five, versions 1 to 5), so the
     // kills can spread over a few of them.
     static Millis typicalWrite(const std::function<void(int)>& write) {
         std::vector<Millis> times;
         for (int n = 1; n <= 5; ++n) {
             auto start = std::chrono::steady_clock::now();
-            write(n);
+            durably(write, n);
             times.push_back(std::chrono::steady_clock::now() - start);
         }
         std::sort(times.begin(), times.end());
@@ -223,7 +231,7 @@ TEST_F(DurableWriteKillTest, SettingsFlush) {
     store.startFrom = [](int onDisk) { return onDisk; };
     store.temporaryMark = std::string(engine::Settings::kFileName) + ".tmp-";
     Millis one = typicalWrite(store.write);
-    store.write(0);
+    durably(store.write, 0);
     expectAllSurvived("settings", killRepeatedly(store, spreadOver(one)));
 }
 
@@ -263,7 +271,7 @@ TEST_F(DurableWriteKillTest, ServerDocumentCache) {
     store.startFrom = [](int onDisk) { return onDisk; };
     store.temporaryMark = "ads.data.tmp";
     Millis one = typicalWrite(store.write);
-    store.write(0);
+    durably(store.write, 0);
     expectAllSurvived("ads.data", killRepeatedly(store, spreadOver(one)));
 }
 
@@ -315,7 +323,7 @@ TEST_F(DurableWriteKillTest, DownloadedIcon) {
     store.startFrom = [](int onDisk) { return onDisk; };
     store.temporaryMark = ".png.tmp";
     Millis one = typicalWrite(store.write);
-    store.write(0);
+    durably(store.write, 0);
     ASSERT_EQ(engine::HttpClient::getInstance()->getPendingCount(), 0u);
     expectAllSurvived("icon", killRepeatedly(store, spreadOver(one)));
     std::remove(scratch.c_str());

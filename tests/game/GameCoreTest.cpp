@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <csignal>
+#include <cstdio>
+#include <mutex>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +11,7 @@
 #include "GameFixture.h"
 #include "GameManager.h"
 #include "engine/Log.h"
+#include "engine/BackgroundWriter.h"
 #include "engine/Settings.h"
 
 namespace {
@@ -63,6 +67,42 @@ TEST_F(FileOperationTest, SavedTextReadsBackUnchangedAndASecondSaveReplaces) {
     EXPECT_EQ(FileOperation::readFile(), "{}");
 }
 
+// While the writer is still busy the saved document is read from memory; once
+// written, a change made to the file outside is what reads back.
+TEST_F(FileOperationTest, ADocumentNotYetOnDiskReadsBackFromMemory) {
+    FileOperation::saveToFile("old document");
+    ASSERT_TRUE(engine::BackgroundWriter::getInstance()->waitForPending());
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool entered = false, open = false;
+    engine::BackgroundWriter::getInstance()->post("", [&](engine::BackgroundWriter::Report&) {
+        std::unique_lock<std::mutex> lock(mutex);
+        entered = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return open; });
+    });
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return entered; });
+    }
+    engine::LogCapture quiet;
+    FileOperation::saveToFile("new document");
+    EXPECT_EQ(FileOperation::readFile(), "new document");
+    EXPECT_EQ(engine::FileUtils::getInstance()->getFileData(FileOperation::getFilePath()), "old document");
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        open = true;
+        changed.notify_all();
+    }
+    ASSERT_TRUE(engine::BackgroundWriter::getInstance()->waitForPending());
+    EXPECT_EQ(engine::FileUtils::getInstance()->getFileData(FileOperation::getFilePath()), "new document");
+    std::FILE* f = std::fopen(FileOperation::getFilePath().c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("edited outside", f);
+    std::fclose(f);
+    EXPECT_EQ(FileOperation::readFile(), "edited outside");
+}
+
 TEST_F(FileOperationTest, MissingCacheFallsBackToTheSampleWithItsLogLine) {
     engine::LogCapture log;
     std::string content = FileOperation::readFile();
@@ -83,6 +123,7 @@ TEST_F(FileOperationTest, UnwritableDirectoryLogsAndWritesNothing) {
     engine::FileUtils::getInstance()->setWritablePath(blocker + "/sub");  // a path below a plain file
     engine::LogCapture log;
     FileOperation::saveToFile("x");
+    EXPECT_FALSE(engine::BackgroundWriter::getInstance()->waitForPending()) << "the writer reports the failure";
     EXPECT_TRUE(log.contains("can not create file " + blocker + "/sub/ads.data"));
 }
 
@@ -91,6 +132,7 @@ TEST_F(FileOperationTest, KilledWritesLeaveAWholeDocument) {
     const std::string oldDoc(200000, 'a');
     const std::string newDoc(300000, 'b');
     FileOperation::saveToFile(oldDoc);
+    ASSERT_TRUE(engine::BackgroundWriter::getInstance()->waitForPending());
     for (int round = 0; round < 20; ++round) {
         pid_t child = fork();
         ASSERT_GE(child, 0);

@@ -138,7 +138,8 @@ TEST_F(PrivacyPolicyTest, AcceptStoresAndFlushesTheKeyBeforeSlidingOut) {
     ASSERT_EQ(panel->getPosition(), engine::Vec2(0, 0));
 
     tap(panel->getAcceptButton());
-    // On disk at once, before the slide-out has moved anything.
+    // Flushed at once, before the slide-out has moved anything: on disk once the writer is done.
+    ASSERT_TRUE(engine::Settings::getInstance()->waitForFlushes());
     EXPECT_NE(storedFile().find("\"TovlaPrivacyPolicy\": true"), std::string::npos) << storedFile();
     EXPECT_EQ(panel->getPosition(), engine::Vec2(0, 0));
     engine::Settings::getInstance()->reload();

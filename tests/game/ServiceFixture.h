@@ -18,6 +18,7 @@
 #include "TempDir.h"
 #include "TovlaHTTPServiceX.h"
 #include "TovlaReachabilityX.h"
+#include "engine/BackgroundWriter.h"
 #include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
@@ -196,8 +197,14 @@ protected:
         return lastPath_;
     }
 
-    void writeCache(const std::string& text) const { writable_.write("ads.data", text); }
-    std::string cache() const { return writable_.read("ads.data"); }
+    void writeCache(const std::string& text) const {
+        engine::BackgroundWriter::getInstance()->waitForPending();
+        writable_.write("ads.data", text);
+    }
+    std::string cache() const {
+        engine::BackgroundWriter::getInstance()->waitForPending();
+        return writable_.read("ads.data");
+    }
     void writeSample(const std::string& text) const { resources_.write("SampleJson.txt", text); }
 
     bool pumpUntil(const std::function<bool()>& done) {
@@ -212,9 +219,12 @@ protected:
         service_->makeGameImplementationCall("key-0001", email, token);
         return pumpUntil([this] { return delegate_.calls.size() >= 2; });
     }
-    // Frames until every transfer (icon downloads included) has been answered.
+    // Frames until every transfer (icon downloads included) has been answered
+    // and the files they brought are written.
     bool settle() {
-        return pumpUntil([] { return engine::HttpClient::getInstance()->getPendingCount() == 0; });
+        bool answered = pumpUntil([] { return engine::HttpClient::getInstance()->getPendingCount() == 0; });
+        engine::BackgroundWriter::getInstance()->waitForPending();
+        return answered;
     }
 
     TempDir writable_;

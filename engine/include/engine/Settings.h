@@ -2,11 +2,15 @@
 // The game's key-value store: booleans, integers, floats, doubles and strings by key.
 //
 // Values live in memory: a set is seen by the next get at once, and a get never
-// touches the disk once the store is loaded. flush() makes them durable in
-// "<writable path>UserDefault.json", one JSON object of key to value. It writes a
-// temporary file beside it, fsyncs it, renames it over the old file and fsyncs the
-// directory, so a flushed value survives a crash and no reader ever sees a
-// half-written file. A flush that fails logs why and leaves the old file as it was.
+// touches the disk once the store is loaded. flush() takes a copy of the values
+// and has the background writer make it durable in "<writable path>UserDefault.json",
+// one JSON object of key to value: a temporary file beside it, fsynced, renamed over
+// the old file, then the directory fsynced, so a flushed value survives a crash and
+// no reader ever sees a half-written file. The frame loop never waits for the disk:
+// fsync on a phone's flash takes tens of milliseconds. Flushes land in the order
+// made; waitForFlushes() returns once every one made so far is on disk. A flush
+// that fails logs why (on the main thread, at the next frame or in the wait) and
+// leaves the old file as it was.
 //
 // The file is loaded on first use, from the writable path of that moment. A file
 // that cannot be parsed, or holds something other than a JSON object, is renamed to
@@ -46,9 +50,14 @@ public:
     void setDoubleForKey(const std::string& key, double value);
     void setStringForKey(const std::string& key, const std::string& value);
 
-    // Writes every value to the file; false (with a log line) when that failed.
+    // Queues the writing of every value to the file; false (with a log line) when
+    // the values could not be encoded, and nothing is queued.
     bool flush();
-    // Drops the values in memory and loads the file from the current writable path.
+    // Blocks until every flush made so far is on disk (with every other background
+    // write); false when one of them failed since the last wait.
+    bool waitForFlushes();
+    // Waits for the flushes, drops the values in memory and loads the file from the
+    // current writable path.
     void reload();
     // The file the store was loaded from and flushes to.
     const std::string& getFilePath();
