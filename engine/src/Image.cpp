@@ -172,7 +172,7 @@ Sint64 stringSeek(SDL_RWops* context, Sint64 offset, int whence) {
     return SDL_SetError("an in-memory PNG is written front to back");
 }
 
-bool encodePng(SDL_Surface* surface, std::string& png) {
+bool encodeInto(SDL_Surface* surface, std::string& png) {
     SDL_RWops* out = SDL_AllocRW();
     if (!out) return false;
     out->type = SDL_RWOPS_UNKNOWN;
@@ -327,25 +327,28 @@ bool Image::saveToFile(const std::string& path, Channels channels) const {
     return savePng(surface_, path, withAlpha);
 }
 
+std::optional<std::string> Image::encodePng(SDL_Surface* surface, bool withAlpha) {
+    // The PNG writer picks its colour type from the surface: RGB24 → RGB, ABGR8888 → RGBA.
+    SDL_Surface* out = SDL_ConvertSurfaceFormat(surface, withAlpha ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_RGB24, 0);
+    if (!out) return std::nullopt;
+    std::string png;
+    bool ok = encodeInto(out, png);
+    SDL_FreeSurface(out);
+    if (!ok) return std::nullopt;
+    return png;
+}
+
 bool Image::savePng(SDL_Surface* surface, const std::string& path, bool withAlpha) {
     if (!surface) {
         log("Image: nothing to save to %s", path.c_str());
         return false;
     }
-    // The PNG writer picks its colour type from the surface: RGB24 → RGB, ABGR8888 → RGBA.
-    SDL_Surface* out = SDL_ConvertSurfaceFormat(surface, withAlpha ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_RGB24, 0);
-    if (!out) {
-        log("Image: cannot prepare %s: %s", path.c_str(), SDL_GetError());
-        return false;
-    }
-    std::string png;
-    bool ok = encodePng(out, png);
-    SDL_FreeSurface(out);
-    if (!ok) {
+    std::optional<std::string> png = encodePng(surface, withAlpha);
+    if (!png) {
         log("Image: cannot encode %s: %s", path.c_str(), IMG_GetError());
         return false;
     }
-    if (int error = writeWholeFile(path, png)) {
+    if (int error = writeWholeFile(path, *png)) {
         log("Image: cannot write %s: %s", path.c_str(), std::strerror(error));
         return false;
     }

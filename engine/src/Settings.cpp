@@ -14,6 +14,7 @@
 
 #include "engine/BackgroundWriter.h"
 #include "engine/Clock.h"
+#include "engine/DurableFile.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
@@ -32,61 +33,19 @@ std::string formatted(const char* format, ...) {
     return buffer;
 }
 
-// Reports which step of saving failed, with its errno.
-bool failed(BackgroundWriter::Report& report, const std::string& path, const char* step, int error) {
-    report.line(formatted("Settings: could not save %s: %s failed (%s); the saved file is unchanged", path.c_str(),
-                          step, std::strerror(error)));
-    report.fail();
-    return false;
-}
-
-bool writeAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Temporary file, fsync, rename over `path`, fsync of the directory. On the writer's thread.
+// Puts the encoded store on disk. On the writer's thread.
 bool replaceFile(const std::string& path, const std::string& data, BackgroundWriter::Report& report) {
-    std::string temp = path + ".tmp-XXXXXX";
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return failed(report, path, "creating a temporary file", errno);
-
-    const char* step = nullptr;
-    if (!writeAll(fd, data)) step = "writing";
-    else if (::fsync(fd) != 0) step = "syncing";
-    int error = errno;
-    if (::close(fd) != 0 && !step) {
-        step = "closing";
-        error = errno;
-    }
-    if (!step && ::rename(temp.c_str(), path.c_str()) != 0) {
-        step = "renaming";
-        error = errno;
-    }
-    if (step) {
-        ::unlink(temp.c_str());
-        return failed(report, path, step, error);
-    }
-
-    std::string dir = fs::path(path).parent_path().string();
-    int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    bool synced = dirFd >= 0 && ::fsync(dirFd) == 0;
-    error = errno;
-    if (dirFd >= 0) ::close(dirFd);
-    if (!synced) {
+    DurableWrite result = replaceFileDurably(path, data);
+    if (result.ok) return true;
+    if (result.replaced)
         report.line(formatted("Settings: %s was replaced but its directory could not be synced (%s); it may not "
                               "survive a crash",
-                              path.c_str(), std::strerror(error)));
-        report.fail();
-        return false;
-    }
-    return true;
+                              path.c_str(), std::strerror(result.error)));
+    else
+        report.line(formatted("Settings: could not save %s: %s failed (%s); the saved file is unchanged", path.c_str(),
+                              result.failedStep, std::strerror(result.error)));
+    report.fail();
+    return false;
 }
 
 // Reads the whole file; false when it cannot be read, with `missing` set when it is not there.

@@ -1,5 +1,5 @@
-// The settings store when its directory fails it: the flush reports the
-// failure in the log, the saved file stays as it was, the values stay in
+// The settings store when its directory fails it: the write behind the flush
+// reports the failure in the log and to the wait for flushes, the saved file stays as it was, the values stay in
 // memory, and the first flush after the fault has gone saves them all.
 
 #include <gtest/gtest.h>
@@ -82,6 +82,7 @@ TEST_F(SettingsFaultTest, AFailedFlushKeepsTheFileAndTheValuesAndTheNextFlushSav
         settings().reload();
         settings().setStringForKey("progress", "old");
         ASSERT_TRUE(settings().flush());
+        ASSERT_TRUE(settings().waitForFlushes());
         const std::string before = dir.read(Settings::kFileName);
 
         settings().setStringForKey("progress", std::string(200, 'n'));
@@ -90,7 +91,8 @@ TEST_F(SettingsFaultTest, AFailedFlushKeepsTheFileAndTheValuesAndTheNextFlushSav
         std::function<void()> lift = c.inject(dir);
         {
             LogCapture log;
-            EXPECT_FALSE(settings().flush());
+            EXPECT_TRUE(settings().flush()) << "the values are encoded; the write fails later";
+            EXPECT_FALSE(settings().waitForFlushes());
             EXPECT_TRUE(log.contains("could not save " + settings().getFilePath())) << ::testing::PrintToString(log.lines());
         }
         if (c.keepsOldFile) {
@@ -103,6 +105,7 @@ TEST_F(SettingsFaultTest, AFailedFlushKeepsTheFileAndTheValuesAndTheNextFlushSav
 
         lift();
         EXPECT_TRUE(settings().flush());
+        EXPECT_TRUE(settings().waitForFlushes());
         settings().reload();
         EXPECT_EQ(settings().getStringForKey("progress"), std::string(200, 'n'));
         EXPECT_TRUE(settings().getBoolForKey("accepted", false));

@@ -2,14 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -17,6 +16,7 @@
 #include "FileOperation.h"
 #include "TovlaReachabilityX.h"
 #include "engine/BackgroundWriter.h"
+#include "engine/DurableFile.h"
 #include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
 #include "engine/Image.h"
@@ -135,9 +135,9 @@ bool isDecodableIcon(const std::string& bytes) {
     return true;
 }
 
-// Decodes the downloaded bytes and saves them as an RGB PNG through a
-// temporary file, fsynced, then renamed, so a failed save leaves any earlier
-// icon whole. On the writer's thread: SDL keeps its error text per thread.
+// Decodes the downloaded bytes and saves them as an RGB PNG, replacing any
+// earlier icon only once the new one is whole on disk. On the writer's
+// thread: SDL keeps its error text per thread.
 bool saveIcon(const std::string& bytes, const std::string& path, engine::BackgroundWriter::Report& report) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* decoded = rw ? IMG_Load_RW(rw, 1) : nullptr;
@@ -145,22 +145,15 @@ bool saveIcon(const std::string& bytes, const std::string& path, engine::Backgro
         report.line(std::string("Image: cannot decode the picture: ") + IMG_GetError());
         return false;
     }
-    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGB24, 0);
+    std::optional<std::string> png = engine::Image::encodePng(decoded, false);
     SDL_FreeSurface(decoded);
-    if (!rgb) {
-        report.line(std::string("Image: cannot prepare ") + path + ": " + SDL_GetError());
+    if (!png) {
+        report.line("Image: cannot encode " + path + ": " + IMG_GetError());
         return false;
     }
-    std::string temp = path + ".tmp";
-    bool written = IMG_SavePNG(rgb, temp.c_str()) == 0;
-    if (!written) report.line("Image: cannot write " + temp + ": " + IMG_GetError());
-    SDL_FreeSurface(rgb);
-    int fd = written ? ::open(temp.c_str(), O_RDONLY | O_CLOEXEC) : -1;
-    bool synced = fd >= 0 && ::fsync(fd) == 0;
-    if (fd >= 0) ::close(fd);
-    if (synced && std::rename(temp.c_str(), path.c_str()) == 0) return true;
-    std::remove(temp.c_str());
-    return false;
+    engine::DurableWrite written = engine::replaceFileDurably(path, *png, path + ".tmp");
+    if (!written.ok) report.line("Image: cannot write " + path + ": " + written.describe());
+    return written.ok;
 }
 
 }  // namespace

@@ -133,11 +133,13 @@ protected:
         std::string text = "{";
         for (const auto& v : GetParam()) text += std::string(text.size() > 1 ? "," : "") + "\"" + v.key + "\":" + v.json;
         text += "}";
+        settings().waitForFlushes();
         std::ofstream(settings().getFilePath()) << text;
         settings().reload();
     }
     // The file as the next launch reads it.
     static json_t* storedValue(const char* key) {
+        settings().waitForFlushes();
         json_error_t error;
         json_t* root = json_load_file(settings().getFilePath().c_str(), 0, &error);
         json_t* value = json_incref(json_object_get(root, key));

@@ -23,6 +23,7 @@
 #include "TovlaHTTPServiceX.h"
 #include "TovlaPrivacyPolicyX.h"
 #include "WritableFaults.h"
+#include "engine/BackgroundWriter.h"
 #include "engine/HttpClient.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
@@ -102,6 +103,8 @@ protected:
         }
         return found;
     }
+    // Files reach the disk on the background writer: waits for it and takes its log lines.
+    static void settle() { engine::BackgroundWriter::getInstance()->waitForPending(); }
     bool logged(const std::string& text) const { return log_->contains(text); }
     std::string logText() const { return ::testing::PrintToString(log_->lines()); }
 
@@ -138,6 +141,7 @@ private:
 TEST_P(WritableDirectoryFaultTest, AFirstLaunchPlaysAndItsSettingsAreSavedOnceTheDirectoryWorks) {
     inject();
     launch();
+    settle();
     EXPECT_TRUE(logged("Settings: could not save " + settings().getFilePath())) << logText();
     // A first flush small enough to fit under the part-way limit gets through whole.
     const std::string saved = savedSettings();
@@ -161,11 +165,13 @@ TEST_P(WritableDirectoryFaultTest, AFirstLaunchPlaysAndItsSettingsAreSavedOnceTh
 
 TEST_P(WritableDirectoryFaultTest, ADailyBonusGrantIsKeptAndTheNextMenuVisitSavesIt) {
     launch();
+    settle();
     const std::string before = savedSettings();
     ASSERT_NE(before.find(DailyBonus::kLastOpenedKey), std::string::npos) << before;
     clock().advance(kDay);
     inject();
     relaunch();
+    settle();
 
     // Granted and shown, though not saved.
     const auto& rewards = DailyBonus::dailyLoginBouns()->getBonusItemsList();
@@ -203,6 +209,7 @@ TEST_P(WritableDirectoryFaultTest, ADailyBonusGrantIsKeptAndTheNextMenuVisitSave
 TEST_P(WritableDirectoryFaultTest, ThePrivacyAcceptHoldsForTheRunAndTheNextSaveKeepsIt) {
     launch();
     frames(1);
+    settle();
     const std::string before = savedSettings();
     TovlaPrivacyPolicyX::showPrivacyPolicy(running());
     auto* panel = first<TovlaPrivacyPolicyX>(running());
@@ -211,6 +218,7 @@ TEST_P(WritableDirectoryFaultTest, ThePrivacyAcceptHoldsForTheRunAndTheNextSaveK
 
     inject();
     panel->okayBtnCallback(nullptr);
+    settle();
     EXPECT_TRUE(logged("Settings: could not save")) << logText();
     EXPECT_EQ(savedSettings(), before);
     EXPECT_EQ(temporaries(), std::vector<std::string>{});
@@ -234,10 +242,12 @@ TEST_P(WritableDirectoryFaultTest, TheServerDocumentCacheKeepsTheLastDocument) {
     const std::string last = R"({"adPlacementPriorities":[],"crossPromo":{"crossPromoDetails":[]},"note":"last"})";
     const std::string next = R"({"adPlacementPriorities":[],"crossPromo":{"crossPromoDetails":[]},"note":"next"})";
     FileOperation::saveToFile(last);
+    settle();
     ASSERT_EQ(fileBytes("ads.data"), last);
 
     inject();
     FileOperation::saveToFile(next);
+    settle();
     EXPECT_TRUE(logged("can not create file " + FileOperation::getFilePath())) << logText();
     EXPECT_EQ(fileBytes("ads.data"), last);
     EXPECT_EQ(temporaries(), std::vector<std::string>{});
@@ -248,6 +258,7 @@ TEST_P(WritableDirectoryFaultTest, TheServerDocumentCacheKeepsTheLastDocument) {
 
     lift();
     FileOperation::saveToFile(next);
+    settle();
     EXPECT_EQ(fileBytes("ads.data"), next);
 }
 
@@ -288,6 +299,7 @@ TEST_P(WritableDirectoryFaultTest, ADownloadedIconThatCannotBeSavedLeavesTheEarl
             if (engine::HttpClient::getInstance()->getPendingCount() > 0) SDL_Delay(1);
         }
         ASSERT_EQ(engine::HttpClient::getInstance()->getPendingCount(), 0u);
+        settle();
     };
     const std::string icon = dataDir() + "/Puzzle Party.png";
     download();

@@ -51,6 +51,10 @@ public:
     // Writes a PNG with three channels (alpha dropped) or four.
     bool saveToFile(const std::string& path, Channels channels = Channels::Auto) const;
     static bool savePng(SDL_Surface* surface, const std::string& path, bool withAlpha);
+    // The bytes of a PNG of the pixels, three channels or four; nothing when
+    // they cannot be encoded (SDL's error text says why). Logs nothing, so it
+    // may run on another thread.
+    static std::optional<std::string> encodePng(SDL_Surface* surface, bool withAlpha);
 
     // The format the bytes start with.
     static Format detectFormat(std::string_view bytes);
