@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "BuildSettings.h"
 #include "DailyBonus.h"
@@ -81,7 +82,11 @@ FirstScreenPictures::FirstScreenPictures() {
     files->setResourceDirectory(GameApplication::kResourceDirectory);
     for (const char* name : MainMenuScene::kFirstFramePictures)
         if (files->isFileExist(name)) pictures_.push_back({name, files->fullPathForFilename(name), nullptr});
-    worker_ = std::thread([this] { decodeAll(); });
+    try {
+        worker_ = std::thread([this] { decodeAll(); });
+    } catch (const std::system_error&) {
+        pictures_.clear();  // the launch decodes them itself
+    }
 }
 
 FirstScreenPictures::~FirstScreenPictures() {
