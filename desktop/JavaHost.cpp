@@ -36,7 +36,7 @@ std::string joined(const std::vector<std::string>& items, const char* separator)
 
 JNIEnv* JavaHost::env() { return engine::getEnv(); }
 
-bool JavaHost::start(const Options& options, const std::string& gameLibrary, std::string& error) {
+bool JavaHost::startVm(std::string& error) {
     std::string classPath = std::string("-Djava.class.path=") + VELLORIA_HOST_CLASSES;
     std::string headless = "-Djava.awt.headless=true";
     JavaVMOption vmOptions[] = {{classPath.data(), nullptr}, {headless.data(), nullptr}};
@@ -70,6 +70,10 @@ bool JavaHost::start(const Options& options, const std::string& gameLibrary, std
     env->DeleteLocalRef(runtime);
     // The engine learns the VM from the library's JNI_OnLoad; until then it is set here.
     engine::setJavaVM(vm_);
+    return true;
+}
+
+bool JavaHost::configure(const Options& options, const std::string& gameLibrary, std::string& error) {
     bool configured = engine::jni::callStaticBoolean(
         kRuntime, "configure", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;ZLjava/lang/String;)Z",
         options.traceFile.empty() ? nullptr : options.traceFile.c_str(), options.dataDir, options.ads, options.network,

@@ -14,9 +14,11 @@ struct Options;
 
 class JavaHost {
 public:
-    // Creates the JVM, configures the host and has it load the game library
-    // (the very file this process runs, so its JNI_OnLoad runs once).
-    bool start(const Options& options, const std::string& gameLibrary, std::string& error);
+    // Creates the JVM with the host classes and the launcher's natives.
+    bool startVm(std::string& error);
+    // Then configures the host and has it load the game library (the very
+    // file this process runs, so its JNI_OnLoad runs once).
+    bool configure(const Options& options, const std::string& gameLibrary, std::string& error);
     void stop();
 
     void setGameTime(double seconds);

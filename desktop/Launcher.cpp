@@ -23,6 +23,7 @@
 #include "Script.h"
 #include "ScriptRunner.h"
 #include "CrossPromoX.h"
+#include "GameApplication.h"
 #include "GameManager.h"
 #include "MainMenuScene.h"
 #include "TovlaGRPServer.h"
@@ -264,7 +265,12 @@ int Launcher::run() {
     if (headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::string library = gameLibraryPath();
     std::string error;
-    if (!host_.start(options_, library, error)) {
+    // The JVM takes longer to start than the first screen's pictures to decode.
+    FirstScreenPictures firstPictures;
+    bool vmStarted = host_.startVm(error);
+    // Before the host runs anything that may log: the worker may log too.
+    firstPictures.handOver();
+    if (!vmStarted || !host_.configure(options_, library, error)) {
         std::fprintf(stderr, "velloria: %s\n", error.c_str());
         return 1;
     }

@@ -1,5 +1,9 @@
 #include "GameApplication.h"
 
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
 #include "BuildSettings.h"
 #include "DailyBonus.h"
 #include "GameManager.h"
@@ -11,6 +15,17 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Scene.h"
+#include "engine/TextureCache.h"
+
+namespace {
+
+// Made with new rather than create(): the autorelease pool belongs to the main thread.
+class WorkerImage final : public engine::Image {
+public:
+    WorkerImage() = default;
+};
+
+}  // namespace
 
 GameApplication::GameApplication() {
     // The first access builds the catalogue and the player record.
@@ -19,7 +34,7 @@ GameApplication::GameApplication() {
 
 bool GameApplication::applicationDidFinishLaunching() {
     auto* director = engine::Director::getInstance();
-    engine::FileUtils::getInstance()->setResourceDirectory("Images");
+    engine::FileUtils::getInstance()->setResourceDirectory(kResourceDirectory);
     director->setOpenGLView(engine::GLView::sharedOpenGLView());
     // A picture 1024 pixels high fills the screen's height on every device.
     director->setContentScaleFactor(1024.0f / director->getOpenGLView()->getFrameSize().height);
@@ -63,4 +78,40 @@ void GameApplication::applicationDidEnterBackground() {
 void GameApplication::applicationWillEnterForeground() {
     engine::Director::getInstance()->resume();
     SoundManager::sharedSoundManager()->resumeBackgroundMusic();
+}
+
+FirstScreenPictures::FirstScreenPictures() {
+    auto* files = engine::FileUtils::getInstance();
+    files->setResourceDirectory(GameApplication::kResourceDirectory);
+    for (const char* name : MainMenuScene::kFirstFramePictures)
+        if (files->isFileExist(name)) pictures_.push_back({name, files->fullPathForFilename(name), nullptr});
+    try {
+        worker_ = std::thread([this] { decodeAll(); });
+    } catch (const std::system_error&) {
+        pictures_.clear();  // the launch decodes them itself
+    }
+}
+
+FirstScreenPictures::~FirstScreenPictures() {
+    if (worker_.joinable()) worker_.join();
+}
+
+void FirstScreenPictures::decodeAll() {
+    for (Picture& picture : pictures_) {
+        std::ifstream in(picture.path, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        if (!in) continue;
+        engine::Ptr<engine::Image> image = engine::adopt<engine::Image>(new WorkerImage());
+        if (image->initWithImageData(bytes.view())) picture.image = image;
+    }
+}
+
+void FirstScreenPictures::handOver() {
+    if (!worker_.joinable()) return;
+    worker_.join();
+    auto* cache = engine::TextureCache::getInstance();
+    for (Picture& picture : pictures_)
+        if (picture.image) cache->addDecodedImage(picture.name, picture.image);
+    pictures_.clear();
 }

@@ -3,11 +3,19 @@
 // the background and back. Exactly one is made, on the first surface creation.
 
 #include <cstddef>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/Application.h"
+#include "engine/Image.h"
+#include "engine/Ref.h"
 
 class GameApplication : public engine::Application {
 public:
+    // Where the game's pictures are looked up first.
+    static constexpr const char* kResourceDirectory = "Images";
+
     GameApplication();
 
     bool applicationDidFinishLaunching() override;
@@ -20,4 +28,32 @@ private:
     static constexpr size_t kBonusDays = 6;
     // The reward list of the daily bonus: 18 items, three a day.
     static void seedDailyBonus();
+};
+
+// The first screen's pictures decoded on a worker thread while the host
+// starts, then handed to the texture cache on the main thread before the
+// launch builds the screen. The worker only reads files and decodes them; a
+// picture it could not decode is left to the launch, which tries again and
+// logs why.
+class FirstScreenPictures {
+public:
+    // Finds the files (the search paths must be set) and starts the worker.
+    FirstScreenPictures();
+    ~FirstScreenPictures();
+    FirstScreenPictures(const FirstScreenPictures&) = delete;
+    FirstScreenPictures& operator=(const FirstScreenPictures&) = delete;
+
+    // Waits for the worker and caches what it decoded; once.
+    void handOver();
+
+private:
+    struct Picture {
+        std::string name;
+        std::string path;
+        engine::Ptr<engine::Image> image;
+    };
+    void decodeAll();
+
+    std::vector<Picture> pictures_;
+    std::thread worker_;
 };

@@ -1,6 +1,7 @@
 #include "engine/HttpClient.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,6 +15,71 @@
 namespace engine {
 
 namespace {
+
+// libcurl, opened on the first request rather than linked: most runs send
+// none, and loading it with its TLS and protocol libraries at every start
+// would cost more than the rest of the game's libraries together.
+struct CurlLibrary {
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_slist_append) slist_append = nullptr;
+    decltype(&curl_slist_free_all) slist_free_all = nullptr;
+    decltype(&curl_multi_init) multi_init = nullptr;
+    decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&curl_multi_perform) multi_perform = nullptr;
+    decltype(&curl_multi_poll) multi_poll = nullptr;
+    decltype(&curl_multi_wakeup) multi_wakeup = nullptr;
+    decltype(&curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
+};
+
+template <class F>
+bool bindEntry(void* library, const char* name, F& entry) {
+    entry = reinterpret_cast<F>(dlsym(library, name));
+    return entry != nullptr;
+}
+
+// Null (with a log line, once) when the library or one of its entries is missing.
+const CurlLibrary* openCurl() {
+    static const CurlLibrary* opened = []() -> const CurlLibrary* {
+        void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);  // the soname of libcurl's ABI
+        if (!library) {
+            log("HttpClient: cannot load libcurl: %s", dlerror());
+            return nullptr;
+        }
+        static CurlLibrary c;
+        bool complete = bindEntry(library, "curl_global_init", c.global_init) &&
+                        bindEntry(library, "curl_easy_init", c.easy_init) &&
+                        bindEntry(library, "curl_easy_setopt", c.easy_setopt) &&
+                        bindEntry(library, "curl_easy_getinfo", c.easy_getinfo) &&
+                        bindEntry(library, "curl_easy_strerror", c.easy_strerror) &&
+                        bindEntry(library, "curl_easy_cleanup", c.easy_cleanup) &&
+                        bindEntry(library, "curl_slist_append", c.slist_append) &&
+                        bindEntry(library, "curl_slist_free_all", c.slist_free_all) &&
+                        bindEntry(library, "curl_multi_init", c.multi_init) &&
+                        bindEntry(library, "curl_multi_add_handle", c.multi_add_handle) &&
+                        bindEntry(library, "curl_multi_remove_handle", c.multi_remove_handle) &&
+                        bindEntry(library, "curl_multi_perform", c.multi_perform) &&
+                        bindEntry(library, "curl_multi_poll", c.multi_poll) &&
+                        bindEntry(library, "curl_multi_wakeup", c.multi_wakeup) &&
+                        bindEntry(library, "curl_multi_info_read", c.multi_info_read) &&
+                        bindEntry(library, "curl_multi_cleanup", c.multi_cleanup);
+        if (!complete) {
+            log("HttpClient: libcurl lacks an entry the client needs");
+            return nullptr;
+        }
+        return &c;
+    }();
+    return opened;
+}
+
+// Only where a worker runs, which needs the library opened.
+const CurlLibrary& curl() { return *openCurl(); }
 
 // A request as the worker sees it: copies taken on the main thread at send time.
 struct HttpJob {
@@ -40,10 +106,10 @@ std::string bodyLimitError(std::size_t limit) {
 // One easy handle with its options, header list and received body.
 class Transfer {
 public:
-    explicit Transfer(HttpJob job) : job_(std::move(job)), easy_(curl_easy_init()) {}
+    explicit Transfer(HttpJob job) : job_(std::move(job)), easy_(curl().easy_init()) {}
     ~Transfer() {
-        if (easy_) curl_easy_cleanup(easy_);
-        curl_slist_free_all(headers_);
+        if (easy_) curl().easy_cleanup(easy_);
+        curl().slist_free_all(headers_);
     }
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
@@ -54,7 +120,7 @@ public:
     bool configure() {
         if (!easy_) return false;
         for (const auto& line : job_.headers) {
-            curl_slist* grown = curl_slist_append(headers_, line.c_str());
+            curl_slist* grown = curl().slist_append(headers_, line.c_str());
             if (!grown) return false;
             headers_ = grown;
         }
@@ -85,11 +151,11 @@ public:
 
     HttpOutcome outcome(CURLcode result) {
         HttpOutcome o;
-        curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &o.code);
+        curl().easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &o.code);
         if (tooLarge_ || result == CURLE_FILESIZE_EXCEEDED) {
             o.error = bodyLimitError(job_.maxBodySize);
         } else if (result != CURLE_OK) {
-            o.error = error_[0] ? error_ : curl_easy_strerror(result);
+            o.error = error_[0] ? error_ : curl().easy_strerror(result);
         } else {
             o.succeeded = o.code >= 200 && o.code < 300;
             o.body = std::move(body_);
@@ -101,7 +167,7 @@ public:
 private:
     template <class T>
     bool set(CURLoption option, T value) {
-        return curl_easy_setopt(easy_, option, value) == CURLE_OK;
+        return curl().easy_setopt(easy_, option, value) == CURLE_OK;
     }
 
     // Without a length announced up front, the limit is enforced as the body arrives.
@@ -131,7 +197,8 @@ private:
 // in which transfers ended.
 class HttpWorker {
 public:
-    explicit HttpWorker(HttpClient* client) : client_(client), multi_(curl_multi_init()) {
+    explicit HttpWorker(HttpClient* client)
+        : client_(client), multi_(openCurl() ? curl().multi_init() : nullptr) {
         if (!multi_) return;
         try {
             thread_ = std::thread(&HttpWorker::run, this);
@@ -147,10 +214,10 @@ public:
                 std::lock_guard<std::mutex> lock(mutex_);
                 stopping_ = true;
             }
-            curl_multi_wakeup(multi_);
+            curl().multi_wakeup(multi_);
             thread_.join();
         }
-        if (multi_) curl_multi_cleanup(multi_);
+        if (multi_) curl().multi_cleanup(multi_);
     }
     HttpWorker(const HttpWorker&) = delete;
     HttpWorker& operator=(const HttpWorker&) = delete;
@@ -162,7 +229,7 @@ public:
             std::lock_guard<std::mutex> lock(mutex_);
             queued_.push_back(std::move(job));
         }
-        curl_multi_wakeup(multi_);
+        curl().multi_wakeup(multi_);
     }
 
 private:
@@ -179,17 +246,17 @@ private:
             }
             for (auto& job : jobs) start(std::move(job));
             int running = 0;
-            curl_multi_perform(multi_, &running);
+            curl().multi_perform(multi_, &running);
             collectFinished();
-            curl_multi_poll(multi_, nullptr, 0, kPollMilliseconds, nullptr);
+            curl().multi_poll(multi_, nullptr, 0, kPollMilliseconds, nullptr);
         }
-        for (auto& t : active_) curl_multi_remove_handle(multi_, t->easy());
+        for (auto& t : active_) curl().multi_remove_handle(multi_, t->easy());
         active_.clear();
     }
 
     void start(HttpJob job) {
         auto t = std::make_unique<Transfer>(std::move(job));
-        if (!t->configure() || curl_multi_add_handle(multi_, t->easy()) != CURLM_OK) {
+        if (!t->configure() || curl().multi_add_handle(multi_, t->easy()) != CURLM_OK) {
             client_->handOver(t->id(), failure("could not set up the transfer"));
             return;
         }
@@ -198,13 +265,13 @@ private:
 
     void collectFinished() {
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+        while (CURLMsg* msg = curl().multi_info_read(multi_, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             // The message dies with the handle's removal: copy it first.
             CURL* easy = msg->easy_handle;
             CURLcode result = msg->data.result;
             auto it = std::find_if(active_.begin(), active_.end(), [easy](const auto& t) { return t->easy() == easy; });
-            curl_multi_remove_handle(multi_, easy);
+            curl().multi_remove_handle(multi_, easy);
             if (it == active_.end()) continue;
             client_->handOver((*it)->id(), (*it)->outcome(result));
             active_.erase(it);
@@ -227,7 +294,7 @@ HttpClient* HttpClient::getInstance() {
 }
 
 HttpClient::HttpClient() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
+    if (openCurl()) curl().global_init(CURL_GLOBAL_DEFAULT);
     // Registered after the TLS library's own exit handlers, so it runs before them.
     std::atexit(&HttpClient::stopAtExit);
 }

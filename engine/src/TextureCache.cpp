@@ -30,7 +30,20 @@ Texture2D* TextureCache::addImage(const std::string& name) {
         log("TextureCache: cannot load picture %s", name.c_str());
         return nullptr;
     }
-    Texture2D* texture = Texture2D::createWithSurface(image->takeSurface(), name);
+    return cacheFileTexture(path, name, image);
+}
+
+Texture2D* TextureCache::addDecodedImage(const std::string& name, Image* decoded) {
+    std::string path = FileUtils::getInstance()->fullPathForFilename(name);
+    if (path.empty()) return nullptr;
+    if (auto it = textures_.find(path); it != textures_.end()) return it->second.texture.get();
+    if (!decoded || !decoded->getSurface()) return nullptr;
+    ++decodes_;
+    return cacheFileTexture(path, name, decoded);
+}
+
+Texture2D* TextureCache::cacheFileTexture(const std::string& path, const std::string& name, Image* decoded) {
+    Texture2D* texture = Texture2D::createWithSurface(decoded->takeSurface(), name);
     if (!texture) return nullptr;
     textures_[path] = {texture, true};
     return texture;

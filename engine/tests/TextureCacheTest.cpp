@@ -114,6 +114,39 @@ TEST_F(TextureCacheTest, InMemoryPictureIsCachedUnderItsKey) {
     EXPECT_EQ(cache().addImage(nullptr, "icon:other"), nullptr);
 }
 
+TEST_F(TextureCacheTest, PictureDecodedAheadIsCachedAsIfItsFileWereLoadedNow) {
+    Ptr<Image> ahead = Image::create();
+    ASSERT_TRUE(ahead->initWithImageFile("a.png"));
+    unsigned long decodes = cache().getDecodeCount();
+    Ptr<Texture2D> tex = cache().addDecodedImage("a.png", ahead);
+    ASSERT_NE(tex, nullptr);
+    EXPECT_EQ(ahead->getSurface(), nullptr);  // the pixels moved into the texture
+    EXPECT_EQ(tex->getName(), "a.png");
+    EXPECT_EQ(cache().addImage("a.png"), tex.get());
+    EXPECT_EQ(cache().addImage("Images/a.png"), tex.get());
+    EXPECT_EQ(cache().getDecodeCount(), decodes + 1);
+
+    // File-backed: a reload decodes it again from the file.
+    writePicture("a.png", kBlue);
+    cache().reloadAllTextures();
+    EXPECT_EQ(pixelAt(tex->getSurface(), 0, 0), kBlue);
+}
+
+TEST_F(TextureCacheTest, PictureDecodedAheadGivesWayToACachedOneAndNeedsAFileAndPixels) {
+    Texture2D* cached = cache().addImage("a.png");
+    Ptr<Image> ahead = Image::create();
+    ASSERT_TRUE(ahead->initWithImageData(savePng(solid(3, 5, kBlue).get(), dir.file("m.png"))));
+    unsigned long decodes = cache().getDecodeCount();
+    EXPECT_EQ(cache().addDecodedImage("a.png", ahead), cached);
+    EXPECT_NE(ahead->getSurface(), nullptr);  // untouched: the cached one won
+    EXPECT_EQ(cache().addDecodedImage("missing.png", ahead), nullptr);
+    EXPECT_EQ(cache().addDecodedImage("b.png", nullptr), nullptr);
+    EXPECT_EQ(cache().addDecodedImage("b.png", Image::create()), nullptr);
+    EXPECT_EQ(cache().getTextureForKey("b.png"), nullptr);
+    EXPECT_EQ(cache().getTextureCount(), 1u);
+    EXPECT_EQ(cache().getDecodeCount(), decodes);
+}
+
 TEST_F(TextureCacheTest, ReloadDecodesEveryFileAgainInPlace) {
     Ptr<Texture2D> a = cache().addImage("a.png");
     Ptr<Image> image = Image::create();

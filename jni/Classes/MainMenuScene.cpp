@@ -51,7 +51,7 @@ bool MainMenuScene::init() {
     sound().playBackgroundMusic();
     // Started and paused, so that the sound button can resume it later.
     if (game().isSoundMuted) sound().pauseBackgroundMusic();
-    setBackground("0_MainMenuScene/background.png");
+    setBackground(kBackgroundPicture);
     setButtons();
     addLogo();
     background->runAction(
@@ -85,25 +85,25 @@ void MainMenuScene::scheduleReminder() {
 
 void MainMenuScene::setButtons() {
     float bw = backgroundSize.width, bh = backgroundSize.height;
-    auto* play = imageButton("0_MainMenuScene/button_play.png", [this](MenuItem*) { playButtonCallBack(); });
+    auto* play = imageButton(kPlayPicture, [this](MenuItem*) { playButtonCallBack(); });
     play->setPosition(0.5f * bw, 0.37f * bh);
     play->runAction(ActionsManager::getRepeatingScaleAction(0.3f, 0.9f, 1.0f));
 
     auto* feedback =
-        imageButton("0_MainMenuScene/button_feedback.png", [this](MenuItem*) { feedBackButtonCallBack(); });
+        imageButton(kFeedbackPicture, [this](MenuItem*) { feedBackButtonCallBack(); });
     feedback->setPosition(0.65f * bw, 0.135f * bh);
     feedback->setAnchorPoint({0.5f, 0.5f});
     feedback->runAction(ActionsManager::getRepeatingScaleAction(0.5f, 0.94f, 1.0f));
 
-    auto* moreFun = imageButton("0_MainMenuScene/button_morefun.png", [this](MenuItem*) { moreFunButtonCallBack(); });
+    auto* moreFun = imageButton(kMoreFunPicture, [this](MenuItem*) { moreFunButtonCallBack(); });
     moreFun->setPosition(0.35f * bw, 0.25f * bh);
     moreFun->runAction(ActionsManager::getRepeatingScaleAction(0.5f, 0.94f, 1.0f));
 
-    auto* privacy = imageButton("TovlaParentalControls/ppx_showBtn.png", [this](MenuItem*) { ppxBtnCalled(); });
+    auto* privacy = imageButton(kPrivacyPicture, [this](MenuItem*) { ppxBtnCalled(); });
     privacy->setPosition(0.75f * bw, 0.77f * bh);
     privacy->setScale(0.7f);
 
-    auto* dailyBonus = imageButton("Images/0_MainMenuScene/button_daily_dailybonus.png",
+    auto* dailyBonus = imageButton(kDailyBonusPicture,
                                    [this](MenuItem*) { onDailyBonusButtonButtonCallBack(); });
     dailyBonus->setPosition(moreFun->getPositionX(), 0.6f * dailyBonus->getContentSize().height);
     dailyBonus->runAction(ActionsManager::getRepeatingScaleAction(0.7f, 0.92f, 1.0f));
@@ -116,7 +116,7 @@ void MainMenuScene::setButtons() {
 
 void MainMenuScene::addLogo() {
     float bw = backgroundSize.width, bh = backgroundSize.height;
-    title = Picture::create("0_MainMenuScene/title.png");
+    title = Picture::create(kTitlePicture);
     title->setPosition(0.5f * bw, 0.65f * bh);
     title->setScale(0.9f);
     background->addChild(title, 11);

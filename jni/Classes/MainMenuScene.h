@@ -5,6 +5,8 @@
 // daily bonus, shows the congratulation when a reward was granted, and
 // schedules the daily reminder. The back key opens the exit dialog.
 
+#include <array>
+
 #include "BaseScene.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
@@ -16,6 +18,18 @@ class MainMenuScene : public BaseScene {
 public:
     static constexpr const char* kReminderMessage = "Collect your daily bonus NOW!";
     static constexpr int kReminderDelaySeconds = 86460;  // a day and a minute
+
+    static constexpr const char* kBackgroundPicture = "0_MainMenuScene/background.png";
+    static constexpr const char* kPlayPicture = "0_MainMenuScene/button_play.png";
+    static constexpr const char* kFeedbackPicture = "0_MainMenuScene/button_feedback.png";
+    static constexpr const char* kMoreFunPicture = "0_MainMenuScene/button_morefun.png";
+    static constexpr const char* kPrivacyPicture = "TovlaParentalControls/ppx_showBtn.png";
+    static constexpr const char* kDailyBonusPicture = "Images/0_MainMenuScene/button_daily_dailybonus.png";
+    static constexpr const char* kTitlePicture = "0_MainMenuScene/title.png";
+    // What the menu shows from its first frame: worth decoding ahead of the launch.
+    static constexpr std::array<const char*, 7> kFirstFramePictures = {
+        kBackgroundPicture, kPlayPicture,       kFeedbackPicture, kMoreFunPicture,
+        kPrivacyPicture,    kDailyBonusPicture, kTitlePicture};
 
     static engine::Scene* scene();
     static MainMenuScene* create();

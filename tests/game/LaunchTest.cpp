@@ -6,9 +6,11 @@
 
 #include "BuildSettings.h"
 #include "DailyBonus.h"
+#include "GameApplication.h"
 #include "HostRecorder.h"
 #include "MainMenuScene.h"
 #include "ScreenFixture.h"
+#include "engine/TextureCache.h"
 
 namespace {
 
@@ -35,6 +37,25 @@ TEST_F(LaunchTest, OpensOnTheMainMenuWhoseScreenNameGoesOutBeforeAnalyticsStarts
     ASSERT_LT(screen, static_cast<long>(calls.size()));
     ASSERT_LT(start, static_cast<long>(calls.size()));
     EXPECT_LT(screen, start);
+}
+
+TEST_F(LaunchTest, PicturesDecodedAheadAreTheTexturesTheMainMenuShows) {
+    auto* cache = engine::TextureCache::getInstance();
+    FirstScreenPictures ahead;
+    ahead.handOver();
+    std::vector<engine::Texture2D*> textures;
+    for (const char* name : MainMenuScene::kFirstFramePictures) {
+        textures.push_back(cache->getTextureForKey(name));
+        ASSERT_NE(textures.back(), nullptr) << name;
+    }
+    launch();
+    auto shown = all<engine::Sprite>(running());
+    for (size_t i = 0; i < textures.size(); ++i) {
+        SCOPED_TRACE(MainMenuScene::kFirstFramePictures[i]);
+        EXPECT_EQ(cache->getTextureForKey(MainMenuScene::kFirstFramePictures[i]), textures[i]);
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                                [&](engine::Sprite* s) { return s->getTexture() == textures[i]; }));
+    }
 }
 
 TEST_F(LaunchTest, SeedsTheBonusListWithHeelStrapAndDecorationForEachOfSixDays) {

@@ -25,6 +25,11 @@ public:
     // A texture for a picture already in memory, cached under `key`. The
     // image's pixels move into the texture. An existing key wins.
     Texture2D* addImage(Image* image, const std::string& key);
+    // A picture file decoded ahead of use (on a worker thread, say), cached as
+    // addImage(name) would have cached it: same key, name and reloading. The
+    // image's pixels move into the texture. An existing entry wins; null for
+    // a file not found or an image without pixels.
+    Texture2D* addDecodedImage(const std::string& name, Image* decoded);
     // A cached texture by key or file name; null when it is not cached.
     Texture2D* getTextureForKey(const std::string& key) const;
 
@@ -47,6 +52,7 @@ public:
 private:
     TextureCache() = default;
     std::string keyFor(const std::string& name) const;
+    Texture2D* cacheFileTexture(const std::string& path, const std::string& name, Image* decoded);
 
     struct Entry {
         Ptr<Texture2D> texture;

@@ -9,8 +9,16 @@ import java.util.PriorityQueue;
 final class CallbackQueue {
     private record Pending(double due, long order, HostCallback callback) {}
 
-    private final PriorityQueue<Pending> pending =
-            new PriorityQueue<>(Comparator.comparingDouble(Pending::due).thenComparingLong(Pending::order));
+    /** Due time first, then the order of queueing; a class of its own, as no call site needs bootstrapping. */
+    private static final class DueThenQueued implements Comparator<Pending> {
+        @Override
+        public int compare(Pending a, Pending b) {
+            int byDue = Double.compare(a.due(), b.due());
+            return byDue != 0 ? byDue : Long.compare(a.order(), b.order());
+        }
+    }
+
+    private final PriorityQueue<Pending> pending = new PriorityQueue<>(new DueThenQueued());
     private long queued;
 
     void add(double due, HostCallback callback) {

@@ -2,64 +2,60 @@ package com.velloria.host;
 
 import com.android.googleplayservices.GameCenter;
 import com.tovlasoft.AdNetworks.AdsHandler;
-import java.util.function.BiFunction;
 
-/** One call of a native method that the game exports, with what the trace records of it. */
+/**
+ * One call of a native method that the game exports, with what the trace records of it.
+ * Plain calls rather than lambdas: the first callbacks come during the game's
+ * launch, where bootstrapping call sites would cost more than the calls.
+ */
 final class HostCallback {
     final String cls;
     final String method;
     final String signature;
     final Object[] args;
-    private final Runnable call;
 
-    private HostCallback(String cls, String method, String signature, Runnable call, Object... args) {
+    private HostCallback(String cls, String method, String signature, Object... args) {
         this.cls = cls;
         this.method = method;
         this.signature = signature;
-        this.call = call;
         this.args = args;
     }
 
     static HostCallback signInStatus(int status) {
-        return new HostCallback("AdsHandler", "signInStatus", "(I)V", () -> AdsHandler.signInStatus(status), status);
+        return new HostCallback("AdsHandler", "signInStatus", "(I)V", status);
     }
 
     static HostCallback checkApplicationInstalled(int installed) {
-        return new HostCallback("AdsHandler", "checkApplicationInstalled", "(I)V",
-                () -> AdsHandler.checkApplicationInstalled(installed), installed);
+        return new HostCallback("AdsHandler", "checkApplicationInstalled", "(I)V", installed);
     }
 
     static HostCallback rewardUser() {
-        return new HostCallback("AdsHandler", "rewardUser", "()V", AdsHandler::rewardUser);
+        return new HostCallback("AdsHandler", "rewardUser", "()V");
     }
 
     static HostCallback showNativeMessageBox(String title, String message) {
-        return new HostCallback("AdsHandler", "showNativeMessageBox", "(Ljava/lang/String;Ljava/lang/String;)V",
-                () -> AdsHandler.showNativeMessageBox(title, message), title, message);
+        return new HostCallback("AdsHandler", "showNativeMessageBox", "(Ljava/lang/String;Ljava/lang/String;)V", title,
+                message);
     }
 
     static HostCallback bannerFailedToLoad(int network) {
-        return new HostCallback("AdsHandler", "bannerFailedToLoad", "(I)V",
-                () -> AdsHandler.bannerFailedToLoad(network), network);
+        return new HostCallback("AdsHandler", "bannerFailedToLoad", "(I)V", network);
     }
 
     static HostCallback bannerLoaded(int network) {
-        return new HostCallback("AdsHandler", "bannerLoaded", "(I)V", () -> AdsHandler.bannerLoaded(network), network);
+        return new HostCallback("AdsHandler", "bannerLoaded", "(I)V", network);
     }
 
     static HostCallback interstitialFailedToLoad(int network, String placement) {
-        return new HostCallback("AdsHandler", "interstitialFailedToLoad", "(ILjava/lang/String;)V",
-                () -> AdsHandler.interstitialFailedToLoad(network, placement), network, placement);
+        return new HostCallback("AdsHandler", "interstitialFailedToLoad", "(ILjava/lang/String;)V", network, placement);
     }
 
     static HostCallback interstitialReady(int network, String placement) {
-        return new HostCallback("AdsHandler", "interstitialReady", "(ILjava/lang/String;)V",
-                () -> AdsHandler.interstitialReady(network, placement), network, placement);
+        return new HostCallback("AdsHandler", "interstitialReady", "(ILjava/lang/String;)V", network, placement);
     }
 
     static HostCallback cloudDataReceived(int key, String data) {
-        return new HostCallback("GameCenter", "cloudDataReceived", "(ILjava/lang/String;)V",
-                () -> GameCenter.cloudDataReceived(key, data), key, data);
+        return new HostCallback("GameCenter", "cloudDataReceived", "(ILjava/lang/String;)V", key, data);
     }
 
     /**
@@ -77,10 +73,8 @@ final class HostCallback {
                 case "rewardUser" -> rest.isEmpty() ? rewardUser() : null;
                 case "bannerFailedToLoad" -> bannerFailedToLoad(Integer.parseInt(rest));
                 case "bannerLoaded" -> bannerLoaded(Integer.parseInt(rest));
-                case "showNativeMessageBox" -> twoTexts(rest, HostCallback::showNativeMessageBox);
-                case "interstitialFailedToLoad" -> numberAndText(rest, HostCallback::interstitialFailedToLoad);
-                case "interstitialReady" -> numberAndText(rest, HostCallback::interstitialReady);
-                case "cloudDataReceived" -> numberAndText(rest, HostCallback::cloudDataReceived);
+                case "showNativeMessageBox" -> twoTexts(rest);
+                case "interstitialFailedToLoad", "interstitialReady", "cloudDataReceived" -> numberAndText(name, rest);
                 default -> null;
             };
         } catch (NumberFormatException notANumber) {
@@ -88,14 +82,21 @@ final class HostCallback {
         }
     }
 
-    private static HostCallback twoTexts(String rest, BiFunction<String, String, HostCallback> make) {
+    private static HostCallback twoTexts(String rest) {
         String[] parts = rest.split("\\s+", 2);
-        return parts.length == 2 ? make.apply(parts[0], parts[1]) : null;
+        return parts.length == 2 ? showNativeMessageBox(parts[0], parts[1]) : null;
     }
 
-    private static HostCallback numberAndText(String rest, BiFunction<Integer, String, HostCallback> make) {
+    /** One of the callbacks that take a number and a text. */
+    private static HostCallback numberAndText(String name, String rest) {
         String[] parts = rest.split("\\s+", 2);
-        return parts.length == 2 ? make.apply(Integer.parseInt(parts[0]), parts[1]) : null;
+        if (parts.length != 2) return null;
+        int number = Integer.parseInt(parts[0]);
+        return switch (name) {
+            case "interstitialFailedToLoad" -> interstitialFailedToLoad(number, parts[1]);
+            case "interstitialReady" -> interstitialReady(number, parts[1]);
+            default -> cloudDataReceived(number, parts[1]);
+        };
     }
 
     /**
@@ -105,11 +106,33 @@ final class HostCallback {
      */
     void deliver() {
         try {
-            call.run();
+            call();
         } catch (UnsatisfiedLinkError notLoaded) {
             HostLog.line("host: callback " + cls + "." + method + " not delivered: the game library is not loaded");
         } catch (RuntimeException thrown) {
             HostLog.line("host: callback " + cls + "." + method + " threw " + thrown);
         }
+    }
+
+    private void call() {
+        switch (method) {
+            case "signInStatus" -> AdsHandler.signInStatus(number(0));
+            case "checkApplicationInstalled" -> AdsHandler.checkApplicationInstalled(number(0));
+            case "rewardUser" -> AdsHandler.rewardUser();
+            case "showNativeMessageBox" -> AdsHandler.showNativeMessageBox(text(0), text(1));
+            case "bannerFailedToLoad" -> AdsHandler.bannerFailedToLoad(number(0));
+            case "bannerLoaded" -> AdsHandler.bannerLoaded(number(0));
+            case "interstitialFailedToLoad" -> AdsHandler.interstitialFailedToLoad(number(0), text(1));
+            case "interstitialReady" -> AdsHandler.interstitialReady(number(0), text(1));
+            case "cloudDataReceived" -> GameCenter.cloudDataReceived(number(0), text(1));
+        }
+    }
+
+    private int number(int index) {
+        return (Integer) args[index];
+    }
+
+    private String text(int index) {
+        return (String) args[index];
     }
 }

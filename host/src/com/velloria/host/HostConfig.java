@@ -1,9 +1,8 @@
 package com.velloria.host;
 
 import java.nio.file.Path;
-import java.util.Arrays;
+import java.util.HashSet;
 import java.util.Set;
-import java.util.stream.Collectors;
 
 /** What the launcher sets at start. */
 record HostConfig(String traceFile, Path dataFolder, AdsMode ads, boolean networkOn, Set<String> installed) {
@@ -20,7 +19,11 @@ record HostConfig(String traceFile, Path dataFolder, AdsMode ads, boolean networ
     /** "pkg,pkg" with blanks around the names and empty names ignored. */
     static Set<String> packages(String list) {
         if (list == null) return Set.of();
-        return Arrays.stream(list.split(",")).map(String::trim).filter(s -> !s.isEmpty())
-                .collect(Collectors.toUnmodifiableSet());
+        Set<String> names = new HashSet<>();
+        for (String name : list.split(",")) {
+            String trimmed = name.trim();
+            if (!trimmed.isEmpty()) names.add(trimmed);
+        }
+        return Set.copyOf(names);
     }
 }
