@@ -1,5 +1,6 @@
 #include "engine/BackgroundWriter.h"
 
+#include <SDL.h>
 #include <pthread.h>
 
 #include <condition_variable>
@@ -124,7 +125,12 @@ void BackgroundWriter::post(const std::string& key, Job job) {
     }
     if (!state->worker) {
         try {
-            state->worker = new std::thread([state] { state->run(); });
+            state->worker = new std::thread([state] {
+                state->run();
+                // Jobs that call SDL leave its per-thread error text behind; SDL
+                // frees that only for threads it started itself.
+                SDL_TLSCleanup();
+            });
         } catch (const std::system_error& e) {
             // No thread to be had: the job runs here rather than never.
             log("BackgroundWriter: no worker thread (%s); writing on the calling thread", e.what());

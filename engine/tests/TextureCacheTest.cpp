@@ -127,7 +127,7 @@ TEST_F(TextureCacheTest, PictureDecodedAheadIsCachedAsIfItsFileWereLoadedNow) {
     EXPECT_EQ(cache().getDecodeCount(), decodes + 1);
 
     // File-backed: a reload decodes it again from the file.
-    writePicture("a.png", kBlue);
+    writeImage("a.png", kBlue);
     cache().reloadAllTextures();
     EXPECT_EQ(pixelAt(tex->getSurface(), 0, 0), kBlue);
 }

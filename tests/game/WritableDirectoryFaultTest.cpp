@@ -68,7 +68,9 @@ protected:
         ScreenFixture::TearDown();
     }
 
+    // The fault comes after every write already asked for has landed.
     void inject() {
+        settle();
         switch (GetParam()) {
             case DirectoryFault::ReadOnly:
                 readOnly_ = std::make_unique<ReadOnlyDirectory>(dataDir());
