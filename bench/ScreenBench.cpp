@@ -94,11 +94,13 @@ private:
 int main(int argc, char** argv) {
     static char interleave[] = "--benchmark_enable_random_interleaving=true";
     // --screen=TEXT: only the screens whose name holds TEXT (for profiling one).
-    std::string only;
+    // --shots=DIR: each screen's state saved as DIR/<name>.png, to look at.
+    std::string only, shots;
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg.rfind("--screen=", 0) == 0) only = arg.substr(9);
+        else if (arg.rfind("--shots=", 0) == 0) shots = arg.substr(8);
         else args.push_back(argv[i]);
     }
     args.insert(args.begin() + 1, interleave);
@@ -150,6 +152,10 @@ int main(int argc, char** argv) {
                     screen.name.c_str(), director->getDrawList().commands().size(), stats.copies, stats.geometry,
                     stats.fills, stats.skipped, differingPixels(out));
         std::fflush(stdout);
+        if (!shots.empty()) {
+            frames(1);
+            renderer->saveScreenshot(shots + "/" + s + ".png");
+        }
         benchmark::RunSpecifiedBenchmarks(&reporter, "^" + s + "/");
 
         std::vector<double> full, raw;
