@@ -274,7 +274,7 @@ std::vector<Screen> screens() {
          [] {
              launchGame();
              if (auto* m = menu()) m->feedBackButtonCallBack();
-             wait(1.0);
+             wait(1.6);  // dropped in, its elastic swing over
          }},
         {"character selection",
          [] {
