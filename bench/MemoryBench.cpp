@@ -1,8 +1,14 @@
 // Memory over the play loop, driven in-process through the scene factories
-// with the game's fade between screens, drawn headless at 768×1024:
-// textures cached and their pixel bytes after each screen, decodes per screen
-// visit, and resident memory after one loop and after 50.
+// with the game's fade between screens, drawn headless at 768×1024: from the
+// main menu to the character selection, the leg spa, the shoe making, the
+// stockings and the end scene, whose next-girl button leads back to the
+// character selection. On the dressing screens the choices are made through
+// the screens' own tap handlers: a heel, a strap and ten add-ons, then a
+// stocking and a leg decoration, so the end scene shows the finished look.
+// Reported: textures cached and their pixel bytes after each screen, decodes
+// per screen visit, and resident memory after one loop and after 50.
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,9 +18,11 @@
 #include <vector>
 
 #include "CharacterSelectionScene.h"
+#include "EndScene.h"
 #include "GameManager.h"
 #include "LegSpaScene.h"
-#include "MainMenuScene.h"
+#include "ShoesMaking.h"
+#include "StockingScene.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/TextureCache.h"
@@ -28,7 +36,10 @@ namespace {
 
 constexpr int kLoops = 50;
 
+// Resident memory once the allocator has handed its free pages back, so
+// that the figure follows what is held rather than the heap's last peak.
 double residentMb() {
+    malloc_trim(0);
     std::ifstream statm("/proc/self/statm");
     long pages = 0, resident = 0;
     statm >> pages >> resident;
@@ -45,7 +56,42 @@ double peakResidentMb() {
 struct Step {
     const char* name;
     std::function<engine::Scene*()> make;
+    // The player's choices once the screen is up; none on screens only looked at.
+    std::function<void()> play;
 };
+
+template <class Screen>
+Screen* running() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene || scene->getChildren().empty()) return nullptr;
+    return dynamic_cast<Screen*>(scene->getChildren().front().get());
+}
+
+// The n-th box of the grid's row (wrapping), or null on an empty row.
+engine::MenuItem* box(const ItemGrid& grid, size_t n) {
+    const auto& boxes = grid.boxes();
+    return boxes.empty() ? nullptr : boxes[n % boxes.size()].get();
+}
+
+constexpr int kAdons = 10;
+
+void makeShoe() {
+    auto* shoes = running<ShoesMaking>();
+    if (!shoes) return;
+    shoes->heelsItemClick(box(shoes->getGrid(), 1));
+    shoes->onStarpsItemClick();
+    shoes->starpsItemClick(box(shoes->getGrid(), 1));
+    shoes->onAdonsItemClick();
+    for (int k = 0; k < kAdons; ++k) shoes->adonsItemClick(box(shoes->getGrid(), size_t(k) * 3));
+}
+
+void dressLeg() {
+    auto* stockings = running<StockingScene>();
+    if (!stockings) return;
+    stockings->stockingsItemClick(box(stockings->getGrid(), 2));
+    stockings->onLegDecoItemClick();
+    stockings->legDecoItemClick(box(stockings->getGrid(), 0));
+}
 
 // One visit: the fade in, then time on the screen.
 struct Visit {
@@ -57,7 +103,9 @@ Visit visit(const Step& step) {
     auto* cache = engine::TextureCache::getInstance();
     unsigned long before = cache->getDecodeCount();
     engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(0.5f, step.make()));
-    wait(1.0);
+    wait(0.6);  // the fade has ended
+    if (step.play) step.play();
+    wait(0.4);
     return {cache->getTextureCount(), cache->getPixelBytes(), cache->getDecodeCount() - before};
 }
 
@@ -67,16 +115,20 @@ int main() {
     prepareGame();
     auto renderer = engine::Renderer::createHeadless(kWidth, kHeight);
     if (!renderer) return 1;
+    auto* cache = engine::TextureCache::getInstance();
     launchGame();
     renderer->attachToDirector();
     wait(1.0);
+    const Visit menu{cache->getTextureCount(), cache->getPixelBytes(), cache->getDecodeCount()};
     GameManager* game = GameManager::sharedGameManager();
     game->player->selectedCharacter = game->characters[1];
 
     const std::vector<Step> loop = {
-        {"character selection", [] { return CharacterSelectionScene::scene(); }},
-        {"leg spa", [] { return LegSpaScene::scene(); }},
-        {"main menu", [] { return MainMenuScene::scene(); }},
+        {"character selection", [] { return CharacterSelectionScene::scene(); }, nullptr},
+        {"leg spa", [] { return LegSpaScene::scene(); }, nullptr},
+        {"shoe making", [] { return ShoesMaking::scene(); }, makeShoe},
+        {"stockings", [] { return StockingScene::scene(); }, dressLeg},
+        {"end scene", [] { return EndScene::scene(); }, nullptr},
     };
     std::vector<std::vector<Visit>> visits(kLoops);
     double afterOne = 0;
@@ -89,6 +141,8 @@ int main() {
 
     std::printf("%-22s %10s %10s %12s %10s %12s\n", "screen", "textures", "MB pixels", "decodes (1st)", "textures",
                 "decodes (50th)");
+    std::printf("%-22s %10zu %10.1f %12lu %10s %12s\n", "main menu (launch)", menu.textures,
+                double(menu.pixelBytes) / (1024.0 * 1024.0), menu.decodes, "—", "—");
     size_t maxTextures = 0, maxBytes = 0;
     bool decodedOnce = true;
     for (size_t s = 0; s < loop.size(); ++s) {

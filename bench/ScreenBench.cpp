@@ -2,7 +2,7 @@
 // 768×1024 with software rendering. For each screen in a representative state:
 //   (a) our full frame: update, visit and draw through the Renderer;
 //   (b) that frame's draw list replayed with the same SDL calls and no scene
-//       graph (the raw baseline);
+//       graph (the raw baseline), pre-scaled copies where the Renderer has them;
 //   (c) the same list drawn naively, every quad as blended SDL_RenderGeometry.
 // Screens move (particles, actions), so (b) and (c) replay the very frame the
 // game has just made: each iteration runs a frame untimed, turns its list into
@@ -45,17 +45,20 @@ using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
 // One frame of the game, untimed, and its list ready to replay.
-SdlReplay nextFrameAs(engine::Renderer& renderer, SdlReplay::Style style) {
+SdlReplay nextFrameAs(engine::Renderer& renderer, SdlReplay::Style style, engine::ScaledCopies& copies) {
     Director* director = Director::getInstance();
     director->mainLoop();
-    return SdlReplay(renderer.getSDLRenderer(), director->getDrawList(), director->getWinSize(), style);
+    return SdlReplay(renderer.getSDLRenderer(), director->getDrawList(), director->getWinSize(), style, &copies);
 }
 
-// Our drawing of the frame just made against its raw replay.
-long differingPixels(engine::Renderer& renderer) {
+// Our drawing of a frame against its raw replay, once both have had the
+// frames to make their pre-scaled copies.
+long differingPixels(engine::Renderer& renderer, engine::ScaledCopies& copies) {
+    SdlReplay replay = nextFrameAs(renderer, SdlReplay::Style::Raw, copies);
+    for (int i = 0; i < engine::ScaledCopies::kSettleFrames; ++i)
+        replay = nextFrameAs(renderer, SdlReplay::Style::Raw, copies);
     engine::SurfacePtr ours = renderer.readPixels();
-    Director* director = Director::getInstance();
-    SdlReplay(renderer.getSDLRenderer(), director->getDrawList(), director->getWinSize(), SdlReplay::Style::Raw).draw();
+    replay.draw();
     engine::SurfacePtr raw = renderer.readPixels();
     if (!ours || !raw) return -1;
     long differ = 0;
@@ -94,11 +97,13 @@ private:
 int main(int argc, char** argv) {
     static char interleave[] = "--benchmark_enable_random_interleaving=true";
     // --screen=TEXT: only the screens whose name holds TEXT (for profiling one).
-    std::string only;
+    // --shots=DIR: each screen's state saved as DIR/<name>.png, to look at.
+    std::string only, shots;
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg.rfind("--screen=", 0) == 0) only = arg.substr(9);
+        else if (arg.rfind("--shots=", 0) == 0) shots = arg.substr(8);
         else args.push_back(argv[i]);
     }
     args.insert(args.begin() + 1, interleave);
@@ -111,6 +116,8 @@ int main(int argc, char** argv) {
     if (!renderer) return 1;
     Director* director = Director::getInstance();
     engine::Renderer& out = *renderer;
+    // The raw replay's own pre-scaled copies, kept over its frames.
+    engine::ScaledCopies replayCopies(out.getSDLRenderer());
 
     std::vector<Screen> all;
     for (Screen& screen : screens())
@@ -126,9 +133,9 @@ int main(int argc, char** argv) {
         })->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
         for (auto [suffix, style] : {std::pair{"/b_raw_sdl", SdlReplay::Style::Raw},
                                      std::pair{"/c_naive_geometry", SdlReplay::Style::Naive}}) {
-            benchmark::RegisterBenchmark((s + suffix).c_str(), [&out, style](benchmark::State& state) {
+            benchmark::RegisterBenchmark((s + suffix).c_str(), [&out, &replayCopies, style](benchmark::State& state) {
                 for (auto _ : state) {
-                    SdlReplay replay = nextFrameAs(out, style);
+                    SdlReplay replay = nextFrameAs(out, style, replayCopies);
                     auto t0 = Clock::now();
                     replay.draw();
                     state.SetIterationTime(msSince(t0) / 1000);
@@ -143,13 +150,20 @@ int main(int argc, char** argv) {
         std::string s = slug(screen.name);
         screen.open();
         renderer->attachToDirector();
-        frames(3);  // every picture has its renderer copy
+        frames(3);  // every picture has its renderer texture
+        long differing = differingPixels(out, replayCopies);
         const engine::RenderStats& stats = renderer->getLastFrameStats();
-        std::printf("== %s: %zu commands (%d copies, %d geometry, %d fills, %d skipped); raw replay differs in %ld "
-                    "pixels\n",
-                    screen.name.c_str(), director->getDrawList().commands().size(), stats.copies, stats.geometry,
-                    stats.fills, stats.skipped, differingPixels(out));
+        const engine::ScaledCopies* scaled = renderer->getScaledCopies();
+        std::printf("== %s: %zu commands (%d copies, %d of them pre-scaled (%zu held, %.1f MB), %d geometry, %d fills, "
+                    "%d skipped); raw replay differs in %ld pixels\n",
+                    screen.name.c_str(), director->getDrawList().commands().size(), stats.copies, stats.scaled,
+                    scaled ? scaled->count() : 0, scaled ? double(scaled->bytes()) / 1048576.0 : 0.0, stats.geometry,
+                    stats.fills, stats.skipped, differing);
         std::fflush(stdout);
+        if (!shots.empty()) {
+            frames(1);
+            renderer->saveScreenshot(shots + "/" + s + ".png");
+        }
         benchmark::RunSpecifiedBenchmarks(&reporter, "^" + s + "/");
 
         std::vector<double> full, raw;
@@ -157,7 +171,8 @@ int main(int argc, char** argv) {
             auto t0 = Clock::now();
             director->mainLoop();
             full.push_back(msSince(t0));
-            SdlReplay replay(out.getSDLRenderer(), director->getDrawList(), director->getWinSize(), SdlReplay::Style::Raw);
+            SdlReplay replay(out.getSDLRenderer(), director->getDrawList(), director->getWinSize(), SdlReplay::Style::Raw,
+                             &replayCopies);
             t0 = Clock::now();
             replay.draw();
             raw.push_back(msSince(t0));

@@ -2,19 +2,24 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "CharacterSelectionScene.h"
+#include "EndScene.h"
 #include "GameApplication.h"
 #include "GameManager.h"
 #include "LegSpaScene.h"
 #include "MainMenuScene.h"
 #include "PopupLayer.h"
+#include "ShoesMaking.h"
+#include "StockingScene.h"
 #include "TovlaScrollView.h"
 #include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
 #include "engine/MenuItem.h"
 #include "engine/Scene.h"
+#include "engine/ScrollView.h"
 #include "engine/Settings.h"
 #include "engine/TouchDispatcher.h"
 
@@ -101,6 +106,124 @@ void openLegSpa() {
     hand.rub(20);  // held on: the jet keeps running
 }
 
+template <class Screen>
+Screen* running() {
+    engine::Scene* scene = director().getRunningScene();
+    if (!scene || scene->getChildren().empty()) return nullptr;
+    return dynamic_cast<Screen*>(scene->getChildren().front().get());
+}
+
+// The dressing screens as a finger plays them: the grid scrolled to a box and
+// the box tapped, category buttons tapped, pictures dragged.
+class DressingHand {
+public:
+    static constexpr int kFinger = 1;
+
+    void tapBox(const ItemGrid& grid, size_t index) {
+        if (index >= grid.boxes().size()) return;
+        engine::MenuItem* box = grid.boxes()[index];
+        engine::ScrollView* view = grid.scrollView();
+        float x = view->getViewSize().width / 2 - box->getPositionX();
+        view->setContentOffset({std::clamp(x, view->minContainerOffset().x, 0.0f), 0});
+        tap(kFinger, box);
+        frames(1);
+    }
+    // A category button, then the new row's slide.
+    void tapCategory(BaseScene* screen, const std::string& picture) {
+        auto* button = findButton(screen, picture);
+        if (!button) return;
+        tap(kFinger, button);
+        wait(ItemGrid::kSlideInSeconds);
+    }
+    void drag(Vec2 from, Vec2 to, int moves) {
+        auto& touches = director().getTouchDispatcher();
+        touches.touchBegan(kFinger, from);
+        frames(1);
+        for (int i = 1; i <= moves; ++i) {
+            touches.touchMoved(kFinger, from + (to - from) * (float(i) / float(moves)));
+            frames(1);
+        }
+        touches.touchEnded(kFinger, to);
+        frames(1);
+    }
+    static size_t firstUnlocked(const ItemGrid& grid) {
+        const auto& items = grid.items();
+        return size_t(std::find_if(items.begin(), items.end(), [](BaseItem* i) { return !i->isLocked; }) -
+                      items.begin());
+    }
+
+private:
+    static engine::MenuItemSprite* findButton(engine::Node* root, const std::string& picture) {
+        if (!root) return nullptr;
+        if (auto* item = dynamic_cast<engine::MenuItemSprite*>(root)) {
+            auto* look = dynamic_cast<engine::Sprite*>(item->getNormalImage());
+            if (look && look->getPictureName() == picture) return item;
+        }
+        for (const auto& child : root->getChildren())
+            if (auto* found = findButton(child.get(), picture)) return found;
+        return nullptr;
+    }
+};
+
+// Where the ten add-ons go, as fractions of the shoe picture.
+constexpr Vec2 kAdonSpots[] = {{0.40f, 0.40f}, {0.52f, 0.36f}, {0.64f, 0.30f}, {0.74f, 0.26f}, {0.80f, 0.34f},
+                               {0.40f, 0.24f}, {0.50f, 0.16f}, {0.62f, 0.12f}, {0.30f, 0.30f}, {0.72f, 0.40f}};
+
+// The shoe making with a heel and a strap chosen and ten add-ons dragged onto the shoe.
+void openShoeMaking() {
+    launchGame();
+    GameManager* game = GameManager::sharedGameManager();
+    game->player->selectedCharacter = game->characters[1];
+    run(ShoesMaking::scene());
+    wait(ItemGrid::kSlideInSeconds);
+    auto* shoes = running<ShoesMaking>();
+    if (!shoes) return;
+    DressingHand hand;
+    hand.tapBox(shoes->getGrid(), DressingHand::firstUnlocked(shoes->getGrid()) + 1);
+    hand.tapCategory(shoes, "4_ShoesMaker/buttons/button_strap.png");
+    hand.tapBox(shoes->getGrid(), DressingHand::firstUnlocked(shoes->getGrid()) + 1);
+    hand.tapCategory(shoes, "4_ShoesMaker/buttons/button_adons.png");
+    engine::Size b = shoes->backgroundSize;
+    Vec2 middle = shoes->background->convertToWorldSpace({0.5f * b.width, 0.5f * b.height});
+    engine::Rect shoe = shoes->getGirl()->worldBoundingBox();
+    float ceiling = shoes->background->convertToWorldSpace({0, 0.8f * b.height}).y;
+    size_t count = shoes->getGrid().boxes().size();
+    for (size_t k = 0; k < std::size(kAdonSpots); ++k) {
+        hand.tapBox(shoes->getGrid(), (count - 1 - k * 3) % count);
+        Vec2 spot{shoe.minX() + kAdonSpots[k].x * shoe.size.width, shoe.minY() + kAdonSpots[k].y * shoe.size.height};
+        spot.y = std::min(spot.y, ceiling);
+        hand.drag(middle, spot, 12);
+    }
+    wait(1.5);  // the sparkles die down
+}
+
+// The stockings after that shoe, a stocking and a leg decoration chosen.
+void openStockings() {
+    openShoeMaking();
+    auto* shoes = running<ShoesMaking>();
+    if (!shoes) return;
+    tap(DressingHand::kFinger, shoes->nextButton);
+    wait(BaseScene::kSceneFadeSeconds + 0.1);
+    auto* stockings = running<StockingScene>();
+    if (!stockings) return;
+    wait(ItemGrid::kSlideInSeconds);
+    DressingHand hand;
+    hand.tapBox(stockings->getGrid(), 2);
+    hand.tapCategory(stockings, "5_StockingScene/buttons/button_adons.png");
+    hand.tapBox(stockings->getGrid(), DressingHand::firstUnlocked(stockings->getGrid()));
+    wait(1.5);
+}
+
+// The end scene after those choices, its confetti at full flow.
+void openEndScene() {
+    openStockings();
+    auto* stockings = running<StockingScene>();
+    if (!stockings) return;
+    tap(DressingHand::kFinger, stockings->nextButton);
+    wait(BaseScene::kSceneFadeSeconds + 0.1);
+    wait(6.5);  // a confetti's life: the flow is full
+}
+
 }  // namespace
 
 void prepareGame() {
@@ -151,7 +274,7 @@ std::vector<Screen> screens() {
          [] {
              launchGame();
              if (auto* m = menu()) m->feedBackButtonCallBack();
-             wait(1.0);
+             wait(1.6);  // dropped in, its elastic swing over
          }},
         {"character selection",
          [] {
@@ -160,6 +283,9 @@ std::vector<Screen> screens() {
              wait(1.0);
          }},
         {"leg spa", openLegSpa},
+        {"shoe making + ten add-ons", openShoeMaking},
+        {"stockings", openStockings},
+        {"end scene", openEndScene},
     };
 }
 

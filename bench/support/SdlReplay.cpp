@@ -43,8 +43,9 @@ SDL_Vertex vertex(Vec2 p, SDL_Color c, float s, float t) { return {{p.x, p.y}, c
 
 }  // namespace
 
-SdlReplay::SdlReplay(SDL_Renderer* renderer, const engine::DrawList& list, engine::Size winSize, Style style)
-    : renderer_(renderer) {
+SdlReplay::SdlReplay(SDL_Renderer* renderer, const engine::DrawList& list, engine::Size winSize, Style style,
+                     engine::ScaledCopies* copies)
+    : renderer_(renderer), copies_(style == Style::Raw ? copies : nullptr) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
     float sx = winSize.width > 0 ? w / winSize.width : 1.f, sy = winSize.height > 0 ? h / winSize.height : 1.f;
@@ -64,6 +65,7 @@ SdlReplay::SdlReplay(SDL_Renderer* renderer, const engine::DrawList& list, engin
         reset.kind = Op::Clip;
         ops_.push_back(reset);
     }
+    if (copies_) copies_->endFrame();
 }
 
 void SdlReplay::addQuad(const DrawCommand& cmd, Style style) {
@@ -125,6 +127,13 @@ void SdlReplay::addQuad(const DrawCommand& cmd, Style style) {
     if (op.angle == 0 && !mirrored) {
         op.kind = Op::Copy;
         op.target = snapped(origin.x, origin.y, origin.x + across.x, origin.y + down.y);
+        SDL_Texture* copy =
+            copies_ ? copies_->copyFor(*cmd.texture, op.texture, op.source, op.target, clips_.empty() ? nullptr : &clips_.back())
+                    : nullptr;
+        if (copy) {
+            op.texture = copy;
+            op.source = {0, 0, int(op.target.w), int(op.target.h)};
+        }
     } else {
         op.kind = Op::CopyTurned;
         op.flip = mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;

@@ -6,12 +6,17 @@
 // (plain or turned copies, fills, geometry only where a quad is skewed), with
 // the arguments worked out beforehand. The naive replay draws every quad as
 // blended SDL_RenderGeometry, as a renderer without those choices would.
+//
+// Given a set of pre-scaled copies kept from frame to frame, the raw replay
+// draws a copy wherever the Renderer draws one: the copies are made while
+// the list is turned into calls, not while they are replayed.
 
 #include <vector>
 
 #include <SDL.h>
 
 #include "engine/DrawList.h"
+#include "engine/Renderer.h"
 
 namespace bench {
 
@@ -19,7 +24,9 @@ class SdlReplay {
 public:
     enum class Style { Raw, Naive };
     // winSize: the window in points that the list's world points fill.
-    SdlReplay(SDL_Renderer* renderer, const engine::DrawList& list, engine::Size winSize, Style style);
+    // copies: those of the raw replay, kept over the frames (null: none).
+    SdlReplay(SDL_Renderer* renderer, const engine::DrawList& list, engine::Size winSize, Style style,
+              engine::ScaledCopies* copies = nullptr);
     // Clears to black, makes the calls and presents.
     void draw() const;
     int calls() const { return int(ops_.size()); }
@@ -44,6 +51,7 @@ private:
     void addClip(const engine::DrawCommand* push);
 
     SDL_Renderer* renderer_;
+    engine::ScaledCopies* copies_;
     engine::AffineTransform toPixels_;
     SDL_Rect whole_{};
     std::vector<SDL_Rect> clips_;  // while compiling, innermost last

@@ -48,7 +48,89 @@ bool overlaps(const SDL_FRect& r, const SDL_Rect& clip) {
     return r.x < clip.x + clip.w && r.x + r.w > clip.x && r.y < clip.y + clip.h && r.y + r.h > clip.y;
 }
 
+bool holds(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+size_t pixelBytes(int width, int height) { return size_t(width) * size_t(height) * 4; }
+
 }  // namespace
+
+ScaledCopies::ScaledCopies(SDL_Renderer* renderer, size_t budgetBytes) : renderer_(renderer), budget_(budgetBytes) {
+    if (SDL_GetRendererOutputSize(renderer, &outputWidth_, &outputHeight_) != 0) outputWidth_ = outputHeight_ = 0;
+}
+
+ScaledCopies::~ScaledCopies() {
+    for (auto& [key, entry] : entries_)
+        if (entry.copy) SDL_DestroyTexture(entry.copy);
+}
+
+uint64_t ScaledCopies::serialOf(SDL_Texture* texture) {
+    // One count for every set of copies: the serial means the same to all of them.
+    static uint64_t last = 0;
+    auto serial = reinterpret_cast<uintptr_t>(SDL_GetTextureUserData(texture));
+    if (serial == 0) {
+        serial = uintptr_t(++last);
+        SDL_SetTextureUserData(texture, reinterpret_cast<void*>(serial));
+    }
+    return serial;
+}
+
+SDL_Texture* ScaledCopies::copyFor(const Texture2D& picture, SDL_Texture* texture, const SDL_Rect& source,
+                                   const SDL_FRect& target, const SDL_Rect* clip) {
+    SDL_Rect at{int(target.x), int(target.y), int(target.w), int(target.h)};
+    if (!texture || at.w <= 0 || at.h <= 0 || (at.w == source.w && at.h == source.h)) return nullptr;
+    // A scaled picture crossing the output's edge SDL scales apart and then
+    // cuts, as a copy is; one cut by the clip alone it samples afresh.
+    if (clip && holds({0, 0, outputWidth_, outputHeight_}, at) && !holds(*clip, at)) return nullptr;
+    SDL_ScaleMode mode;
+    if (SDL_GetTextureScaleMode(texture, &mode) != 0 || mode != SDL_ScaleModeNearest) return nullptr;
+    SDL_Surface* pixels = picture.getSurface();
+    if (!pixels) return nullptr;
+
+    Entry& entry = entries_[{serialOf(texture), source.x, source.y, source.w, source.h, at.w, at.h}];
+    if (entry.lastFrame != frame_) {
+        // Entries not asked for in the frame before are gone: this one was.
+        ++entry.frames;
+        entry.lastFrame = frame_;
+    }
+    if (!entry.copy && !entry.failed && entry.frames >= kSettleFrames) make(entry, pixels, source, at.w, at.h);
+    return entry.copy;
+}
+
+void ScaledCopies::make(Entry& entry, SDL_Surface* pixels, const SDL_Rect& source, int width, int height) {
+    if (bytes_ + pixelBytes(width, height) > budget_) return;
+    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, pixels->format->format);
+    SDL_Rect whole{0, 0, width, height};
+    if (scaled && SDL_SoftStretch(pixels, &source, scaled, &whole) == 0)
+        entry.copy = SDL_CreateTextureFromSurface(renderer_, scaled);
+    if (scaled) SDL_FreeSurface(scaled);
+    if (!entry.copy) {
+        // Drawn directly from now on; tried again only at another size.
+        entry.failed = true;
+        log("Renderer: no %dx%d copy of a picture: %s", width, height, SDL_GetError());
+        return;
+    }
+    ++count_;
+    bytes_ += pixelBytes(width, height);
+}
+
+void ScaledCopies::endFrame() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.lastFrame == frame_) {
+            ++it;
+            continue;
+        }
+        if (it->second.copy) {
+            SDL_DestroyTexture(it->second.copy);
+            --count_;
+            bytes_ -= pixelBytes(it->first.width, it->first.height);
+        }
+        it = entries_.erase(it);
+    }
+    ++frame_;
+}
 
 std::unique_ptr<Renderer> Renderer::createHeadless(int widthPx, int heightPx) {
     // The software renderer needs no video subsystem; keep any later SDL
@@ -111,8 +193,10 @@ bool Renderer::setUp(SDL_Renderer* renderer) {
     renderer_ = renderer;
     target_ = {0, 0, width_, height_};
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) == 0)
+    if (SDL_GetRendererInfo(renderer, &info) == 0) {
         log("Renderer: %s, %dx%d pixels%s", info.name, width_, height_, window_ ? "" : ", headless");
+        if (info.flags & SDL_RENDERER_SOFTWARE) scaledCopies_ = std::make_unique<ScaledCopies>(renderer);
+    }
     return true;
 }
 
@@ -120,6 +204,7 @@ Renderer::~Renderer() {
     detachFromDirector();
     if (renderer_) {
         // Textures hold copies made for this renderer: they go first.
+        scaledCopies_.reset();
         Texture2D::releaseRendererTextures(renderer_);
         if (frame_) SDL_DestroyTexture(frame_);
         SDL_DestroyRenderer(renderer_);
@@ -177,6 +262,8 @@ void Renderer::drawFrame(const DrawList& list) {
         applyClip();
     }
 
+    if (scaledCopies_) scaledCopies_->endFrame();
+
     if (frame_) {
         check(SDL_SetRenderTarget(renderer_, nullptr), "SDL_SetRenderTarget");
         check(SDL_RenderCopy(renderer_, frame_, nullptr, nullptr), "SDL_RenderCopy");
@@ -223,12 +310,14 @@ void Renderer::drawQuad(const DrawCommand& cmd) {
 }
 
 void Renderer::copyPicture(const DrawCommand& cmd, SDL_Texture* texture, Vec2 origin, Vec2 across, Vec2 down) {
-    bool opaque = cmd.texture->isOpaque() && cmd.color.a == 255;
-    check(SDL_SetTextureBlendMode(texture, sdlBlend(cmd.blend, opaque)), "SDL_SetTextureBlendMode");
-    check(SDL_SetTextureColorMod(texture, cmd.color.r, cmd.color.g, cmd.color.b), "SDL_SetTextureColorMod");
-    check(SDL_SetTextureAlphaMod(texture, cmd.color.a), "SDL_SetTextureAlphaMod");
     SDL_Rect src{int(std::lround(cmd.source.origin.x)), int(std::lround(cmd.source.origin.y)),
                  int(std::lround(cmd.source.size.width)), int(std::lround(cmd.source.size.height))};
+    bool opaque = cmd.texture->isOpaque() && cmd.color.a == 255;
+    auto prepare = [&](SDL_Texture* drawn) {
+        check(SDL_SetTextureBlendMode(drawn, sdlBlend(cmd.blend, opaque)), "SDL_SetTextureBlendMode");
+        check(SDL_SetTextureColorMod(drawn, cmd.color.r, cmd.color.g, cmd.color.b), "SDL_SetTextureColorMod");
+        check(SDL_SetTextureAlphaMod(drawn, cmd.color.a), "SDL_SetTextureAlphaMod");
+    };
 
     // A mirror image is a horizontal flip, then a turn.
     bool mirrored = cross(across, down) < 0;
@@ -237,9 +326,15 @@ void Renderer::copyPicture(const DrawCommand& cmd, SDL_Texture* texture, Vec2 or
     ++stats_.copies;
     if (angle == 0 && !mirrored) {
         SDL_FRect dst = snapped(origin.x, origin.y, origin.x + across.x, origin.y + down.y);
-        check(SDL_RenderCopyF(renderer_, texture, &src, &dst), "SDL_RenderCopyF");
+        SDL_Texture* copy = scaledCopies_ ? scaledCopies_->copyFor(*cmd.texture, texture, src, dst,
+                                                                   clips_.empty() ? nullptr : &clips_.back())
+                                          : nullptr;
+        if (copy) ++stats_.scaled;
+        prepare(copy ? copy : texture);
+        check(SDL_RenderCopyF(renderer_, copy ? copy : texture, copy ? nullptr : &src, &dst), "SDL_RenderCopyF");
         return;
     }
+    prepare(texture);
     // SDL turns the destination rectangle about its centre.
     float w = across.length(), h = down.length();
     Vec2 centre = origin + (across + down) * 0.5f;
