@@ -11,6 +11,7 @@
 #include "FuzzSupport.h"
 #include "TovlaHTTPServiceX.h"
 #include "TovlaReachabilityX.h"
+#include "engine/BackgroundWriter.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
@@ -71,12 +72,15 @@ public:
         service_ = TovlaHTTPServiceX::create(&delegate_);
         service_->setNetworkStatusSourceForTesting([] { return TovlaReachabilityX::kNetworkPresent; });
     }
-    // Delivers what is due (the response, then the icon downloads it started) and lets go of it all.
+    // Delivers what is due (the response, then the icon downloads it started), waits for
+    // the files to be written and lets go of it all.
     void finish() {
         auto& scheduler = engine::Director::getInstance()->getScheduler();
         for (int round = 0; round < 3 && engine::HttpClient::getInstance()->getPendingCount() > 0; ++round)
             scheduler.runMainThreadQueue();
         FUZZ_CHECK(engine::HttpClient::getInstance()->getPendingCount() == 0);
+        // The cache and the icons are written behind the frame loop.
+        engine::BackgroundWriter::getInstance()->waitForPending();
         service_.reset();
         endFrame();
     }

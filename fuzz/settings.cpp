@@ -54,11 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Whatever was loaded (or set aside), the store's own file is whole and stable.
     FUZZ_CHECK(settings.flush());
+    FUZZ_CHECK(settings.waitForFlushes());
     const std::string written = fuzz::readFile(path);
     settings.reload();
     FUZZ_CHECK(settings.getIntegerForKey("a") == 1);
     size_t before = entriesIn(dir);
     FUZZ_CHECK(settings.flush());
+    FUZZ_CHECK(settings.waitForFlushes());
     FUZZ_CHECK(fuzz::readFile(path) == written);
     FUZZ_CHECK(entriesIn(dir) == before);  // nothing set aside: the file it wrote loaded
     return 0;
