@@ -271,14 +271,17 @@ int Launcher::run() {
     std::string error;
     // The JVM takes longer to start than the first screen's pictures to
     // decode; meanwhile this thread loads the sound and font libraries the
-    // process starts without, and makes a headless renderer.
+    // process starts without, and makes a headless renderer with its copies
+    // of those pictures.
     FirstScreenPictures firstPictures;
     host_.beginStartVm();
     // Before this thread logs: the worker may log too.
-    firstPictures.handOver();
+    std::vector<engine::Texture2D*> firstTextures = firstPictures.handOver();
     engine::AudioEngine::loadLibrary();
     engine::Label::loadLibraries();
     if (headless) renderer_ = engine::Renderer::createHeadless(options_.width, options_.height);
+    if (renderer_)
+        for (engine::Texture2D* texture : firstTextures) texture->textureFor(renderer_->getSDLRenderer());
     bool vmStarted = host_.waitForVm(error);
     if (!vmStarted || !host_.configure(options_, library, error)) {
         std::fprintf(stderr, "velloria: %s\n", error.c_str());
