@@ -15,10 +15,10 @@ struct Options;
 
 class JavaHost {
 public:
-    // Creates the JVM with the host classes and the launcher's natives on a
-    // thread of its own, so that the caller can prepare what needs no Java
-    // meanwhile; the thread leaves the JVM detached. Then joins it. Without a
-    // thread, the JVM is created in the wait.
+    // beginStartVm creates the JVM with the host classes and the launcher's
+    // natives on a thread of its own, so the caller can prepare what needs no
+    // Java meanwhile (that thread detaches itself when done); waitForVm joins
+    // it. Where no thread can be made, waitForVm creates the JVM itself.
     void beginStartVm();
     bool waitForVm(std::string& error);
     // Then configures the host and has it load the game library (the very

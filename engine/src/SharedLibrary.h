@@ -10,6 +10,7 @@ namespace engine::shared_library {
 
 // The library by its soname (the name of its ABI), or null with a log line.
 inline void* open(const char* soname, const char* user) {
+    // Lazy, as a linked library binds: most of its dependencies' functions are never called.
     void* library = dlopen(soname, RTLD_LAZY | RTLD_LOCAL);
     if (!library) log("%s: cannot load %s: %s", user, soname, dlerror());
     return library;
