@@ -4,6 +4,8 @@
 #include "engine/Jni.h"
 #include "engine/Log.h"
 
+#include <system_error>
+
 namespace desktop {
 namespace {
 
@@ -35,6 +37,25 @@ std::string joined(const std::vector<std::string>& items, const char* separator)
 }  // namespace
 
 JNIEnv* JavaHost::env() { return engine::getEnv(); }
+
+void JavaHost::beginStartVm() {
+    try {
+        starter_ = std::thread([this] {
+            started_ = startVm(startError_);
+            // The calls that follow come from the launcher's thread, which attaches itself.
+            if (vm_) vm_->DetachCurrentThread();
+        });
+    } catch (const std::system_error&) {
+        // waitForVm starts it
+    }
+}
+
+bool JavaHost::waitForVm(std::string& error) {
+    if (!starter_.joinable()) return startVm(error);
+    starter_.join();
+    error = startError_;
+    return started_;
+}
 
 bool JavaHost::startVm(std::string& error) {
     std::string classPath = std::string("-Djava.class.path=") + VELLORIA_HOST_CLASSES;

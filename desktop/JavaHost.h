@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace desktop {
@@ -14,8 +15,12 @@ struct Options;
 
 class JavaHost {
 public:
-    // Creates the JVM with the host classes and the launcher's natives.
-    bool startVm(std::string& error);
+    // beginStartVm creates the JVM with the host classes and the launcher's
+    // natives on a thread of its own, so the caller can prepare what needs no
+    // Java meanwhile (that thread detaches itself when done); waitForVm joins
+    // it. Where no thread can be made, waitForVm creates the JVM itself.
+    void beginStartVm();
+    bool waitForVm(std::string& error);
     // Then configures the host and has it load the game library (the very
     // file this process runs, so its JNI_OnLoad runs once).
     bool configure(const Options& options, const std::string& gameLibrary, std::string& error);
@@ -38,8 +43,12 @@ public:
     void setScreenshotTaker(std::function<bool(const std::string& path)> taker);
 
 private:
+    bool startVm(std::string& error);
     JNIEnv* env();
     JavaVM* vm_ = nullptr;
+    std::thread starter_;
+    bool started_ = false;
+    std::string startError_;
 };
 
 }  // namespace desktop

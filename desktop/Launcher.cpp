@@ -33,6 +33,7 @@
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/MessageBox.h"
 #include "engine/Random.h"
@@ -263,13 +264,25 @@ int Launcher::run() {
     bool headless = options_.headless || !haveDisplay() || !options_.scriptFile.empty();
     // Nobody listens to a headless run: no need to probe sound cards.
     if (headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // Set before the JVM starts beside this thread and reads the environment;
+    // the headless renderer sets it again to this very value.
+    if (headless) setenv("SDL_VIDEODRIVER", "dummy", 1);
     std::string library = gameLibraryPath();
     std::string error;
-    // The JVM takes longer to start than the first screen's pictures to decode.
+    // The JVM takes longer to start than the first screen's pictures to
+    // decode; meanwhile this thread loads the sound and font libraries the
+    // process starts without, and makes a headless renderer with its copies
+    // of those pictures.
     FirstScreenPictures firstPictures;
-    bool vmStarted = host_.startVm(error);
-    // Before the host runs anything that may log: the worker may log too.
-    firstPictures.handOver();
+    host_.beginStartVm();
+    // Before this thread logs: the worker may log too.
+    std::vector<engine::Texture2D*> firstTextures = firstPictures.handOver();
+    engine::AudioEngine::loadLibrary();
+    engine::Label::loadLibraries();
+    if (headless) renderer_ = engine::Renderer::createHeadless(options_.width, options_.height);
+    if (renderer_)
+        for (engine::Texture2D* texture : firstTextures) texture->textureFor(renderer_->getSDLRenderer());
+    bool vmStarted = host_.waitForVm(error);
     if (!vmStarted || !host_.configure(options_, library, error)) {
         std::fprintf(stderr, "velloria: %s\n", error.c_str());
         return 1;
@@ -295,7 +308,6 @@ int Launcher::run() {
             return 1;
         }
     }
-    if (headless) renderer_ = engine::Renderer::createHeadless(options_.width, options_.height);
     if (!renderer_) {
         std::fprintf(stderr, "velloria: no renderer could be made\n");
         return 1;

@@ -107,11 +107,15 @@ void FirstScreenPictures::decodeAll() {
     }
 }
 
-void FirstScreenPictures::handOver() {
-    if (!worker_.joinable()) return;
+std::vector<engine::Texture2D*> FirstScreenPictures::handOver() {
+    std::vector<engine::Texture2D*> cached;
+    if (!worker_.joinable()) return cached;
     worker_.join();
     auto* cache = engine::TextureCache::getInstance();
     for (Picture& picture : pictures_)
-        if (picture.image) cache->addDecodedImage(picture.name, picture.image);
+        if (picture.image)
+            if (engine::Texture2D* texture = cache->addDecodedImage(picture.name, picture.image))
+                cached.push_back(texture);
     pictures_.clear();
+    return cached;
 }

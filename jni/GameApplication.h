@@ -10,6 +10,7 @@
 #include "engine/Application.h"
 #include "engine/Image.h"
 #include "engine/Ref.h"
+#include "engine/Texture2D.h"
 
 class GameApplication : public engine::Application {
 public:
@@ -43,8 +44,9 @@ public:
     FirstScreenPictures(const FirstScreenPictures&) = delete;
     FirstScreenPictures& operator=(const FirstScreenPictures&) = delete;
 
-    // Waits for the worker and caches what it decoded; once.
-    void handOver();
+    // Waits for the worker and caches what it decoded; once. The textures
+    // it cached, for a renderer to make its own copies of ahead of the frame.
+    std::vector<engine::Texture2D*> handOver();
 
 private:
     struct Picture {

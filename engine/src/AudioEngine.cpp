@@ -9,6 +9,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "SharedLibrary.h"
 
 namespace engine {
 namespace {
@@ -21,6 +22,65 @@ constexpr int kFirstChannels = 16;
 // once the count reaches n, and the channel is free once the count has caught
 // up with the starts: no callback can still be on its way then.
 std::array<std::atomic<unsigned>, AudioEngine::kMaxChannels> gFinished{};
+
+// SDL2_mixer, opened on first use rather than linked: it and the codecs and
+// synthesizers it brings would add their loading to every start.
+struct MixerLibrary {
+    decltype(&Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&Mix_ChannelFinished) ChannelFinished = nullptr;
+    decltype(&Mix_Volume) Volume = nullptr;
+    decltype(&Mix_VolumeMusic) VolumeMusic = nullptr;
+    decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&Mix_HaltMusic) HaltMusic = nullptr;
+    decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&Mix_FreeMusic) FreeMusic = nullptr;
+    decltype(&Mix_LoadMUS) LoadMUS = nullptr;
+    decltype(&Mix_PlayMusic) PlayMusic = nullptr;
+    decltype(&Mix_PauseMusic) PauseMusic = nullptr;
+    decltype(&Mix_ResumeMusic) ResumeMusic = nullptr;
+    decltype(&Mix_QuerySpec) QuerySpec = nullptr;
+    decltype(&Mix_PlayingMusic) PlayingMusic = nullptr;
+    decltype(&Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+    decltype(&Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+};
+
+// Null (with a log line, once) when the library or one of its functions is missing.
+const MixerLibrary* openMixer() {
+    static const MixerLibrary* opened = []() -> const MixerLibrary* {
+        void* library = shared_library::open("libSDL2_mixer-2.0.so.0", "AudioEngine");
+        if (!library) return nullptr;
+        static MixerLibrary m;
+        bool complete = shared_library::bind(library, "Mix_OpenAudio", m.OpenAudio) &&
+                        shared_library::bind(library, "Mix_AllocateChannels", m.AllocateChannels) &&
+                        shared_library::bind(library, "Mix_ChannelFinished", m.ChannelFinished) &&
+                        shared_library::bind(library, "Mix_Volume", m.Volume) &&
+                        shared_library::bind(library, "Mix_VolumeMusic", m.VolumeMusic) &&
+                        shared_library::bind(library, "Mix_CloseAudio", m.CloseAudio) &&
+                        shared_library::bind(library, "Mix_HaltChannel", m.HaltChannel) &&
+                        shared_library::bind(library, "Mix_HaltMusic", m.HaltMusic) &&
+                        shared_library::bind(library, "Mix_FreeChunk", m.FreeChunk) &&
+                        shared_library::bind(library, "Mix_FreeMusic", m.FreeMusic) &&
+                        shared_library::bind(library, "Mix_LoadMUS", m.LoadMUS) &&
+                        shared_library::bind(library, "Mix_PlayMusic", m.PlayMusic) &&
+                        shared_library::bind(library, "Mix_PauseMusic", m.PauseMusic) &&
+                        shared_library::bind(library, "Mix_ResumeMusic", m.ResumeMusic) &&
+                        shared_library::bind(library, "Mix_QuerySpec", m.QuerySpec) &&
+                        shared_library::bind(library, "Mix_PlayingMusic", m.PlayingMusic) &&
+                        shared_library::bind(library, "Mix_LoadWAV_RW", m.LoadWAV_RW) &&
+                        shared_library::bind(library, "Mix_PlayChannelTimed", m.PlayChannelTimed);
+        if (!complete) {
+            log("AudioEngine: SDL2_mixer lacks a function the engine needs");
+            return nullptr;
+        }
+        return &m;
+    }();
+    return opened;
+}
+
+// Only called with a device open, which the library's presence comes before.
+const MixerLibrary& mixer() { return *openMixer(); }
 
 void onChannelFinished(int channel) {
     if (channel >= 0 && channel < AudioEngine::kMaxChannels) gFinished[static_cast<size_t>(channel)]++;
@@ -39,6 +99,8 @@ AudioEngine* AudioEngine::getInstance() {
 
 // --- device
 
+bool AudioEngine::loadLibrary() { return openMixer() != nullptr; }
+
 void AudioEngine::ensureOpen() {
     if (tried_) return;
     tried_ = true;
@@ -46,6 +108,7 @@ void AudioEngine::ensureOpen() {
         log("AudioEngine: audio device switched off; keeping state only");
         return;
     }
+    if (!openMixer()) return;  // no sound; the state is still kept
     if (openDevice(nullptr)) return;
     log("AudioEngine: no audio device (%s); using the dummy driver", SDL_GetError());
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -62,25 +125,25 @@ bool AudioEngine::openDevice(const char* driver) {
         SDL_SetError("%s", why.c_str());
         return false;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (mixer().OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         std::string why = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         SDL_SetError("%s", why.c_str());
         return false;
     }
     open_ = true;
-    channels_ = Mix_AllocateChannels(kFirstChannels);
+    channels_ = mixer().AllocateChannels(kFirstChannels);
     for (size_t c = 0; c < started_.size(); ++c) started_[c] = gFinished[c].load();
-    Mix_ChannelFinished(onChannelFinished);
-    Mix_Volume(-1, mixerVolume(effectsVolume_));
-    Mix_VolumeMusic(mixerVolume(musicVolume_));
+    mixer().ChannelFinished(onChannelFinished);
+    mixer().Volume(-1, mixerVolume(effectsVolume_));
+    mixer().VolumeMusic(mixerVolume(musicVolume_));
     return true;
 }
 
 void AudioEngine::closeDevice() {
     if (!open_) return;
-    Mix_ChannelFinished(nullptr);
-    Mix_CloseAudio();
+    mixer().ChannelFinished(nullptr);
+    mixer().CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     open_ = false;
     channels_ = 0;
@@ -93,11 +156,11 @@ std::string AudioEngine::getDriverName() const {
 
 void AudioEngine::end() {
     if (open_) {
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
+        mixer().HaltChannel(-1);
+        mixer().HaltMusic();
     }
     freeMusic();
-    for (auto& [path, chunk] : chunks_) Mix_FreeChunk(chunk);
+    for (auto& [path, chunk] : chunks_) mixer().FreeChunk(chunk);
     chunks_.clear();
     closeDevice();
     tried_ = false;
@@ -112,7 +175,7 @@ void AudioEngine::end() {
 // --- music
 
 void AudioEngine::freeMusic() {
-    if (music_) Mix_FreeMusic(music_);
+    if (music_) mixer().FreeMusic(music_);
     music_ = nullptr;
 }
 
@@ -124,15 +187,15 @@ void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     }
     ensureOpen();
     if (open_) {
-        Mix_Music* next = Mix_LoadMUS(path.c_str());
+        Mix_Music* next = mixer().LoadMUS(path.c_str());
         if (!next) {
             log("AudioEngine: cannot load music %s: %s", file.c_str(), Mix_GetError());
             return;
         }
-        Mix_HaltMusic();
+        mixer().HaltMusic();
         freeMusic();
         music_ = next;
-        if (Mix_PlayMusic(music_, loop ? -1 : 0) != 0) {
+        if (mixer().PlayMusic(music_, loop ? -1 : 0) != 0) {
             log("AudioEngine: cannot play music %s: %s", file.c_str(), Mix_GetError());
             freeMusic();
             musicFile_ = file;
@@ -148,19 +211,19 @@ void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
 void AudioEngine::pauseBackgroundMusic() {
     reconcile();
     if (musicState_ != MusicState::Playing) return;
-    if (open_) Mix_PauseMusic();
+    if (open_) mixer().PauseMusic();
     musicState_ = MusicState::Paused;
 }
 
 void AudioEngine::resumeBackgroundMusic() {
     reconcile();
     if (musicState_ != MusicState::Paused) return;
-    if (open_) Mix_ResumeMusic();
+    if (open_) mixer().ResumeMusic();
     musicState_ = MusicState::Playing;
 }
 
 void AudioEngine::stopBackgroundMusic() {
-    if (open_) Mix_HaltMusic();
+    if (open_) mixer().HaltMusic();
     freeMusic();
     musicState_ = MusicState::Stopped;
 }
@@ -174,7 +237,7 @@ AudioEngine::MusicState AudioEngine::getMusicState() {
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
     musicVolume_ = clamp01(volume);
-    if (open_) Mix_VolumeMusic(mixerVolume(musicVolume_));
+    if (open_) mixer().VolumeMusic(mixerVolume(musicVolume_));
 }
 
 // --- effects
@@ -182,7 +245,7 @@ void AudioEngine::setBackgroundMusicVolume(float volume) {
 double AudioEngine::secondsOf(const Mix_Chunk* chunk) const {
     int frequency = 0, channels = 0;
     Uint16 format = 0;
-    if (!chunk || !Mix_QuerySpec(&frequency, &format, &channels) || frequency <= 0 || channels <= 0) return 0;
+    if (!chunk || !mixer().QuerySpec(&frequency, &format, &channels) || frequency <= 0 || channels <= 0) return 0;
     double bytesPerSecond = static_cast<double>(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
     return bytesPerSecond > 0 ? chunk->alen / bytesPerSecond : 0;
 }
@@ -196,7 +259,7 @@ bool AudioEngine::isAlive(const Effect& e) const {
 
 void AudioEngine::reconcile() {
     std::erase_if(effects_, [this](const Effect& e) { return !isAlive(e); });
-    if (open_ && musicState_ != MusicState::Stopped && !Mix_PlayingMusic()) {
+    if (open_ && musicState_ != MusicState::Stopped && !mixer().PlayingMusic()) {
         freeMusic();
         musicState_ = MusicState::Stopped;
     }
@@ -208,7 +271,7 @@ Mix_Chunk* AudioEngine::chunkFor(const std::string& path) {
     // The mixer loses a stream it was told to close when it cannot read a
     // short file, so the stream stays ours.
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-    Mix_Chunk* chunk = file ? Mix_LoadWAV_RW(file, 0) : nullptr;
+    Mix_Chunk* chunk = file ? mixer().LoadWAV_RW(file, 0) : nullptr;
     if (file) SDL_RWclose(file);
     if (!chunk) {
         log("AudioEngine: cannot load effect %s: %s", path.c_str(), Mix_GetError());
@@ -223,8 +286,8 @@ int AudioEngine::freeChannel() {
         if (gFinished[static_cast<size_t>(c)].load() == started_[static_cast<size_t>(c)]) return c;
     if (channels_ >= kMaxChannels) return -1;
     int first = channels_;
-    channels_ = Mix_AllocateChannels(std::min(channels_ * 2, kMaxChannels));
-    Mix_Volume(-1, mixerVolume(effectsVolume_));  // new channels start at full volume
+    channels_ = mixer().AllocateChannels(std::min(channels_ * 2, kMaxChannels));
+    mixer().Volume(-1, mixerVolume(effectsVolume_));  // new channels start at full volume
     return channels_ > first ? first : -1;
 }
 
@@ -245,7 +308,7 @@ unsigned AudioEngine::playEffect(const std::string& file, bool loop) {
             log("AudioEngine: no free channel for %s", file.c_str());
             return 0;
         }
-        if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+        if (mixer().PlayChannelTimed(channel, chunk, loop ? -1 : 0, -1) < 0) {
             log("AudioEngine: cannot play effect %s: %s", file.c_str(), Mix_GetError());
             return 0;
         }
@@ -263,12 +326,12 @@ void AudioEngine::stopEffect(unsigned id) {
     reconcile();
     auto it = std::find_if(effects_.begin(), effects_.end(), [id](const Effect& e) { return e.id == id; });
     if (it == effects_.end()) return;
-    if (it->channel >= 0) Mix_HaltChannel(it->channel);
+    if (it->channel >= 0) mixer().HaltChannel(it->channel);
     effects_.erase(it);
 }
 
 void AudioEngine::stopAllEffects() {
-    if (open_) Mix_HaltChannel(-1);
+    if (open_) mixer().HaltChannel(-1);
     effects_.clear();
 }
 
@@ -301,18 +364,18 @@ void AudioEngine::unloadEffect(const std::string& file) {
     reconcile();
     std::erase_if(effects_, [&path](const Effect& e) {
         if (e.path != path) return false;
-        if (e.channel >= 0) Mix_HaltChannel(e.channel);
+        if (e.channel >= 0) mixer().HaltChannel(e.channel);
         return true;
     });
     auto it = chunks_.find(path);
     if (it == chunks_.end()) return;
-    Mix_FreeChunk(it->second);
+    mixer().FreeChunk(it->second);
     chunks_.erase(it);
 }
 
 void AudioEngine::setEffectsVolume(float volume) {
     effectsVolume_ = clamp01(volume);
-    if (open_) Mix_Volume(-1, mixerVolume(effectsVolume_));
+    if (open_) mixer().Volume(-1, mixerVolume(effectsVolume_));
 }
 
 }  // namespace engine

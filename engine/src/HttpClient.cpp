@@ -1,7 +1,6 @@
 #include "engine/HttpClient.h"
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "SharedLibrary.h"
 
 namespace engine {
 
@@ -38,37 +38,28 @@ struct CurlLibrary {
     decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
 };
 
-template <class F>
-bool bindEntry(void* library, const char* name, F& entry) {
-    entry = reinterpret_cast<F>(dlsym(library, name));
-    return entry != nullptr;
-}
-
 // Null (with a log line, once) when the library or one of its entries is missing.
 const CurlLibrary* openCurl() {
     static const CurlLibrary* opened = []() -> const CurlLibrary* {
-        void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);  // the soname of libcurl's ABI
-        if (!library) {
-            log("HttpClient: cannot load libcurl: %s", dlerror());
-            return nullptr;
-        }
+        void* library = shared_library::open("libcurl.so.4", "HttpClient");
+        if (!library) return nullptr;
         static CurlLibrary c;
-        bool complete = bindEntry(library, "curl_global_init", c.global_init) &&
-                        bindEntry(library, "curl_easy_init", c.easy_init) &&
-                        bindEntry(library, "curl_easy_setopt", c.easy_setopt) &&
-                        bindEntry(library, "curl_easy_getinfo", c.easy_getinfo) &&
-                        bindEntry(library, "curl_easy_strerror", c.easy_strerror) &&
-                        bindEntry(library, "curl_easy_cleanup", c.easy_cleanup) &&
-                        bindEntry(library, "curl_slist_append", c.slist_append) &&
-                        bindEntry(library, "curl_slist_free_all", c.slist_free_all) &&
-                        bindEntry(library, "curl_multi_init", c.multi_init) &&
-                        bindEntry(library, "curl_multi_add_handle", c.multi_add_handle) &&
-                        bindEntry(library, "curl_multi_remove_handle", c.multi_remove_handle) &&
-                        bindEntry(library, "curl_multi_perform", c.multi_perform) &&
-                        bindEntry(library, "curl_multi_poll", c.multi_poll) &&
-                        bindEntry(library, "curl_multi_wakeup", c.multi_wakeup) &&
-                        bindEntry(library, "curl_multi_info_read", c.multi_info_read) &&
-                        bindEntry(library, "curl_multi_cleanup", c.multi_cleanup);
+        bool complete = shared_library::bind(library, "curl_global_init", c.global_init) &&
+                        shared_library::bind(library, "curl_easy_init", c.easy_init) &&
+                        shared_library::bind(library, "curl_easy_setopt", c.easy_setopt) &&
+                        shared_library::bind(library, "curl_easy_getinfo", c.easy_getinfo) &&
+                        shared_library::bind(library, "curl_easy_strerror", c.easy_strerror) &&
+                        shared_library::bind(library, "curl_easy_cleanup", c.easy_cleanup) &&
+                        shared_library::bind(library, "curl_slist_append", c.slist_append) &&
+                        shared_library::bind(library, "curl_slist_free_all", c.slist_free_all) &&
+                        shared_library::bind(library, "curl_multi_init", c.multi_init) &&
+                        shared_library::bind(library, "curl_multi_add_handle", c.multi_add_handle) &&
+                        shared_library::bind(library, "curl_multi_remove_handle", c.multi_remove_handle) &&
+                        shared_library::bind(library, "curl_multi_perform", c.multi_perform) &&
+                        shared_library::bind(library, "curl_multi_poll", c.multi_poll) &&
+                        shared_library::bind(library, "curl_multi_wakeup", c.multi_wakeup) &&
+                        shared_library::bind(library, "curl_multi_info_read", c.multi_info_read) &&
+                        shared_library::bind(library, "curl_multi_cleanup", c.multi_cleanup);
         if (!complete) {
             log("HttpClient: libcurl lacks an entry the client needs");
             return nullptr;

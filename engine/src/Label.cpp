@@ -15,6 +15,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Texture2D.h"
+#include "SharedLibrary.h"
 
 namespace engine {
 
@@ -31,6 +32,79 @@ bool looksLikeFontFile(const std::string& name) {
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
     return ext == ".ttf" || ext == ".otf" || ext == ".ttc";
 }
+
+// SDL2_ttf and fontconfig, opened when the first text is drawn rather than
+// linked: with the font shaping libraries they bring they would add their
+// loading to every start, and the first screen draws no text.
+struct TtfLibrary {
+    decltype(&TTF_WasInit) WasInit = nullptr;
+    decltype(&TTF_Init) Init = nullptr;
+    decltype(&TTF_OpenFont) OpenFont = nullptr;
+    decltype(&TTF_SetFontWrappedAlign) SetFontWrappedAlign = nullptr;
+    decltype(&TTF_RenderUTF8_Blended_Wrapped) RenderUTF8_Blended_Wrapped = nullptr;
+};
+
+// Null (with a log line, once) when the library or one of its functions is missing.
+const TtfLibrary* openTtf() {
+    static const TtfLibrary* opened = []() -> const TtfLibrary* {
+        void* library = shared_library::open("libSDL2_ttf-2.0.so.0", "Label");
+        if (!library) return nullptr;
+        static TtfLibrary l;
+        bool complete = shared_library::bind(library, "TTF_WasInit", l.WasInit) &&
+                        shared_library::bind(library, "TTF_Init", l.Init) &&
+                        shared_library::bind(library, "TTF_OpenFont", l.OpenFont) &&
+                        shared_library::bind(library, "TTF_SetFontWrappedAlign", l.SetFontWrappedAlign) &&
+                        shared_library::bind(library, "TTF_RenderUTF8_Blended_Wrapped", l.RenderUTF8_Blended_Wrapped);
+        if (!complete) {
+            log("Label: SDL2_ttf lacks a function the engine needs");
+            return nullptr;
+        }
+        return &l;
+    }();
+    return opened;
+}
+
+struct FontconfigLibrary {
+    decltype(&FcInit) Init = nullptr;
+    decltype(&FcFini) Fini = nullptr;
+    decltype(&FcPatternCreate) PatternCreate = nullptr;
+    decltype(&FcPatternAddString) PatternAddString = nullptr;
+    decltype(&FcPatternAddBool) PatternAddBool = nullptr;
+    decltype(&FcConfigSubstitute) ConfigSubstitute = nullptr;
+    decltype(&FcDefaultSubstitute) DefaultSubstitute = nullptr;
+    decltype(&FcFontMatch) FontMatch = nullptr;
+    decltype(&FcPatternGetString) PatternGetString = nullptr;
+    decltype(&FcPatternDestroy) PatternDestroy = nullptr;
+};
+
+// Null (with a log line, once) when the library or one of its functions is missing.
+const FontconfigLibrary* openFontconfig() {
+    static const FontconfigLibrary* opened = []() -> const FontconfigLibrary* {
+        void* library = shared_library::open("libfontconfig.so.1", "Label");
+        if (!library) return nullptr;
+        static FontconfigLibrary l;
+        bool complete = shared_library::bind(library, "FcInit", l.Init) &&
+                        shared_library::bind(library, "FcFini", l.Fini) &&
+                        shared_library::bind(library, "FcPatternCreate", l.PatternCreate) &&
+                        shared_library::bind(library, "FcPatternAddString", l.PatternAddString) &&
+                        shared_library::bind(library, "FcPatternAddBool", l.PatternAddBool) &&
+                        shared_library::bind(library, "FcConfigSubstitute", l.ConfigSubstitute) &&
+                        shared_library::bind(library, "FcDefaultSubstitute", l.DefaultSubstitute) &&
+                        shared_library::bind(library, "FcFontMatch", l.FontMatch) &&
+                        shared_library::bind(library, "FcPatternGetString", l.PatternGetString) &&
+                        shared_library::bind(library, "FcPatternDestroy", l.PatternDestroy);
+        if (!complete) {
+            log("Label: fontconfig lacks a function the engine needs");
+            return nullptr;
+        }
+        return &l;
+    }();
+    return opened;
+}
+
+// Only called once the library's ready check passed.
+const TtfLibrary& ttf() { return *openTtf(); }
+const FontconfigLibrary& fontconfig() { return *openFontconfig(); }
 
 // Open fonts by (file, pixel size), and system font files by family. Never
 // destroyed: fonts stay open for the life of the process.
@@ -61,7 +135,8 @@ private:
     // Each library is started once, on first use; a failure is logged once.
     static bool ttfReady() {
         static const bool ok = [] {
-            bool started = TTF_WasInit() || TTF_Init() == 0;
+            if (!openTtf()) return false;
+            bool started = ttf().WasInit() || ttf().Init() == 0;
             if (!started) log("Label: TTF_Init failed: %s", TTF_GetError());
             return started;
         }();
@@ -70,8 +145,9 @@ private:
 
     static bool fontconfigReady() {
         static const bool ok = [] {
-            bool started = FcInit();
-            if (started) std::atexit(FcFini);  // its configuration is only freed on request
+            if (!openFontconfig()) return false;
+            bool started = fontconfig().Init();
+            if (started) std::atexit(fontconfig().Fini);  // its configuration is only freed on request
             else log("Label: fontconfig did not start");
             return started;
         }();
@@ -83,7 +159,7 @@ private:
         auto key = std::make_pair(path, pixels);
         auto it = fonts_.find(key);
         if (it != fonts_.end()) return it->second;
-        TTF_Font* f = TTF_OpenFont(path.c_str(), pixels);
+        TTF_Font* f = ttf().OpenFont(path.c_str(), pixels);
         if (!f) log("Label: cannot open font %s: %s", path.c_str(), TTF_GetError());
         fonts_[key] = f;  // a failure is remembered too: no retry, no repeated log
         return f;
@@ -95,19 +171,19 @@ private:
         if (it != families_.end()) return it->second;
         std::string file;
         if (fontconfigReady()) {
-            FcPattern* pattern = FcPatternCreate();
-            FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-            FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-            FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-            FcDefaultSubstitute(pattern);
+            FcPattern* pattern = fontconfig().PatternCreate();
+            fontconfig().PatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+            fontconfig().PatternAddBool(pattern, FC_SCALABLE, FcTrue);
+            fontconfig().ConfigSubstitute(nullptr, pattern, FcMatchPattern);
+            fontconfig().DefaultSubstitute(pattern);
             FcResult result = FcResultNoMatch;
-            if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+            if (FcPattern* match = fontconfig().FontMatch(nullptr, pattern, &result)) {
                 FcChar8* path = nullptr;
-                if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
+                if (fontconfig().PatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
                     file = reinterpret_cast<const char*>(path);
-                FcPatternDestroy(match);
+                fontconfig().PatternDestroy(match);
             }
-            FcPatternDestroy(pattern);
+            fontconfig().PatternDestroy(pattern);
         }
         families_[family] = file;
         return file;
@@ -131,9 +207,9 @@ float alignFactor(TextVAlign a) { return a == TextVAlign::Top ? 0.f : a == TextV
 
 // White text, lines broken at '\n' and (with a wrap width) between words.
 SDL_Surface* renderLines(TTF_Font* font, const std::string& text, int wrapPixels, TextAlign align) {
-    TTF_SetFontWrappedAlign(font, wrappedAlign(align));
+    ttf().SetFontWrappedAlign(font, wrappedAlign(align));
     SDL_Color white{255, 255, 255, 255};
-    return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapPixels));
+    return ttf().RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapPixels));
 }
 
 // The text block placed inside a transparent box, cut at the box's edges.
@@ -167,6 +243,11 @@ Label::Label(std::string fontName, float fontSize, Size box, TextAlign align, Te
 }
 
 Label::~Label() = default;
+
+void Label::loadLibraries() {
+    openTtf();
+    openFontconfig();
+}
 
 void Label::setString(const std::string& text) {
     if (rendered_ && text == text_) return;

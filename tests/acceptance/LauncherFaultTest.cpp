@@ -1,6 +1,7 @@
 // The launcher without the machine's audio device or display: with an audio
 // driver that cannot open, the game plays a scripted run through on SDL's
-// silent driver and still keeps its music state; asked for a window where no
+// silent driver and still keeps its music state; without the sound or font
+// libraries, which it loads itself, it plays on without them; asked for a window where no
 // display can show one, it exits with a message that says so, never with a
 // crash and never running on unseen.
 
@@ -12,6 +13,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <fcntl.h>
 #include <string>
@@ -65,6 +68,37 @@ TEST(LauncherFaultTest, WithNoAudioDeviceAScriptedRunPlaysOnSilently) {
                                    run.dir().file("next.json") + "\"\nquit\n");
         EXPECT_EQ(r.exitCode, 0) << r.errors;
         EXPECT_NE(r.log.find("AudioEngine: no audio device"), std::string::npos) << r.log;
+        EXPECT_EQ(musicOf(run.dir().read("menu.json")), "Sounds/background_loop.wav playing");
+        EXPECT_NE(run.dir().read("next.json").find("CharacterSelectionScene"), std::string::npos);
+    }
+}
+
+// The launcher opens these by name when it starts; a file of that name that is
+// no library, first on the search path, stands in for a machine without it.
+TEST(LauncherFaultTest, WithoutASoundOrFontLibraryAScriptedRunPlaysOn) {
+    struct Case {
+        const char* library;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"libSDL2_mixer-2.0.so.0", "AudioEngine: cannot load libSDL2_mixer-2.0.so.0"},
+        {"libSDL2_ttf-2.0.so.0", "Label: cannot load libSDL2_ttf-2.0.so.0"},
+        {"libfontconfig.so.1", "Label: cannot load libfontconfig.so.1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.library);
+        LauncherRun run;
+        std::filesystem::path libraries = run.dir().file("libraries");
+        std::filesystem::create_directories(libraries);
+        std::ofstream(libraries / c.library) << "not a library\n";
+        const char* old = std::getenv("LD_LIBRARY_PATH");
+        ScopedEnvironment env({{"LD_LIBRARY_PATH", libraries.string() + (old ? std::string(":") + old : "")}});
+        LauncherResult r = run.run("wait 1.5\ndump \"" + run.dir().file("menu.json") +
+                                   "\"\ntap-image 0_MainMenuScene/button_play.png\nwait 1.5\ndump \"" +
+                                   run.dir().file("next.json") + "\"\nquit\n");
+        EXPECT_EQ(r.exitCode, 0) << r.errors;
+        EXPECT_NE(r.log.find(c.logged), std::string::npos) << r.log;
+        // Without a mixer the music's state is kept all the same.
         EXPECT_EQ(musicOf(run.dir().read("menu.json")), "Sounds/background_loop.wav playing");
         EXPECT_NE(run.dir().read("next.json").find("CharacterSelectionScene"), std::string::npos);
     }

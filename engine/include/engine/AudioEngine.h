@@ -8,7 +8,8 @@
 // that has ended stops nothing else. An effect that ends by itself leaves the
 // list the next time the engine is asked or called.
 //
-// The device opens on first use. When no driver can open one, the silent
+// The mixer library is loaded on first use (or by loadLibrary()) and the
+// device opens on first use. When no driver can open one, the silent
 // dummy driver is used, which plays in real time; should even that fail, the
 // state is still kept: music follows the calls, looping effects stay listed
 // until stopped, and one-shot effects end at once.
@@ -78,6 +79,10 @@ public:
     void setDeviceAllowed(bool allowed) { deviceAllowed_ = allowed; }
     // Whether a device is open (it opens on first use).
     bool hasDevice() const { return open_; }
+    // Loads the mixer library ahead of the first sound, from any thread, so
+    // the device's first opening need not wait for it. False when it is
+    // missing: then no sound plays and only the state is kept.
+    static bool loadLibrary();
     // The SDL audio driver in use, "" without a device.
     std::string getDriverName() const;
 

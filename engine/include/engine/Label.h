@@ -37,6 +37,10 @@ public:
                          Size box, TextAlign align, TextVAlign vAlign = TextVAlign::Top);
     ~Label() override;
 
+    // Loads the font libraries ahead of the first text, from any thread, so
+    // the first label need not wait for them.
+    static void loadLibraries();
+
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }
     const std::string& getFontName() const { return fontName_; }  // as given
