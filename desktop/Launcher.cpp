@@ -4,6 +4,7 @@
 // or headless under a script.
 
 #include <dlfcn.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <SDL.h>
@@ -337,6 +338,12 @@ int Launcher::run() {
 }  // namespace desktop
 
 int main(int argc, char** argv) {
+    // Decoded pictures are large blocks that live for a scene. glibc raises its
+    // mmap threshold as the first of them is freed and serves the later ones
+    // from the heap, which they fragment: the resident set then swings by a
+    // fifth from one play-through to the next and stays some 30 MB higher. A
+    // fixed threshold keeps them mapped, and returned to the system when freed.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     std::string error;
     auto options = desktop::parseOptions(argc, argv, error);
     if (!options) {
