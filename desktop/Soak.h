@@ -25,11 +25,11 @@ namespace desktop {
 
 class Soak {
 public:
-    // The loop whose resident memory the last one is held against: by then
-    // both girls, every screen and the pictures a loop can pick have been
-    // loaded, the allocator has its working set and the JVM has compiled its
-    // hot paths.
-    static constexpr int kReferenceLoop = 5;
+    // The loop whose resident memory the last one is held against (the last
+    // loop itself in shorter runs). The resident set climbs by some 7% over the
+    // first fifteen or so loops, as the JVM's heap and the allocator's arenas
+    // warm up, and from then on stays within 1-2% of one value.
+    static constexpr int kReferenceLoop = 20;
 
     struct Hooks {
         // Runs commands in order; 0 when they ran, 2 with `error` set when one failed.
