@@ -52,7 +52,8 @@ std::string Soak::cacheAgain(std::string& drawn) {
     for (const char* placement : {"game_start", "game_end"}) {
         bool ready = pick(0, 1) == 1;
         (ready ? cachedReady_ : cachedFailed_)++;
-        lines += std::string("host ") + (ready ? "interstitialReady" : "interstitialFailedToLoad") + " 6 " + placement + "\n";
+        lines += std::string("host ") + (ready ? "interstitialReady" : "interstitialFailedToLoad") + " 6 " +
+                 placement + "\n";
         drawn += std::string(drawn.empty() ? "" : ", ") + placement + (ready ? " ready" : " failed");
     }
     return lines;
@@ -61,14 +62,14 @@ std::string Soak::cacheAgain(std::string& drawn) {
 int Soak::closeShownAd(std::string& error) {
     Command tap{Command::Kind::Tap, 0, {hooks_.adClose.x, hooks_.adClose.y}, "", {}, 0};
     Command wait{Command::Kind::Wait, 0, {0.5}, "", {}, 0};
-    int code = hooks_.run({tap, wait}, error);
-    if (code == 0 && hooks_.adShowing()) {
+    if (int code = hooks_.run({tap, wait}, error)) return code;
+    if (hooks_.adShowing()) {
         error = "the shown ad stayed after a tap on its close button";
         return 2;
     }
     ++adsClosed_;
     ++loopAdsClosed_;
-    return code;
+    return 0;
 }
 
 // Command by command, so that an ad shown meanwhile is closed before the next touch.
@@ -115,8 +116,9 @@ void Soak::report(int loop, const LoopChoices& c, const std::string& cached, dou
     residentKb_.push_back(memory.residentKb);
     std::printf("soak loop %d/%d: girl %d heel %d strap %d add-ons %s%s stocking %d decoration %d | cached %s | "
                 "ads closed %d | rss %ld KB | textures %zu | game time %.1f s (loop %.1f s)\n",
-                loop, loops_, c.girl, c.heel, c.strap, joined(c.adons).c_str(), c.throwAwayAdon ? " (one thrown away)" : "",
-                c.stocking, c.decoration, cached.empty() ? "at launch" : cached.c_str(), loopAdsClosed_, memory.residentKb,
+                loop, loops_, c.girl, c.heel, c.strap, joined(c.adons).c_str(),
+                c.throwAwayAdon ? " (one thrown away)" : "", c.stocking, c.decoration,
+                cached.empty() ? "at launch" : cached.c_str(), loopAdsClosed_, memory.residentKb,
                 engine::TextureCache::getInstance()->getTextureCount(), engine::Director::getInstance()->getTotalTime(),
                 loopSeconds);
     std::fflush(stdout);
@@ -127,10 +129,10 @@ void Soak::summarise() const {
     int reference = std::min(kReferenceLoop, loops_);
     long referenceKb = residentKb_[static_cast<size_t>(reference - 1)];
     double ratio = referenceKb > 0 ? static_cast<double>(residentKb_.back()) / static_cast<double>(referenceKb) : 0;
-    std::printf("soak summary: %d loops | cached again %d ready, %d failed | ads closed %d | rss after loop 1 %ld KB, after loop %d (reference) %ld KB, "
-                "after loop %d %ld KB | ratio %.4f | peak %ld KB\n",
-                loops_, cachedReady_, cachedFailed_, adsClosed_, residentKb_.front(), reference, referenceKb, loops_, residentKb_.back(), ratio,
-                memory.peakKb);
+    std::printf("soak summary: %d loops | cached again %d ready, %d failed | ads closed %d | rss after loop 1 %ld KB, "
+                "after loop %d (reference) %ld KB, after loop %d %ld KB | ratio %.4f | peak %ld KB\n",
+                loops_, cachedReady_, cachedFailed_, adsClosed_, residentKb_.front(), reference, referenceKb, loops_,
+                residentKb_.back(), ratio, memory.peakKb);
     std::fflush(stdout);
 }
 

@@ -53,7 +53,8 @@ TEST(SoakTest, ThreeLoopsWithRandomAdsEachReachTheEndSceneAndEveryShownAdIsClose
         if (line.find("\"Selection\"") != std::string::npos)
             selected.push_back(line.find("WhiteGirl") != std::string::npos ? "WhiteGirl" : "BlackGirl");
     EXPECT_EQ(selected, girls);
-    EXPECT_EQ(selected, (std::vector<std::string>{"BlackGirl", "WhiteGirl", "BlackGirl"})) << "other choices than seed 5's";
+    EXPECT_EQ(selected, (std::vector<std::string>{"BlackGirl", "WhiteGirl", "BlackGirl"}))
+        << "other choices than seed 5's";
     EXPECT_EQ(count(r.log, "GASendScreenMeasure [\"Final Screen\"]"), 3u) << "a loop missed the end scene";
     EXPECT_EQ(count(r.log, "GASendScreenMeasure [\"Character Selection\"]"), 4u);
 

@@ -171,7 +171,8 @@ TEST_F(HostRuntimeTest, RandomAdsFillOrFailEachRequestTheSameWayForTheSameSeed) 
         } else {
             ++interstitials;
             interstitialFills += first[i] == "interstitialReady 6 game_end";
-            EXPECT_TRUE(first[i] == "interstitialReady 6 game_end" || first[i] == "interstitialFailedToLoad 6 game_end");
+            EXPECT_TRUE(first[i] == "interstitialReady 6 game_end" ||
+                        first[i] == "interstitialFailedToLoad 6 game_end");
         }
     }
     // Both answers come up for both kinds of request.
