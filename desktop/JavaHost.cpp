@@ -1,5 +1,7 @@
 #include "JavaHost.h"
 
+#include <iterator>
+
 #include "Options.h"
 #include "engine/Jni.h"
 #include "engine/Log.h"
@@ -39,10 +41,16 @@ JNIEnv* JavaHost::env() { return engine::getEnv(); }
 bool JavaHost::start(const Options& options, const std::string& gameLibrary, std::string& error) {
     std::string classPath = std::string("-Djava.class.path=") + VELLORIA_HOST_CLASSES;
     std::string headless = "-Djava.awt.headless=true";
-    JavaVMOption vmOptions[] = {{classPath.data(), nullptr}, {headless.data(), nullptr}};
+    // The host lives on a megabyte or two, yet the calls of every frame leave
+    // garbage (touch arrays, strings). With a young generation sized from the
+    // machine's memory it was not collected for thousands of play-throughs and
+    // grew the resident set by some 45 KB each; a small one is collected often.
+    std::string youngGeneration = "-Xmn2m";
+    JavaVMOption vmOptions[] = {
+        {classPath.data(), nullptr}, {headless.data(), nullptr}, {youngGeneration.data(), nullptr}};
     JavaVMInitArgs args{};
     args.version = JNI_VERSION_1_8;
-    args.nOptions = 2;
+    args.nOptions = static_cast<jint>(std::size(vmOptions));
     args.options = vmOptions;
     args.ignoreUnrecognized = JNI_FALSE;
     JNIEnv* env = nullptr;

@@ -101,3 +101,30 @@ TEST(SoakTest, BadSoakOptionsAreRefusedBeforeAnythingStarts) {
 }
 
 }  // namespace
+
+namespace {
+
+// The JVM's flags as it prints them at start, e.g. "size_t MaxNewSize = 2097152 {product} {command line}".
+long jvmFlag(const std::string& output, const std::string& flag) {
+    std::smatch m;
+    std::regex line("\\b" + flag + "\\s+=\\s+(\\d+)");
+    return std::regex_search(output, m, line) ? std::stol(m[1]) : -1;
+}
+
+// Each frame's host calls leave a little garbage in the JVM; a young generation
+// sized from the machine's memory let it pile up for thousands of loops.
+TEST(SoakTest, TheHostsJvmHasASmallYoungGenerationSoItsGarbageIsCollectedOften) {
+    const char* previous = std::getenv("JAVA_TOOL_OPTIONS");
+    std::string kept = previous ? previous : "";
+    setenv("JAVA_TOOL_OPTIONS", "-XX:+PrintFlagsFinal", 1);
+    LauncherRun run;
+    LauncherResult r = run.run("wait 0.1\n");
+    if (previous) setenv("JAVA_TOOL_OPTIONS", kept.c_str(), 1);
+    else unsetenv("JAVA_TOOL_OPTIONS");
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    long maxYoung = jvmFlag(r.errors, "MaxNewSize");
+    ASSERT_GT(maxYoung, 0) << r.errors.substr(0, 2000);
+    EXPECT_LE(maxYoung, 8L << 20);
+}
+
+}  // namespace
