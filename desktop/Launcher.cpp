@@ -11,9 +11,9 @@
 
 #include <chrono>
 #include <cstdio>
-#include <random>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <thread>
 
