@@ -42,12 +42,16 @@ bool JavaHost::start(const Options& options, const std::string& gameLibrary, std
     std::string classPath = std::string("-Djava.class.path=") + VELLORIA_HOST_CLASSES;
     std::string headless = "-Djava.awt.headless=true";
     // The host lives on a megabyte or two, yet the calls of every frame leave
-    // garbage (touch arrays, strings). With a young generation sized from the
-    // machine's memory it was not collected for thousands of play-throughs and
-    // grew the resident set by some 45 KB each; a small one is collected often.
+    // garbage (touch arrays, strings). The default collector, with a heap sized
+    // from the machine's memory, kept placing new objects in regions never used
+    // before, so the resident set grew by some 45 KB every play-through. The
+    // serial collector reuses one small young generation at the same addresses.
+    std::string collector = "-XX:+UseSerialGC";
     std::string youngGeneration = "-Xmn2m";
-    JavaVMOption vmOptions[] = {
-        {classPath.data(), nullptr}, {headless.data(), nullptr}, {youngGeneration.data(), nullptr}};
+    JavaVMOption vmOptions[] = {{classPath.data(), nullptr},
+                                {headless.data(), nullptr},
+                                {collector.data(), nullptr},
+                                {youngGeneration.data(), nullptr}};
     JavaVMInitArgs args{};
     args.version = JNI_VERSION_1_8;
     args.nOptions = static_cast<jint>(std::size(vmOptions));

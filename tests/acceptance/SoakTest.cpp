@@ -111,9 +111,9 @@ long jvmFlag(const std::string& output, const std::string& flag) {
     return std::regex_search(output, m, line) ? std::stol(m[1]) : -1;
 }
 
-// Each frame's host calls leave a little garbage in the JVM; a young generation
-// sized from the machine's memory let it pile up for thousands of loops.
-TEST(SoakTest, TheHostsJvmHasASmallYoungGenerationSoItsGarbageIsCollectedOften) {
+// Each frame's host calls leave a little garbage in the JVM; the default
+// collector on a heap sized from the machine's memory spread it over fresh pages.
+TEST(SoakTest, TheHostsJvmCollectsItsGarbageInOneSmallYoungGeneration) {
     const char* previous = std::getenv("JAVA_TOOL_OPTIONS");
     std::string kept = previous ? previous : "";
     setenv("JAVA_TOOL_OPTIONS", "-XX:+PrintFlagsFinal", 1);
@@ -125,6 +125,7 @@ TEST(SoakTest, TheHostsJvmHasASmallYoungGenerationSoItsGarbageIsCollectedOften) 
     long maxYoung = jvmFlag(r.errors, "MaxNewSize");
     ASSERT_GT(maxYoung, 0) << r.errors.substr(0, 2000);
     EXPECT_LE(maxYoung, 8L << 20);
+    EXPECT_TRUE(std::regex_search(r.errors, std::regex("\\bUseSerialGC\\s+=\\s+true")));
 }
 
 }  // namespace
