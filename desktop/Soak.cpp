@@ -124,15 +124,32 @@ void Soak::report(int loop, const LoopChoices& c, const std::string& cached, dou
     std::fflush(stdout);
 }
 
+namespace {
+
+// The median resident set of loops first to last (from 1, clamped to those run).
+long medianKb(const std::vector<long>& kb, int first, int last) {
+    first = std::clamp(first, 1, static_cast<int>(kb.size()));
+    last = std::clamp(last, first, static_cast<int>(kb.size()));
+    std::vector<long> window(kb.begin() + (first - 1), kb.begin() + last);
+    std::nth_element(window.begin(), window.begin() + window.size() / 2, window.end());
+    return window[window.size() / 2];
+}
+
+}  // namespace
+
 void Soak::summarise() const {
     ProcessMemory memory = readProcessMemory();
     int reference = std::min(kReferenceLoop, loops_);
-    long referenceKb = residentKb_[static_cast<size_t>(reference - 1)];
-    double ratio = referenceKb > 0 ? static_cast<double>(residentKb_.back()) / static_cast<double>(referenceKb) : 0;
+    long referenceKb = medianKb(residentKb_, kReferenceLoop + 1, kReferenceLoop + kWindow);
+    long lastKb = medianKb(residentKb_, loops_ - kWindow + 1, loops_);
+    double ratio = referenceKb > 0 ? static_cast<double>(lastKb) / static_cast<double>(referenceKb) : 0;
     std::printf("soak summary: %d loops | cached again %d ready, %d failed | ads closed %d | rss after loop 1 %ld KB, "
-                "after loop %d (reference) %ld KB, after loop %d %ld KB | ratio %.4f | peak %ld KB\n",
-                loops_, cachedReady_, cachedFailed_, adsClosed_, residentKb_.front(), reference, referenceKb, loops_,
-                residentKb_.back(), ratio, memory.peakKb);
+                "after loop %d %ld KB, after loop %d %ld KB | median of loops %d-%d (reference) %ld KB, "
+                "of the last %d %ld KB | ratio %.4f | peak %ld KB\n",
+                loops_, cachedReady_, cachedFailed_, adsClosed_, residentKb_.front(), reference,
+                residentKb_[static_cast<size_t>(reference - 1)], loops_, residentKb_.back(),
+                std::min(kReferenceLoop + 1, loops_), std::min(kReferenceLoop + kWindow, loops_), referenceKb,
+                std::min(kWindow, loops_), lastKb, ratio, memory.peakKb);
     std::fflush(stdout);
 }
 

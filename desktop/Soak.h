@@ -9,7 +9,7 @@
 // it has the host report each placement ready or failed, at random. After every loop a line of figures
 // goes to standard output (resident memory, textures cached, game time), and a
 // summary at the end compares the resident memory of the last loop with that
-// of a reference loop.
+// after the first loops, once they have warmed up.
 
 #include <cstdint>
 #include <functional>
@@ -25,11 +25,14 @@ namespace desktop {
 
 class Soak {
 public:
-    // The loop whose resident memory the last one is held against (the last
-    // loop itself in shorter runs). The resident set climbs by some 7% over the
-    // first fifteen or so loops, as the JVM's heap and the allocator's arenas
-    // warm up, and from then on stays within 1-2% of one value.
+    // The resident set climbs by some 7% over the first twenty-odd loops, as
+    // the JVM's heap and the allocator's arenas warm up, and then moves within
+    // a band of some ±3% from loop to loop (which pictures are still mapped
+    // when the loop ends). So the summary holds the median of the last
+    // kWindow loops against the median of the kWindow loops after
+    // kReferenceLoop, rather than one loop against another.
     static constexpr int kReferenceLoop = 20;
+    static constexpr int kWindow = 10;
 
     struct Hooks {
         // Runs commands in order; 0 when they ran, 2 with `error` set when one failed.

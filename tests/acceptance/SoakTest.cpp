@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <regex>
 #include <sstream>
 
@@ -78,7 +80,16 @@ TEST(SoakTest, ThreeLoopsWithRandomAdsEachReachTheEndSceneAndEveryShownAdIsClose
     EXPECT_EQ(number(summary[0], "ads closed (\\d+)"), adsClosed);
     EXPECT_EQ(number(summary[0], "after loop 1 (\\d+) KB"), number(loops[0], "rss (\\d+) KB"));
     EXPECT_EQ(number(summary[0], "after loop 3 (\\d+) KB"), number(loops[2], "rss (\\d+) KB"));
-    EXPECT_TRUE(std::regex_search(summary[0], std::regex("\\| ratio 1\\.0000 \\|"))) << "reference and last are loop 3";
+    // Three loops: the reference window is loop 3 alone, the last window loops 1 to 3.
+    long rss[3];
+    for (int i = 0; i < 3; ++i) rss[i] = number(loops[static_cast<size_t>(i)], "rss (\\d+) KB");
+    std::sort(std::begin(rss), std::end(rss));
+    long reference = number(summary[0], "median of loops 3-3 \\(reference\\) (\\d+) KB");
+    EXPECT_EQ(reference, number(loops[2], "rss (\\d+) KB"));
+    EXPECT_EQ(number(summary[0], "of the last 3 (\\d+) KB"), rss[1]);
+    std::smatch ratio;
+    ASSERT_TRUE(std::regex_search(summary[0], ratio, std::regex("\\| ratio (\\d+\\.\\d+) \\|")));
+    EXPECT_NEAR(std::stod(ratio[1]), static_cast<double>(rss[1]) / static_cast<double>(reference), 1e-4);
     long peak = number(summary[0], "peak (\\d+) KB");
     for (const auto& line : loops) EXPECT_GE(peak, number(line, "rss (\\d+) KB"));
 
