@@ -1,5 +1,7 @@
 #include "JavaHost.h"
 
+#include <iterator>
+
 #include "Options.h"
 #include "engine/Jni.h"
 #include "engine/Log.h"
@@ -60,10 +62,20 @@ bool JavaHost::waitForVm(std::string& error) {
 bool JavaHost::startVm(std::string& error) {
     std::string classPath = std::string("-Djava.class.path=") + VELLORIA_HOST_CLASSES;
     std::string headless = "-Djava.awt.headless=true";
-    JavaVMOption vmOptions[] = {{classPath.data(), nullptr}, {headless.data(), nullptr}};
+    // The host lives on a megabyte or two, yet the calls of every frame leave
+    // garbage (touch arrays, strings). The default collector, with a heap sized
+    // from the machine's memory, kept placing new objects in regions never used
+    // before, so the resident set grew by some 45 KB every play-through. The
+    // serial collector reuses one small young generation at the same addresses.
+    std::string collector = "-XX:+UseSerialGC";
+    std::string youngGeneration = "-Xmn2m";
+    JavaVMOption vmOptions[] = {{classPath.data(), nullptr},
+                                {headless.data(), nullptr},
+                                {collector.data(), nullptr},
+                                {youngGeneration.data(), nullptr}};
     JavaVMInitArgs args{};
     args.version = JNI_VERSION_1_8;
-    args.nOptions = 2;
+    args.nOptions = static_cast<jint>(std::size(vmOptions));
     args.options = vmOptions;
     args.ignoreUnrecognized = JNI_FALSE;
     JNIEnv* env = nullptr;

@@ -4,6 +4,7 @@
 // or headless under a script.
 
 #include <dlfcn.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <SDL.h>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <thread>
 
@@ -22,6 +24,7 @@
 #include "Options.h"
 #include "Script.h"
 #include "ScriptRunner.h"
+#include "Soak.h"
 #include "CrossPromoX.h"
 #include "GameApplication.h"
 #include "GameManager.h"
@@ -85,7 +88,9 @@ private:
     bool signInUser();
     void setUpClockAndRandom();
     bool frame();
+    ScriptHost scriptHost();
     int runScript(const std::string& source, const std::string& name);
+    int runSoak();
     int runWindow();
     bool screenshot(const std::string& path);
 
@@ -188,14 +193,8 @@ bool Launcher::screenshot(const std::string& path) {
     return renderer_->saveScreenshot(path);
 }
 
-int Launcher::runScript(const std::string& source, const std::string& name) {
-    ScriptError parseError;
-    auto commands = parseScript(source, parseError);
-    if (!commands) {
-        std::fprintf(stderr, "velloria: %s line %d: %s\n", name.c_str(), parseError.line, parseError.message.c_str());
-        return 2;
-    }
-    ScriptHost scriptHost{
+ScriptHost Launcher::scriptHost() {
+    return {
         [this] { return frame(); },
         [this](const std::string& n, const std::vector<std::string>& args, std::string& error) {
             return host_.deliverCallback(n, args, error);
@@ -203,10 +202,33 @@ int Launcher::runScript(const std::string& source, const std::string& name) {
         [this](double ms) { clockOffset_ += ms; },
         [this](const std::string& path) { return screenshot(path); },
     };
-    ScriptRunner runner(*driver_, scriptHost);
+}
+
+int Launcher::runScript(const std::string& source, const std::string& name) {
+    ScriptError parseError;
+    auto commands = parseScript(source, parseError);
+    if (!commands) {
+        std::fprintf(stderr, "velloria: %s line %d: %s\n", name.c_str(), parseError.line, parseError.message.c_str());
+        return 2;
+    }
+    ScriptRunner runner(*driver_, scriptHost());
     std::string error;
     int code = runner.run(*commands, error);
     if (code != 0) std::fprintf(stderr, "velloria: %s %s\n", name.c_str(), error.c_str());
+    return code;
+}
+
+int Launcher::runSoak() {
+    ScriptRunner runner(*driver_, scriptHost());
+    engine::Rect close = overlay_->closeRect();
+    Soak::Hooks hooks{
+        [&runner](const std::vector<Command>& commands, std::string& error) { return runner.run(commands, error); },
+        [this] { return overlay_->isShowing(); },
+        {close.midX(), close.midY()},
+    };
+    std::string error;
+    int code = Soak(options_.soakLoops, options_.seed.value_or(0), hooks).run(error);
+    if (code != 0) std::fprintf(stderr, "velloria: soak %s\n", error.c_str());
     return code;
 }
 
@@ -257,11 +279,15 @@ int Launcher::runWindow() {
 
 int Launcher::run() {
     // The demo prints where its pictures are; its log goes beside them.
-    bool demo = options_.scriptFile.empty() && (options_.headless || !haveDisplay());
+    // A soak's log too: hundreds of loops of it are no reading for a terminal.
+    bool soak = options_.soakLoops > 0;
+    bool demo = options_.scriptFile.empty() && (options_.headless || !haveDisplay() || soak);
     if (demo && options_.logFile.empty()) options_.logFile = (fs::path(options_.dataDir) / "log.txt").string();
     if (!setUpFiles()) return 1;
     setUpClockAndRandom();
-    bool headless = options_.headless || !haveDisplay() || !options_.scriptFile.empty();
+    // Without --seed random ads still answer from a seed, which the host logs.
+    options_.ads = hostAdsMode(options_, std::random_device{}());
+    bool headless = options_.headless || !haveDisplay() || !options_.scriptFile.empty() || soak;
     // Nobody listens to a headless run: no need to probe sound cards.
     if (headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
     // Set before the JVM starts beside this thread and reads the environment;
@@ -344,6 +370,8 @@ int Launcher::run() {
             return 2;
         }
         code = runScript(*source, options_.scriptFile);
+    } else if (soak) {
+        code = runSoak();
     } else if (headless) {
         code = runScript(demoScript(options_.dataDir), "demo");
         if (code == 0)
@@ -366,6 +394,12 @@ int Launcher::run() {
 }  // namespace desktop
 
 int main(int argc, char** argv) {
+    // Decoded pictures are large blocks that live for a scene. glibc raises its
+    // mmap threshold as the first of them is freed and serves the later ones
+    // from the heap, which they fragment: the resident set then swings by a
+    // fifth from one play-through to the next and stays some 30 MB higher. A
+    // fixed threshold keeps them mapped, and returned to the system when freed.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     std::string error;
     auto options = desktop::parseOptions(argc, argv, error);
     if (!options) {

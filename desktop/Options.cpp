@@ -31,13 +31,16 @@ const char* usage() {
            "  --trace FILE          write every host call and callback as JSON lines\n"
            "  --log FILE            write the debug log to FILE\n"
            "  --now-ms N            start the game's clock at N ms since the epoch\n"
-           "  --ads MODE            simulated ad networks: none, fill or nofill (default nofill)\n"
+           "  --ads MODE            simulated ad networks: none, fill, nofill or random (default nofill);\n"
+           "                        random fills or fails each request, the same way for the same --seed\n"
            "  --network on|off      what the host reports as network status (default on)\n"
            "  --installed LIST      comma-separated packages the host reports installed\n"
            "  --config-server URL   fetch the game configuration from URL through the loading scene\n"
            "  --play-game-scene     with --config-server: lead through the play-game scene\n"
            "  --user FILE           sign in the user in FILE (line 1 e-mail address, line 2 token)\n"
            "  --seed N              replace the random source by a generator seeded with N\n"
+           "  --soak N              play the whole loop N times headless, choices drawn from --seed (0 without),\n"
+           "                        no screenshots; prints memory figures after every loop\n"
            "  --help                this text\n";
 }
 
@@ -85,8 +88,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             o.nowMs = n;
         } else if (arg == "--ads") {
             if (!value(o.ads)) return std::nullopt;
-            if (o.ads != "none" && o.ads != "fill" && o.ads != "nofill") {
-                error = "--ads takes none, fill or nofill";
+            if (o.ads != "none" && o.ads != "fill" && o.ads != "nofill" && o.ads != "random") {
+                error = "--ads takes none, fill, nofill or random";
                 return std::nullopt;
             }
         } else if (arg == "--network") {
@@ -109,12 +112,26 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
             o.seed = n;
+        } else if (arg == "--soak") {
+            if (!value(v) || !parseNumber(v, o.soakLoops) || o.soakLoops < 1) {
+                error = "--soak takes a number of loops, at least 1";
+                return std::nullopt;
+            }
         } else {
             error = "unknown option " + arg;
             return std::nullopt;
         }
     }
+    if (o.soakLoops > 0 && !o.scriptFile.empty()) {
+        error = "--soak plays its own loop: it takes no --script";
+        return std::nullopt;
+    }
     return o;
+}
+
+std::string hostAdsMode(const Options& options, uint32_t fallbackSeed) {
+    if (options.ads != "random") return options.ads;
+    return "random:" + std::to_string(options.seed.value_or(fallbackSeed));
 }
 
 }  // namespace desktop

@@ -16,7 +16,7 @@ struct Options {
     std::string traceFile;
     std::string logFile;
     std::optional<int64_t> nowMs;
-    std::string ads = "nofill";       // none | fill | nofill
+    std::string ads = "nofill";       // none | fill | nofill | random
     bool network = true;
     std::vector<std::string> installed;
     std::string configServer;
@@ -25,11 +25,15 @@ struct Options {
     std::string userFile;
     bool playGameScene = false;
     std::optional<uint32_t> seed;
+    int soakLoops = 0;                // --soak N: play the loop N times headless
     bool help = false;
 };
 
 // Parses argv; on a bad argument returns nothing and sets `error`.
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error);
 const char* usage();
+// The ads mode as the host takes it: "random" carries its seed ("random:SEED"),
+// the launcher's --seed or, without one, `fallbackSeed`.
+std::string hostAdsMode(const Options& options, uint32_t fallbackSeed);
 
 }  // namespace desktop

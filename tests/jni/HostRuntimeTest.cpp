@@ -141,6 +141,67 @@ TEST_F(HostRuntimeTest, SimulatedNetworksAnswerHalfASecondLaterAtThePump) {
     }
 }
 
+// The answers to `count` AdMob banner requests and as many Chartboost loads
+// under game_end, in due order, with the host configured for `ads`.
+Strings randomAnswers(const char* ads, int count) {
+    deliveredCallbacks().clear();
+    if (!hosttest::configure("", "", ads, true, "")) return {"refused"};
+    hosttest::setGameTime(1.0);
+    for (int i = 0; i < count; ++i) {
+        AdMobX::AM_initBanner("unit", 0);
+        chartboostInit("game_end");
+    }
+    hosttest::pump(1.49);
+    if (!deliveredCallbacks().empty()) return {"answered too early"};
+    hosttest::pump(1.5);
+    return deliveredCallbacks();
+}
+
+TEST_F(HostRuntimeTest, RandomAdsFillOrFailEachRequestTheSameWayForTheSameSeed) {
+    const int requests = 40;
+    Strings first = randomAnswers("random:7", requests);
+    ASSERT_EQ(first.size(), 2u * requests);
+    int banners = 0, bannerFills = 0, interstitials = 0, interstitialFills = 0;
+    for (size_t i = 0; i < first.size(); ++i) {
+        SCOPED_TRACE(first[i]);
+        if (i % 2 == 0) {
+            ++banners;
+            bannerFills += first[i] == "bannerLoaded 8";
+            EXPECT_TRUE(first[i] == "bannerLoaded 8" || first[i] == "bannerFailedToLoad 8");
+        } else {
+            ++interstitials;
+            interstitialFills += first[i] == "interstitialReady 6 game_end";
+            EXPECT_TRUE(first[i] == "interstitialReady 6 game_end" ||
+                        first[i] == "interstitialFailedToLoad 6 game_end");
+        }
+    }
+    // Both answers come up for both kinds of request.
+    EXPECT_GT(bannerFills, 0);
+    EXPECT_LT(bannerFills, banners);
+    EXPECT_GT(interstitialFills, 0);
+    EXPECT_LT(interstitialFills, interstitials);
+
+    EXPECT_EQ(randomAnswers("random:7", requests), first) << "the same seed answered otherwise";
+    EXPECT_NE(randomAnswers("random:8", requests), first) << "another seed answered the same";
+    EXPECT_EQ(randomAnswers("random:-9223372036854775808", 1).size(), 2u);
+}
+
+TEST_F(HostRuntimeTest, OnlyTheRandomModeTakesASeed) {
+    const struct {
+        const char* ads;
+        bool accepted;
+    } cases[] = {
+        {"none", true},          {"fill", true},         {"nofill", true},      {"random:0", true},
+        {"random:12345", true},  {"random", false},      {"random:", false},    {"random:x", false},
+        {"random:1:2", false},   {"random:1.5", false},  {"fill:3", false},     {"nofill:", false},
+        {"Random:1", false},     {"random:99999999999999999999", false},       {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ads);
+        EXPECT_EQ(restartHost(c.ads), c.accepted);
+    }
+}
+
 TEST_F(HostRuntimeTest, CallbacksAreTracedWithTheirGameTimeAndDirection) {
     ASSERT_TRUE(restartHost("fill"));
     hosttest::setGameTime(3.0);

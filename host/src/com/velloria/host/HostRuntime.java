@@ -36,7 +36,7 @@ public final class HostRuntime {
     /**
      * Starts the host over with the launcher's options: the trace file (null for
      * none, truncated otherwise), the data folder (null: screenshots are only
-     * recorded), the ads mode "none", "fill" or "nofill", the network switch and
+     * recorded), the ads mode "none", "fill", "nofill" or "random:SEED", the network switch and
      * the installed packages as "pkg,pkg". Clears the trace, the pending
      * callbacks, the ad on show, the signed-in user and the game time. False,
      * with nothing changed, for an unknown ads mode; false also when the trace
@@ -46,14 +46,14 @@ public final class HostRuntime {
                                     String installed) {
         HostConfig next = HostConfig.parse(traceFile, dataFolder, adsMode, networkOn, installed);
         if (next == null) {
-            HostLog.line("host: unknown ads mode " + adsMode + " (none, fill or nofill)");
+            HostLog.line("host: unknown ads mode " + adsMode + " (none, fill, nofill or random:SEED)");
             return false;
         }
         synchronized (LOCK) {
             config = next;
             gallery = next.dataFolder() == null ? null : new Gallery(next.dataFolder());
             QUEUE.clear();
-            ADS.restart(next.ads());
+            ADS.restart(next.ads(), next.adsSeed());
             gameTime = 0;
             userEmail = null;
             userToken = null;

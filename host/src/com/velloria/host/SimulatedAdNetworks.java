@@ -1,5 +1,7 @@
 package com.velloria.host;
 
+import java.util.Random;
+
 /**
  * Ad networks that answer the game's load requests the way real ones would: a
  * while later, through the game's callbacks, never inside the request itself.
@@ -21,6 +23,9 @@ final class SimulatedAdNetworks {
 
     private final CallbackQueue queue;
     private AdsMode mode = AdsMode.NONE;
+    private Random fillDraws = new Random(0);
+    private int filled;
+    private int failed;
     private String announcedNetwork;
     private String announcedPlacement;
     private String showing;
@@ -30,8 +35,12 @@ final class SimulatedAdNetworks {
         this.queue = queue;
     }
 
-    void restart(AdsMode mode) {
+    void restart(AdsMode mode, long seed) {
         this.mode = mode;
+        fillDraws = new Random(seed);
+        filled = 0;
+        failed = 0;
+        if (mode == AdsMode.RANDOM) HostLog.line("host: ads fill or fail at random, seed " + seed);
         announcedNetwork = null;
         announcedPlacement = null;
         showing = null;
@@ -49,11 +58,9 @@ final class SimulatedAdNetworks {
     }
 
     void bannerRequested(int network, double now) {
-        switch (mode) {
-            case FILL -> queue.add(now + ANSWER_DELAY_SECONDS, HostCallback.bannerLoaded(network));
-            case NOFILL -> queue.add(now + ANSWER_DELAY_SECONDS, HostCallback.bannerFailedToLoad(network));
-            case NONE -> { }
-        }
+        if (mode == AdsMode.NONE) return;
+        queue.add(now + ANSWER_DELAY_SECONDS,
+                fills() ? HostCallback.bannerLoaded(network) : HostCallback.bannerFailedToLoad(network));
     }
 
     /** A load call; placementArgument is the call's own location or tag, or null. */
@@ -70,9 +77,20 @@ final class SimulatedAdNetworks {
             HostLog.line("host: " + name + " interstitial requested with no placement known; not answered");
             return;
         }
-        queue.add(now + ANSWER_DELAY_SECONDS, mode == AdsMode.FILL
+        queue.add(now + ANSWER_DELAY_SECONDS, fills()
                 ? HostCallback.interstitialReady(network, placement)
                 : HostCallback.interstitialFailedToLoad(network, placement));
+    }
+
+    /** Whether the request being answered fills; a random draw counts and logs itself. */
+    private boolean fills() {
+        if (mode != AdsMode.RANDOM) return mode == AdsMode.FILL;
+        boolean fill = fillDraws.nextBoolean();
+        if (fill) ++filled;
+        else ++failed;
+        HostLog.line("host: random ads: " + (fill ? "fill" : "fail") + " (" + filled + " filled, " + failed
+                + " failed so far)");
+        return fill;
     }
 
     /** A show call: the ad covers the game until it is closed. */

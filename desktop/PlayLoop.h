@@ -1,0 +1,49 @@
+#pragma once
+// One play-through of the game's loop as launcher script text: character
+// selection, leg spa, shoe making, stockings, end scene and on to the next
+// character, by real touches on the pictures a player would tap.
+
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+// What the player picks on the way; item numbers are those of the picture files.
+struct LoopChoices {
+    int girl = 1;                // 1 or 2
+    int heel = 1;                // 1 to 3, the unlocked heels
+    int strap = 1;               // 1 to 3
+    std::vector<int> adons;      // add-ons placed on the shoe, in order
+    bool throwAwayAdon = false;  // drag the last placed add-on into the dustbin
+    int stocking = 6;            // 1 to 9
+    int decoration = 1;          // 1 to 3, the unlocked leg decorations
+};
+
+class ScriptWriter {
+public:
+    // With a folder, shot() saves a screenshot and a dump there, numbered in
+    // visiting order, and closeAnyAd() taps where an ad's close button is.
+    // Without one, both write nothing: whoever runs the script watches for ads.
+    explicit ScriptWriter(std::string shotFolder = "") : dir_(std::move(shotFolder)) {}
+
+    ScriptWriter& line(const std::string& l);
+    ScriptWriter& shot(const std::string& name);
+    ScriptWriter& tap(const std::string& picture, double then = 1);
+    // Picks a tool from the leg spa's palette, waits for it to land and rubs
+    // the leg between knee and shin `moves` times.
+    ScriptWriter& stroke(const std::string& tool, int moves);
+    // A tap where a shown ad's close button is; harmless when none shows.
+    ScriptWriter& closeAnyAd();
+    const std::string& text() const { return text_; }
+
+private:
+    std::string dir_;
+    std::string text_;
+    int count_ = 0;
+};
+
+// From the character selection, with its interstitial's time to show, to the
+// next character selection.
+void playLoop(ScriptWriter& s, const LoopChoices& choices);
+
+}  // namespace desktop
