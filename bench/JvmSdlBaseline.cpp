@@ -8,15 +8,18 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
+
+#include "JvmOptions.h"
 
 int main() {
-    std::string classPath = std::string("-Djava.class.path=") + VELLORIA_HOST_CLASSES;
-    std::string headless = "-Djava.awt.headless=true";
-    JavaVMOption options[] = {{classPath.data(), nullptr}, {headless.data(), nullptr}};
+    std::vector<std::string> options = desktop::jvmOptions();
+    std::vector<JavaVMOption> vmOptions;
+    for (std::string& option : options) vmOptions.push_back({option.data(), nullptr});
     JavaVMInitArgs args{};
     args.version = JNI_VERSION_1_8;
-    args.nOptions = 2;
-    args.options = options;
+    args.nOptions = static_cast<jint>(vmOptions.size());
+    args.options = vmOptions.data();
     JavaVM* vm = nullptr;
     JNIEnv* env = nullptr;
     if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args) != JNI_OK) {

@@ -1,7 +1,8 @@
 #include "JavaHost.h"
 
-#include <iterator>
+#include <vector>
 
+#include "JvmOptions.h"
 #include "Options.h"
 #include "engine/Jni.h"
 #include "engine/Log.h"
@@ -60,23 +61,13 @@ bool JavaHost::waitForVm(std::string& error) {
 }
 
 bool JavaHost::startVm(std::string& error) {
-    std::string classPath = std::string("-Djava.class.path=") + VELLORIA_HOST_CLASSES;
-    std::string headless = "-Djava.awt.headless=true";
-    // The host lives on a megabyte or two, yet the calls of every frame leave
-    // garbage (touch arrays, strings). The default collector, with a heap sized
-    // from the machine's memory, kept placing new objects in regions never used
-    // before, so the resident set grew by some 45 KB every play-through. The
-    // serial collector reuses one small young generation at the same addresses.
-    std::string collector = "-XX:+UseSerialGC";
-    std::string youngGeneration = "-Xmn2m";
-    JavaVMOption vmOptions[] = {{classPath.data(), nullptr},
-                                {headless.data(), nullptr},
-                                {collector.data(), nullptr},
-                                {youngGeneration.data(), nullptr}};
+    std::vector<std::string> options = desktop::jvmOptions();
+    std::vector<JavaVMOption> vmOptions;
+    for (std::string& option : options) vmOptions.push_back({option.data(), nullptr});
     JavaVMInitArgs args{};
     args.version = JNI_VERSION_1_8;
-    args.nOptions = static_cast<jint>(std::size(vmOptions));
-    args.options = vmOptions;
+    args.nOptions = static_cast<jint>(vmOptions.size());
+    args.options = vmOptions.data();
     args.ignoreUnrecognized = JNI_FALSE;
     JNIEnv* env = nullptr;
     if (JNI_CreateJavaVM(&vm_, reinterpret_cast<void**>(&env), &args) != JNI_OK) {

@@ -1,0 +1,24 @@
+#pragma once
+// The options the launcher creates the host's JVM with; the cold-start
+// baseline (bench/) creates its JVM with the very same ones.
+
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+inline std::vector<std::string> jvmOptions() {
+    return {
+        std::string("-Djava.class.path=") + VELLORIA_HOST_CLASSES,
+        "-Djava.awt.headless=true",
+        // The host lives on a megabyte or two, yet the calls of every frame leave
+        // garbage (touch arrays, strings). The default collector, with a heap sized
+        // from the machine's memory, kept placing new objects in regions never used
+        // before, so the resident set grew by some 45 KB every play-through. The
+        // serial collector reuses one small young generation at the same addresses.
+        "-XX:+UseSerialGC",
+        "-Xmn2m",
+    };
+}
+
+}  // namespace desktop
