@@ -177,6 +177,17 @@ protected:
         return frame->isMenuOpen;
     }
 
+    // Opens the screen of that name from screens(), on a clean director, with no touch down.
+    void openScreen(const std::string& name) {
+        std::vector<Screen> list = screens();
+        auto found = std::find_if(list.begin(), list.end(), [&](const Screen& s) { return s.name == name; });
+        ASSERT_NE(found, list.end()) << name;
+        director().reset();
+        found->open();
+        if (HasFatalFailure()) return;
+        touches().cancelAll();
+    }
+
     std::vector<Screen> screens() {
         return {
             {"main menu", [this] { openMainMenu(); },
@@ -366,16 +377,10 @@ TEST_F(BadInputTest, FiftyBackKeysInOneFrameActAsOne) {
         {"stockings", "ShoesMaking", 0, false, 1},
         {"end scene", "EndScene", 0, true, 0},
     };
-    std::vector<Screen> list = screens();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.screen);
-        auto found =
-            std::find_if(list.begin(), list.end(), [&](const Screen& s) { return std::string(s.name) == c.screen; });
-        ASSERT_NE(found, list.end());
-        director().reset();
-        found->open();
+        openScreen(c.screen);
         if (HasFatalFailure()) return;
-        touches().cancelAll();
         Choices before = choices();
         HostRecorder::drain();
         for (int i = 0; i < 50; ++i) backKey();
@@ -413,17 +418,11 @@ TEST_F(BadInputTest, TapsDuringEveryScreenChangeStartNothing) {
          "CharacterSelectionScene"},
         {"shoe making", [] { BaseScene::replaceSceneWithFade(MainMenuScene::scene()); }, "MainMenuScene"},
     };
-    std::vector<Screen> list = screens();
     const double moments[] = {0.0, 0.1, 0.25, 0.3, 0.45};  // seconds into the 0.5 s change
     for (const auto& c : changes) {
         SCOPED_TRACE(std::string(c.from) + " to " + c.to);
-        auto found =
-            std::find_if(list.begin(), list.end(), [&](const Screen& s) { return std::string(s.name) == c.from; });
-        ASSERT_NE(found, list.end());
-        director().reset();
-        found->open();
+        openScreen(c.from);
         if (HasFatalFailure()) return;
-        touches().cancelAll();
         Choices before = choices();
         c.leave();
         frames(1);

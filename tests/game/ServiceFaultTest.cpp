@@ -46,15 +46,6 @@ protected:
         ServiceFixture::TearDown();
     }
 
-    // A document that would pass both sections: a broken answer must not smuggle it into the cache.
-    std::string serverDocument() const {
-        return doc::object(
-            {doc::adSection("SERVER_AD"), doc::crossSection({doc::detail("ServerGame", 1, iconUrl("s"))})});
-    }
-    std::string cacheDocument() const {
-        return doc::object(
-            {doc::adSection("CACHE_AD"), doc::crossSection({doc::detail("CacheGame", 1, iconUrl("c"))})});
-    }
 
     void freshService(const std::string& baseUrl) {
         delegate_.calls.clear();

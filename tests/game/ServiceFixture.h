@@ -169,6 +169,16 @@ protected:
 
     std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
     std::string iconUrl(const std::string& name) const { return baseUrl() + "/icons/" + name; }
+    // A document that passes both sections, as the server sends it when all is well.
+    std::string serverDocument() const {
+        return doc::object(
+            {doc::adSection("SERVER_AD"), doc::crossSection({doc::detail("ServerGame", 1, iconUrl("s"))})});
+    }
+    // Another whole document, as the cache holds it.
+    std::string cacheDocument() const {
+        return doc::object(
+            {doc::adSection("CACHE_AD"), doc::crossSection({doc::detail("CacheGame", 1, iconUrl("c"))})});
+    }
 
     // The host's network status, as the service will see it.
     void networkPresent() {

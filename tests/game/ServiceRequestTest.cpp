@@ -110,15 +110,6 @@ protected:
         writeCache(cacheDocument());
     }
 
-    // What the server sends when all is well.
-    std::string serverDocument() const {
-        return doc::object(
-            {doc::adSection("SERVER_AD"), doc::crossSection({doc::detail("ServerGame", 1, iconUrl("s"))})});
-    }
-    std::string cacheDocument() const {
-        return doc::object(
-            {doc::adSection("CACHE_AD"), doc::crossSection({doc::detail("CacheGame", 1, iconUrl("c"))})});
-    }
 
     // A fresh service and delegate, pointed at the local server, with the network present.
     void freshService() {
