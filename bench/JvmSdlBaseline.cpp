@@ -8,21 +8,14 @@
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "JvmOptions.h"
 
 int main() {
-    std::vector<std::string> options = desktop::jvmOptions();
-    std::vector<JavaVMOption> vmOptions;
-    for (std::string& option : options) vmOptions.push_back({option.data(), nullptr});
-    JavaVMInitArgs args{};
-    args.version = JNI_VERSION_1_8;
-    args.nOptions = static_cast<jint>(vmOptions.size());
-    args.options = vmOptions.data();
+    desktop::JvmInitArgs args;
     JavaVM* vm = nullptr;
     JNIEnv* env = nullptr;
-    if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args) != JNI_OK) {
+    if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), args.get()) != JNI_OK) {
         std::fprintf(stderr, "jvm_sdl_baseline: cannot start the Java VM\n");
         return 1;
     }

@@ -61,16 +61,9 @@ bool JavaHost::waitForVm(std::string& error) {
 }
 
 bool JavaHost::startVm(std::string& error) {
-    std::vector<std::string> options = desktop::jvmOptions();
-    std::vector<JavaVMOption> vmOptions;
-    for (std::string& option : options) vmOptions.push_back({option.data(), nullptr});
-    JavaVMInitArgs args{};
-    args.version = JNI_VERSION_1_8;
-    args.nOptions = static_cast<jint>(vmOptions.size());
-    args.options = vmOptions.data();
-    args.ignoreUnrecognized = JNI_FALSE;
+    desktop::JvmInitArgs args;
     JNIEnv* env = nullptr;
-    if (JNI_CreateJavaVM(&vm_, reinterpret_cast<void**>(&env), &args) != JNI_OK) {
+    if (JNI_CreateJavaVM(&vm_, reinterpret_cast<void**>(&env), args.get()) != JNI_OK) {
         error = "cannot start the Java VM";
         return false;
     }

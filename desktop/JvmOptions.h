@@ -2,6 +2,8 @@
 // The options the launcher creates the host's JVM with; the cold-start
 // baseline (bench/) creates its JVM with the very same ones.
 
+#include <jni.h>
+
 #include <string>
 #include <vector>
 
@@ -20,5 +22,26 @@ inline std::vector<std::string> jvmOptions() {
         "-Xmn2m",
     };
 }
+
+// jvmOptions() as JNI_CreateJavaVM takes them, the strings kept alive with them.
+class JvmInitArgs {
+public:
+    JvmInitArgs() : strings_(jvmOptions()) {
+        for (std::string& s : strings_) options_.push_back({s.data(), nullptr});
+        args_.version = JNI_VERSION_1_8;
+        args_.nOptions = static_cast<jint>(options_.size());
+        args_.options = options_.data();
+        args_.ignoreUnrecognized = JNI_FALSE;
+    }
+    JvmInitArgs(const JvmInitArgs&) = delete;
+    JvmInitArgs& operator=(const JvmInitArgs&) = delete;
+
+    JavaVMInitArgs* get() { return &args_; }
+
+private:
+    std::vector<std::string> strings_;
+    std::vector<JavaVMOption> options_;
+    JavaVMInitArgs args_{};
+};
 
 }  // namespace desktop
