@@ -48,13 +48,17 @@ bool GameApplication::applicationDidFinishLaunching() {
     auto* scene = engine::Scene::create();
     if (mainMenu) scene->addChild(mainMenu);
     director->runWithScene(scene);
+    startAdService();
+    return true;
+}
+
+void GameApplication::startAdService() {
     auto* ads = TovlaAdServiceX::sharedTovlaAdServiceX();
     ads->NAS_Initialize();
     ads->NAS_InitBanner();
     ads->NAS_InitAllInterstitial("game_start");
     ads->NAS_InitAllInterstitial("game_end");
     ads->NAS_CB_InitMoreApps();
-    return true;
 }
 
 void GameApplication::seedDailyBonus() {

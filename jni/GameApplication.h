@@ -24,6 +24,9 @@ public:
     void applicationDidEnterBackground() override;
     // Resumes the director, then the music (also when the player muted it).
     void applicationWillEnterForeground() override;
+    // The ad service's start-up: its defaults, the banner, the two interstitial
+    // placements and the more-apps page.
+    static void startAdService();
 
 private:
     static constexpr size_t kBonusDays = 6;

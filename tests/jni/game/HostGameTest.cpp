@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "GameApplication.h"
 #include "GameManager.h"
 #include "HostHarness.h"
 #include "TempDir.h"
@@ -56,23 +57,13 @@ protected:
         EXPECT_EQ(hosttest::jvmOutput().find("WARNING"), std::string::npos) << hosttest::jvmOutput();
     }
 
-    // The ad service's start-up, as the launch sequence runs it.
-    static void startAds() {
-        auto* ads = TovlaAdServiceX::sharedTovlaAdServiceX();
-        ads->NAS_Initialize();
-        ads->NAS_InitBanner();
-        ads->NAS_InitAllInterstitial("game_start");
-        ads->NAS_InitAllInterstitial("game_end");
-        ads->NAS_CB_InitMoreApps();
-    }
-
     TempDir data_;
 };
 
 TEST_F(HostGameTest, FilledNetworksLetTheGameShowItsStartInterstitial) {
     ASSERT_TRUE(hosttest::configure("", data_.path(), "fill", true, ""));
     engine::LogCapture log;
-    startAds();
+    GameApplication::startAdService();
     EXPECT_EQ(calls(), (Strings{"AdsHandler.GASendEvent", "AdsHandler.adMobInitializeBanner", "AdsHandler.GASendEvent",
                                 "Chartboost.setAppId", "Chartboost.setAppSignature", "Chartboost.startSession",
                                 "Chartboost.cacheInterstitial", "AdsHandler.GASendEvent", "Chartboost.setAppId",
@@ -100,7 +91,7 @@ TEST_F(HostGameTest, FilledNetworksLetTheGameShowItsStartInterstitial) {
 TEST_F(HostGameTest, UnfilledNetworksSendTheBannerToHouseAds) {
     ASSERT_TRUE(hosttest::configure("", data_.path(), "nofill", true, ""));
     engine::LogCapture log;
-    startAds();
+    GameApplication::startAdService();
     hosttest::pump(0.5);
     EXPECT_EQ(callbacks(), (Strings{"bannerFailedToLoad [8]", R"(interstitialFailedToLoad [6,"game_start"])",
                                     R"(interstitialFailedToLoad [6,"game_end"])"}));
