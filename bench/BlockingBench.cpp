@@ -72,8 +72,8 @@ double quantile(std::vector<double> v, double q) {
 double longest(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
 
 // The cross-promotion games the document lists, each with a store-sized icon.
-const char* const kGames[] = {"Bubble Bath", "Pony Salon",   "Cupcake Kitchen", "Nail Studio",  "Kitty Care",
-                              "Princess Castle", "Sunny Garden", "Moon Stories", "Ocean Friends", "Flower Dress Up"};
+const char* const kGames[] = {"Bubble Bath",     "Pony Salon",   "Cupcake Kitchen", "Nail Studio",   "Kitty Care",
+                              "Princess Castle", "Sunny Garden", "Moon Stories",    "Ocean Friends", "Flower Dress Up"};
 
 std::string slug(const std::string& name) {
     std::string out;
@@ -125,7 +125,8 @@ public:
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
-        for (int i = 0; i < 2000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (int i = 0; i < 2000 && !server_.is_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~SlowServer() {
         release();
@@ -191,7 +192,8 @@ std::string documentFor(const std::string& baseUrl) {
                std::to_string(p) + "}";
     };
     return R"({"crossPromoMode":false,"adPlacementPriorities":[)"
-           R"({"adPlacementTag":"game_start","adPriorities":[)" + network("ADMOB", 1) + "," + network("CHARTBOOST", 2) +
+           R"({"adPlacementTag":"game_start","adPriorities":[)" +
+           network("ADMOB", 1) + "," + network("CHARTBOOST", 2) +
            R"(]},{"adPlacementTag":"game_end","adPriorities":[)" + network("REVMOB", 1) + "," + network("ADMOB", 2) +
            R"(]}],"crossPromo":{"crossPromoDetails":[)" + details + "]}}";
 }
@@ -231,7 +233,8 @@ void startThroughLoadingScene(const std::string& baseUrl) {
     GameManager* game = GameManager::sharedGameManager();
     game->isRequestPending = true;
     game->showPlayGameScene = true;
-    Director::getInstance()->replaceScene(CrossPromoX::sharedCrossPromoX()->CPX_showLoadingScene(MainMenuScene::create()));
+    Director::getInstance()->replaceScene(
+        CrossPromoX::sharedCrossPromoX()->CPX_showLoadingScene(MainMenuScene::create()));
     drawFrames();
 }
 
@@ -268,8 +271,10 @@ RequestRun runRequest(SlowServer& server, const std::string& document) {
         size_t after = pending();
         if (after < before || (!answered && after != before)) {
             // A handler ran: the first one is the document's (it sends the icon requests).
-            if (!answered) run.answerFrame = ms;
-            else run.iconFrames = std::max(run.iconFrames, ms);
+            if (!answered)
+                run.answerFrame = ms;
+            else
+                run.iconFrames = std::max(run.iconFrames, ms);
             answered = true;
         }
         if (answered && after == 0 && engine::BackgroundWriter::getInstance()->idle()) break;
@@ -283,8 +288,9 @@ RequestRun runRequest(SlowServer& server, const std::string& document) {
     run.cacheWritten = cached.str() == document;
     for (const char* game : kGames) {
         engine::Ptr<engine::Image> icon = engine::Image::create();
-        run.iconsSaved += icon->initWithImageFile(engine::FileUtils::getInstance()->getWritablePath() + game + ".png") &&
-                          icon->getWidth() == kIconSide;
+        run.iconsSaved +=
+            icon->initWithImageFile(engine::FileUtils::getInstance()->getWritablePath() + game + ".png") &&
+            icon->getWidth() == kIconSide;
     }
     return run;
 }
@@ -300,15 +306,21 @@ std::vector<double> normalFrames(const std::function<void()>& open, const std::f
 }
 
 const char* fileSystemName(const fs::path& dir) {
-    struct statfs info{};
+    struct statfs info {};
     if (statfs(dir.c_str(), &info) != 0) return "unknown";
     switch (static_cast<unsigned long>(info.f_type)) {
-        case 0x01021994: return "tmpfs";
-        case 0xEF53: return "ext2/3/4";
-        case 0x9123683E: return "btrfs";
-        case 0x58465342: return "xfs";
-        case 0x794C7630: return "overlayfs";
-        default: return "other";
+        case 0x01021994:
+            return "tmpfs";
+        case 0xEF53:
+            return "ext2/3/4";
+        case 0x9123683E:
+            return "btrfs";
+        case 0x58465342:
+            return "xfs";
+        case 0x794C7630:
+            return "overlayfs";
+        default:
+            return "other";
     }
 }
 
@@ -329,8 +341,10 @@ int main(int argc, char** argv) {
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg.rfind("--data-dir=", 0) == 0) dataDir = arg.substr(11);
-        else args.push_back(argv[i]);
+        if (arg.rfind("--data-dir=", 0) == 0)
+            dataDir = arg.substr(11);
+        else
+            args.push_back(argv[i]);
     }
     int count = int(args.size());
     benchmark::Initialize(&count, args.data());
@@ -359,7 +373,10 @@ int main(int argc, char** argv) {
     server.serve(document, icons);
 
     // Normal frames: the main menu, and the loading path with the request held unanswered.
-    std::vector<double> menu = normalFrames([] { launchGame(); wait(1.0); });
+    std::vector<double> menu = normalFrames([] {
+        launchGame();
+        wait(1.0);
+    });
     server.setDelay(std::chrono::milliseconds(-1));
     std::vector<double> loading = normalFrames([&] { startThroughLoadingScene(server.baseUrl()); });
     bool heldThroughout = pending() > 0;
@@ -367,36 +384,49 @@ int main(int argc, char** argv) {
     server.release();
 
     RequestRun request = runRequest(server, document);
-    std::printf("== request sent after %d frames; answered and settled within %zu frames; ads.data written: %s; "
-                "icons saved: %d/%zu; held through the normal run: %s\n",
-                request.framesBeforeSend, request.window.size(), request.cacheWritten ? "yes" : "no",
-                request.iconsSaved, std::size(kGames), heldThroughout ? "yes" : "no");
+    std::printf(
+        "== request sent after %d frames; answered and settled within %zu frames; ads.data written: %s; "
+        "icons saved: %d/%zu; held through the normal run: %s\n",
+        request.framesBeforeSend, request.window.size(), request.cacheWritten ? "yes" : "no", request.iconsSaved,
+        std::size(kGames), heldThroughout ? "yes" : "no");
     engine::HttpClient::getInstance()->shutdown();
 
     // Settings::flush() alone, and flushed until durable, on the data folder's disk.
     fillSettings();
-    benchmark::RegisterBenchmark("settings/flush", [](benchmark::State& state) {
-        auto* settings = engine::Settings::getInstance();
-        int n = 0;
-        for (auto _ : state) {
-            settings->setIntegerForKey("version", ++n);
-            auto t0 = Clock::now();
-            settings->flush();
-            state.SetIterationTime(msSince(t0) / 1000);
-            engine::BackgroundWriter::getInstance()->waitForPending();
-        }
-    })->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300)->Repetitions(3)->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("settings/flush_until_durable", [](benchmark::State& state) {
-        auto* settings = engine::Settings::getInstance();
-        int n = 0;
-        for (auto _ : state) {
-            settings->setIntegerForKey("version", ++n);
-            auto t0 = Clock::now();
-            settings->flush();
-            engine::BackgroundWriter::getInstance()->waitForPending();
-            state.SetIterationTime(msSince(t0) / 1000);
-        }
-    })->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300)->Repetitions(3)->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("settings/flush",
+                                 [](benchmark::State& state) {
+                                     auto* settings = engine::Settings::getInstance();
+                                     int n = 0;
+                                     for (auto _ : state) {
+                                         settings->setIntegerForKey("version", ++n);
+                                         auto t0 = Clock::now();
+                                         settings->flush();
+                                         state.SetIterationTime(msSince(t0) / 1000);
+                                         engine::BackgroundWriter::getInstance()->waitForPending();
+                                     }
+                                 })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(300)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("settings/flush_until_durable",
+                                 [](benchmark::State& state) {
+                                     auto* settings = engine::Settings::getInstance();
+                                     int n = 0;
+                                     for (auto _ : state) {
+                                         settings->setIntegerForKey("version", ++n);
+                                         auto t0 = Clock::now();
+                                         settings->flush();
+                                         engine::BackgroundWriter::getInstance()->waitForPending();
+                                         state.SetIterationTime(msSince(t0) / 1000);
+                                     }
+                                 })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(300)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true);
 
     // The same spread frame by frame: main-thread cost and the durable write, 300 of each.
     std::vector<double> flushCost, durableCost;
@@ -415,10 +445,16 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
 
     int flushes = 0;
-    std::vector<double> flushing = normalFrames([] { launchGame(); wait(1.0); fillSettings(); }, [&flushes] {
-        engine::Settings::getInstance()->setIntegerForKey("frame", ++flushes);
-        engine::Settings::getInstance()->flush();
-    });
+    std::vector<double> flushing = normalFrames(
+        [] {
+            launchGame();
+            wait(1.0);
+            fillSettings();
+        },
+        [&flushes] {
+            engine::Settings::getInstance()->setIntegerForKey("frame", ++flushes);
+            engine::Settings::getInstance()->flush();
+        });
     engine::BackgroundWriter::getInstance()->waitForPending();
     bool lastFlushKept = [&] {
         engine::Settings::getInstance()->reload();
@@ -442,9 +478,11 @@ int main(int argc, char** argv) {
         rows.push_back(row(measure, fraction(ms / kFrameMs), fraction(normalP99 / kFrameMs), ratio(ms, normalP99),
                            "< 2", normalP99 > 0 && ms < 2 * normalP99));
     };
-    againstNormal("request answered after 5 s: longest frame from the send until icons are saved, ÷ 16.67 ms (vs normal p99)",
-                  worst);
-    againstNormal("request answered after 5 s: the frame that parses the answer and writes ads.data", request.answerFrame);
+    againstNormal(
+        "request answered after 5 s: longest frame from the send until icons are saved, ÷ 16.67 ms (vs normal p99)",
+        worst);
+    againstNormal("request answered after 5 s: the frame that parses the answer and writes ads.data",
+                  request.answerFrame);
     againstNormal("request answered after 5 s: longest frame that decodes and saves an icon", request.iconFrames);
     double flushMedian = quantile(flushCost, 0.5), flushP99 = quantile(flushCost, 0.99);
     double durableMedian = quantile(durableCost, 0.5), durableP99 = quantile(durableCost, 0.99);

@@ -55,8 +55,9 @@ int main() {
     fs::path dir = fs::temp_directory_path() / ("velloria-cold-start-" + std::to_string(getpid()));
     fs::create_directories(dir);
     std::ofstream(dir / "first-frame.txt") << "wait 0.0167\n";
-    std::vector<std::string> ours = {VELLORIA_LAUNCHER, "--headless", "--script", (dir / "first-frame.txt").string(),
-                                     "--data", (dir / "data").string()};
+    std::vector<std::string> ours = {VELLORIA_LAUNCHER, "--headless",
+                                     "--script",        (dir / "first-frame.txt").string(),
+                                     "--data",          (dir / "data").string()};
     std::vector<std::string> base = {JVM_SDL_BASELINE};
 
     std::vector<double> a, b;

@@ -78,8 +78,10 @@ struct Stage {
         SDL_RenderClear(r);
         for (const Placement& p : spots) {
             SDL_FRect dst{p.x - kSide / 2.f, kHeight - p.y - kSide / 2.f, float(kSide), float(kSide)};
-            if (p.angle == 0) SDL_RenderCopyF(r, t, nullptr, &dst);
-            else SDL_RenderCopyExF(r, t, nullptr, &dst, p.angle, nullptr, SDL_FLIP_NONE);
+            if (p.angle == 0)
+                SDL_RenderCopyF(r, t, nullptr, &dst);
+            else
+                SDL_RenderCopyExF(r, t, nullptr, &dst, p.angle, nullptr, SDL_FLIP_NONE);
         }
         SDL_RenderPresent(r);
     }
@@ -146,8 +148,8 @@ public:
     void printRatio() const {
         auto raw = seconds_.find("BM_RawSdl"), ours = seconds_.find("BM_SceneGraph");
         if (raw == seconds_.end() || ours == seconds_.end() || raw->second <= 0) return;
-        std::printf("engine overhead: scene graph %.2f ms / raw SDL %.2f ms = %.3f (target <= 1.15)\n",
-                    ours->second, raw->second, ours->second / raw->second);
+        std::printf("engine overhead: scene graph %.2f ms / raw SDL %.2f ms = %.3f (target <= 1.15)\n", ours->second,
+                    raw->second, ours->second / raw->second);
     }
 
 private:
@@ -164,8 +166,8 @@ int main(int argc, char** argv) {
     int count = int(args.size());
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-    std::printf("%d quads of %dx%d, one in four turned, headless %dx%d; frames differ in %ld pixels\n", kQuads,
-                kSide, kSide, kWidth, kHeight, differingPixels());
+    std::printf("%d quads of %dx%d, one in four turned, headless %dx%d; frames differ in %ld pixels\n", kQuads, kSide,
+                kSide, kWidth, kHeight, differingPixels());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio();

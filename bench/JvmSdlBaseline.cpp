@@ -2,9 +2,8 @@
 // launcher's options and a headless 768×1024 SDL renderer, presents one
 // black frame and exits. cold_start_bench runs it against the launcher.
 
-#include <jni.h>
-
 #include <SDL.h>
+#include <jni.h>
 
 #include <cstdio>
 #include <string>

@@ -162,15 +162,19 @@ int main() {
 
     std::printf("\n");
     printHeader();
-    std::printf("%s\n", row("memory: resident after 50 loops / after 1", number(afterAll, 1, " MB"),
-                            number(afterOne, 1, " MB"), ratio(afterAll, afterOne), "≤ 1.05",
-                            afterAll <= afterOne * 1.05).c_str());
+    std::printf("%s\n",
+                row("memory: resident after 50 loops / after 1", number(afterAll, 1, " MB"), number(afterOne, 1, " MB"),
+                    ratio(afterAll, afterOne), "≤ 1.05", afterAll <= afterOne * 1.05)
+                    .c_str());
     std::printf("%s\n", row("memory: peak resident over 50 loops", number(peakResidentMb(), 1, " MB"), "", "", "—",
-                            std::nullopt).c_str());
+                            std::nullopt)
+                            .c_str());
     std::printf("%s\n", row("memory: most textures cached after a screen change (pixel MB)",
                             std::to_string(maxTextures) + " (" + number(double(maxBytes) / 1048576.0, 1, " MB") + ")",
-                            "", "", "only the running screen's", std::nullopt).c_str());
+                            "", "", "only the running screen's", std::nullopt)
+                            .c_str());
     std::printf("%s\n", row("memory: decodes in the 50th loop; every picture at most once a visit",
-                            std::to_string(lastLoopDecodes), "", "", "≤ 1 a picture a visit", decodedOnce).c_str());
+                            std::to_string(lastLoopDecodes), "", "", "≤ 1 a picture a visit", decodedOnce)
+                            .c_str());
     return 0;
 }

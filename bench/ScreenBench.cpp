@@ -102,9 +102,12 @@ int main(int argc, char** argv) {
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg.rfind("--screen=", 0) == 0) only = arg.substr(9);
-        else if (arg.rfind("--shots=", 0) == 0) shots = arg.substr(8);
-        else args.push_back(argv[i]);
+        if (arg.rfind("--screen=", 0) == 0)
+            only = arg.substr(9);
+        else if (arg.rfind("--shots=", 0) == 0)
+            shots = arg.substr(8);
+        else
+            args.push_back(argv[i]);
     }
     args.insert(args.begin() + 1, interleave);
     int count = int(args.size());
@@ -124,23 +127,33 @@ int main(int argc, char** argv) {
         if (screen.name.find(only) != std::string::npos) all.push_back(std::move(screen));
     for (const Screen& screen : all) {
         std::string s = slug(screen.name);
-        benchmark::RegisterBenchmark((s + "/a_full_frame").c_str(), [](benchmark::State& state) {
-            for (auto _ : state) {
-                auto t0 = Clock::now();
-                Director::getInstance()->mainLoop();
-                state.SetIterationTime(msSince(t0) / 1000);
-            }
-        })->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+        benchmark::RegisterBenchmark((s + "/a_full_frame").c_str(),
+                                     [](benchmark::State& state) {
+                                         for (auto _ : state) {
+                                             auto t0 = Clock::now();
+                                             Director::getInstance()->mainLoop();
+                                             state.SetIterationTime(msSince(t0) / 1000);
+                                         }
+                                     })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(9)
+            ->ReportAggregatesOnly(true);
         for (auto [suffix, style] : {std::pair{"/b_raw_sdl", SdlReplay::Style::Raw},
                                      std::pair{"/c_naive_geometry", SdlReplay::Style::Naive}}) {
-            benchmark::RegisterBenchmark((s + suffix).c_str(), [&out, &replayCopies, style](benchmark::State& state) {
-                for (auto _ : state) {
-                    SdlReplay replay = nextFrameAs(out, style, replayCopies);
-                    auto t0 = Clock::now();
-                    replay.draw();
-                    state.SetIterationTime(msSince(t0) / 1000);
-                }
-            })->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+            benchmark::RegisterBenchmark((s + suffix).c_str(),
+                                         [&out, &replayCopies, style](benchmark::State& state) {
+                                             for (auto _ : state) {
+                                                 SdlReplay replay = nextFrameAs(out, style, replayCopies);
+                                                 auto t0 = Clock::now();
+                                                 replay.draw();
+                                                 state.SetIterationTime(msSince(t0) / 1000);
+                                             }
+                                         })
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Repetitions(9)
+                ->ReportAggregatesOnly(true);
         }
     }
 
@@ -154,11 +167,12 @@ int main(int argc, char** argv) {
         long differing = differingPixels(out, replayCopies);
         const engine::RenderStats& stats = renderer->getLastFrameStats();
         const engine::ScaledCopies* scaled = renderer->getScaledCopies();
-        std::printf("== %s: %zu commands (%d copies, %d of them pre-scaled (%zu held, %.1f MB), %d geometry, %d fills, "
-                    "%d skipped); raw replay differs in %ld pixels\n",
-                    screen.name.c_str(), director->getDrawList().commands().size(), stats.copies, stats.scaled,
-                    scaled ? scaled->count() : 0, scaled ? double(scaled->bytes()) / 1048576.0 : 0.0, stats.geometry,
-                    stats.fills, stats.skipped, differing);
+        std::printf(
+            "== %s: %zu commands (%d copies, %d of them pre-scaled (%zu held, %.1f MB), %d geometry, %d fills, "
+            "%d skipped); raw replay differs in %ld pixels\n",
+            screen.name.c_str(), director->getDrawList().commands().size(), stats.copies, stats.scaled,
+            scaled ? scaled->count() : 0, scaled ? double(scaled->bytes()) / 1048576.0 : 0.0, stats.geometry,
+            stats.fills, stats.skipped, differing);
         std::fflush(stdout);
         if (!shots.empty()) {
             frames(1);
@@ -171,8 +185,8 @@ int main(int argc, char** argv) {
             auto t0 = Clock::now();
             director->mainLoop();
             full.push_back(msSince(t0));
-            SdlReplay replay(out.getSDLRenderer(), director->getDrawList(), director->getWinSize(), SdlReplay::Style::Raw,
-                             &replayCopies);
+            SdlReplay replay(out.getSDLRenderer(), director->getDrawList(), director->getWinSize(),
+                             SdlReplay::Style::Raw, &replayCopies);
             t0 = Clock::now();
             replay.draw();
             raw.push_back(msSince(t0));
@@ -185,16 +199,16 @@ int main(int argc, char** argv) {
                c = reporter.ms(s + "/c_naive_geometry");
         rows.push_back(row(screen.name + ": full frame (a) / raw SDL (b)", ms(a), ms(b), ratio(a, b), "≤ 1.05",
                            b > 0 && a / b <= 1.05));
-        rows.push_back(row(screen.name + ": full frame (a) / naive geometry (c)", ms(a), ms(c), ratio(a, c), "—",
-                           std::nullopt));
+        rows.push_back(
+            row(screen.name + ": full frame (a) / naive geometry (c)", ms(a), ms(c), ratio(a, c), "—", std::nullopt));
         double fullMedian = quantile(full, 0.5), rawMedian = quantile(raw, 0.5);
         rows.push_back(row(screen.name + ": same, frame by frame a b a b over 600 frames (medians)", ms(fullMedian),
                            ms(rawMedian), ratio(fullMedian, rawMedian), "≤ 1.05",
                            rawMedian > 0 && fullMedian / rawMedian <= 1.05));
         double p99 = quantile(full, 0.99) / kFrameMs, rawP99 = quantile(raw, 0.99) / kFrameMs;
         rows.push_back(row(screen.name + ": frame cost ÷ 16.67 ms, median / p99 (raw p99)",
-                           fraction(fullMedian / kFrameMs) + " / " + fraction(p99),
-                           fraction(rawP99), "", "p99 < 0.5", p99 < 0.5));
+                           fraction(fullMedian / kFrameMs) + " / " + fraction(p99), fraction(rawP99), "", "p99 < 0.5",
+                           p99 < 0.5));
     }
     renderer->detachFromDirector();
     director->reset();

@@ -12,10 +12,8 @@ void Java_com_velloria_game_VelloriaRenderer_nativeOnPause(JNIEnv*, jclass);
 void Java_com_velloria_game_VelloriaRenderer_nativeOnResume(JNIEnv*, jclass);
 void Java_com_velloria_game_VelloriaRenderer_nativeTouchesBegin(JNIEnv*, jclass, jint, jfloat, jfloat);
 void Java_com_velloria_game_VelloriaRenderer_nativeTouchesEnd(JNIEnv*, jclass, jint, jfloat, jfloat);
-void Java_com_velloria_game_VelloriaRenderer_nativeTouchesMove(JNIEnv*, jclass, jintArray, jfloatArray,
-                                                                jfloatArray);
-void Java_com_velloria_game_VelloriaRenderer_nativeTouchesCancel(JNIEnv*, jclass, jintArray, jfloatArray,
-                                                                  jfloatArray);
+void Java_com_velloria_game_VelloriaRenderer_nativeTouchesMove(JNIEnv*, jclass, jintArray, jfloatArray, jfloatArray);
+void Java_com_velloria_game_VelloriaRenderer_nativeTouchesCancel(JNIEnv*, jclass, jintArray, jfloatArray, jfloatArray);
 jboolean Java_com_velloria_game_VelloriaRenderer_nativeKeyDown(JNIEnv*, jclass, jint);
 }
 
@@ -87,9 +85,15 @@ void GameDriver::touchCancel() {
     oneFingerArrays(Java_com_velloria_game_VelloriaRenderer_nativeTouchesCancel, toSurface(last_));
 }
 
-void GameDriver::backKey() { Java_com_velloria_game_VelloriaRenderer_nativeKeyDown(engine::getEnv(), nullptr, kKeyBack); }
-void GameDriver::menuKey() { Java_com_velloria_game_VelloriaRenderer_nativeKeyDown(engine::getEnv(), nullptr, kKeyMenu); }
+void GameDriver::backKey() {
+    Java_com_velloria_game_VelloriaRenderer_nativeKeyDown(engine::getEnv(), nullptr, kKeyBack);
+}
+void GameDriver::menuKey() {
+    Java_com_velloria_game_VelloriaRenderer_nativeKeyDown(engine::getEnv(), nullptr, kKeyMenu);
+}
 void GameDriver::enterBackground() { Java_com_velloria_game_VelloriaRenderer_nativeOnPause(engine::getEnv(), nullptr); }
-void GameDriver::enterForeground() { Java_com_velloria_game_VelloriaRenderer_nativeOnResume(engine::getEnv(), nullptr); }
+void GameDriver::enterForeground() {
+    Java_com_velloria_game_VelloriaRenderer_nativeOnResume(engine::getEnv(), nullptr);
+}
 
 }  // namespace desktop

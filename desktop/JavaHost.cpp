@@ -1,13 +1,12 @@
 #include "JavaHost.h"
 
+#include <system_error>
 #include <vector>
 
 #include "JvmOptions.h"
 #include "Options.h"
 #include "engine/Jni.h"
 #include "engine/Log.h"
-
-#include <system_error>
 
 namespace desktop {
 namespace {
@@ -111,9 +110,7 @@ void JavaHost::stop() {
     screenshotTaker() = nullptr;
 }
 
-void JavaHost::setGameTime(double seconds) {
-    engine::jni::callStaticVoid(kRuntime, "setGameTime", "(D)V", seconds);
-}
+void JavaHost::setGameTime(double seconds) { engine::jni::callStaticVoid(kRuntime, "setGameTime", "(D)V", seconds); }
 
 void JavaHost::signIn(const std::string& email, const std::string& token) {
     engine::jni::callStaticVoid(kRuntime, "setUser", "(Ljava/lang/String;Ljava/lang/String;)V", email, token);
@@ -134,7 +131,9 @@ void JavaHost::showMessageBox(const std::string& title, const std::string& text)
                                 "(Ljava/lang/String;Ljava/lang/String;)V", title, text);
 }
 
-bool JavaHost::isInterstitialShowing() { return engine::jni::callStaticBoolean(kRuntime, "isInterstitialShowing", "()Z"); }
+bool JavaHost::isInterstitialShowing() {
+    return engine::jni::callStaticBoolean(kRuntime, "isInterstitialShowing", "()Z");
+}
 
 std::string JavaHost::shownInterstitial() {
     return engine::jni::callStaticString(kRuntime, "shownInterstitial", "()Ljava/lang/String;").value_or("");

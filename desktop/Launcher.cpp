@@ -3,11 +3,10 @@
 // a window (mouse for touches, Escape for the back key, M for the menu key)
 // or headless under a script.
 
+#include <SDL.h>
 #include <dlfcn.h>
 #include <malloc.h>
 #include <unistd.h>
-
-#include <SDL.h>
 
 #include <chrono>
 #include <cstdio>
@@ -18,17 +17,17 @@
 #include <thread>
 
 #include "AdOverlay.h"
+#include "CrossPromoX.h"
 #include "DemoScript.h"
+#include "GameApplication.h"
 #include "GameDriver.h"
+#include "GameManager.h"
 #include "JavaHost.h"
+#include "MainMenuScene.h"
 #include "Options.h"
 #include "Script.h"
 #include "ScriptRunner.h"
 #include "Soak.h"
-#include "CrossPromoX.h"
-#include "GameApplication.h"
-#include "GameManager.h"
-#include "MainMenuScene.h"
 #include "TovlaGRPServer.h"
 #include "TovlaHTTPServiceX.h"
 #include "engine/AudioEngine.h"
@@ -167,7 +166,8 @@ bool Launcher::signInUser() {
     for (std::string* s : {&email, &token})
         if (!s->empty() && s->back() == '\r') s->pop_back();
     if (email.empty() || token.empty()) {
-        std::fprintf(stderr, "velloria: --user takes a file with the e-mail address on line 1 and the token on line 2\n");
+        std::fprintf(stderr,
+                     "velloria: --user takes a file with the e-mail address on line 1 and the token on line 2\n");
         return false;
     }
     host_.signIn(email, token);
@@ -241,7 +241,8 @@ int Launcher::runWindow() {
         while (SDL_PollEvent(&e)) {
             float h = static_cast<float>(options_.height);
             switch (e.type) {
-                case SDL_QUIT: return 0;
+                case SDL_QUIT:
+                    return 0;
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.button == SDL_BUTTON_LEFT) {
                         mouseDown = true;
@@ -266,14 +267,17 @@ int Launcher::runWindow() {
                     if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) driver_->enterBackground();
                     if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) driver_->enterForeground();
                     break;
-                default: break;
+                default:
+                    break;
             }
         }
         if (!frame()) return 0;
         next += std::chrono::microseconds(16667);
         auto now = clock::now();
-        if (next > now) std::this_thread::sleep_for(next - now);
-        else next = now;
+        if (next > now)
+            std::this_thread::sleep_for(next - now);
+        else
+            next = now;
     }
 }
 
@@ -313,9 +317,8 @@ int Launcher::run() {
         std::fprintf(stderr, "velloria: %s\n", error.c_str());
         return 1;
     }
-    engine::setMessageBoxHandler([this](const std::string& title, const std::string& text) {
-        host_.showMessageBox(title, text);
-    });
+    engine::setMessageBoxHandler(
+        [this](const std::string& title, const std::string& text) { host_.showMessageBox(title, text); });
     if (!headless) {
         renderer_ = engine::Renderer::createWindow("Velloria", options_.width, options_.height);
         std::string why = renderer_ ? "" : SDL_GetError();
@@ -328,7 +331,8 @@ int Launcher::run() {
         }
         // Said plainly, not turned into a headless demo nobody asked for.
         if (!renderer_) {
-            std::fprintf(stderr, "velloria: no window could be opened on this display (%s); --headless runs without one\n",
+            std::fprintf(stderr,
+                         "velloria: no window could be opened on this display (%s); --headless runs without one\n",
                          why.c_str());
             host_.stop();
             return 1;
@@ -342,7 +346,8 @@ int Launcher::run() {
     // Scripts and headless runs advance time in exact frames; a window runs in real time.
     engine::Director::getInstance()->setFixedStep(headless);
     if (headless)  // sounds then last their length in game time: dumps are the same on every run
-        engine::AudioEngine::getInstance()->setTimeSource([] { return engine::Director::getInstance()->getTotalTime(); });
+        engine::AudioEngine::getInstance()->setTimeSource(
+            [] { return engine::Director::getInstance()->getTotalTime(); });
     engine::Size window(static_cast<float>(options_.width), static_cast<float>(options_.height));
     overlay_ = std::make_unique<AdOverlay>(window);
     engine::Director::getInstance()->setFrameSink([this](const engine::DrawList& list) {

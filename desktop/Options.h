@@ -16,7 +16,7 @@ struct Options {
     std::string traceFile;
     std::string logFile;
     std::optional<int64_t> nowMs;
-    std::string ads = "nofill";       // none | fill | nofill | random
+    std::string ads = "nofill";  // none | fill | nofill | random
     bool network = true;
     std::vector<std::string> installed;
     std::string configServer;
@@ -25,7 +25,7 @@ struct Options {
     std::string userFile;
     bool playGameScene = false;
     std::optional<uint32_t> seed;
-    int soakLoops = 0;                // --soak N: play the loop N times headless
+    int soakLoops = 0;  // --soak N: play the loop N times headless
     bool help = false;
 };
 

@@ -34,11 +34,21 @@ void jsonString(std::string& out, const std::string& s) {
     out += '"';
     for (unsigned char c : s) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     char buf[8];
@@ -76,18 +86,33 @@ void dumpNode(std::string& out, engine::Node& node) {
     jsonString(out, node.kindName());
     out += ",\"class\":";
     std::string cls = gameClassName(node);
-    if (cls.empty()) out += "null"; else jsonString(out, cls);
+    if (cls.empty())
+        out += "null";
+    else
+        jsonString(out, cls);
     out += ",\"picture\":";
     std::string picture = pictureOf(node);
-    if (picture.empty()) out += "null"; else jsonString(out, picture);
+    if (picture.empty())
+        out += "null";
+    else
+        jsonString(out, picture);
     out += ",\"text\":";
-    if (const std::string* text = textOf(node)) jsonString(out, *text); else out += "null";
-    out += ",\"x\":"; jsonNumber(out, box.origin.x);
-    out += ",\"y\":"; jsonNumber(out, box.origin.y);
-    out += ",\"w\":"; jsonNumber(out, box.size.width);
-    out += ",\"h\":"; jsonNumber(out, box.size.height);
-    out += ",\"visible\":"; out += node.isVisible() ? "true" : "false";
-    out += ",\"shown\":"; out += isShown(node) ? "true" : "false";
+    if (const std::string* text = textOf(node))
+        jsonString(out, *text);
+    else
+        out += "null";
+    out += ",\"x\":";
+    jsonNumber(out, box.origin.x);
+    out += ",\"y\":";
+    jsonNumber(out, box.origin.y);
+    out += ",\"w\":";
+    jsonNumber(out, box.size.width);
+    out += ",\"h\":";
+    jsonNumber(out, box.size.height);
+    out += ",\"visible\":";
+    out += node.isVisible() ? "true" : "false";
+    out += ",\"shown\":";
+    out += isShown(node) ? "true" : "false";
     out += ",\"opacity\":" + std::to_string(node.getOpacity());
     out += ",\"z\":" + std::to_string(node.getZOrder());
     out += ",\"tag\":" + std::to_string(node.getTag());
@@ -158,11 +183,17 @@ std::string dumpJson() {
     std::string out = "{\"time\":";
     jsonNumber(out, director->getTotalTime());
     out += ",\"scene\":";
-    if (auto* scene = director->getRunningScene()) dumpNode(out, *scene); else out += "null";
+    if (auto* scene = director->getRunningScene())
+        dumpNode(out, *scene);
+    else
+        out += "null";
     auto* audio = engine::AudioEngine::getInstance();
     out += ",\"audio\":{\"music\":";
     auto state = audio->getMusicState();
-    if (audio->getMusicFile().empty()) out += "null"; else jsonString(out, audio->getMusicFile());
+    if (audio->getMusicFile().empty())
+        out += "null";
+    else
+        jsonString(out, audio->getMusicFile());
     out += ",\"musicState\":";
     out += state == engine::AudioEngine::MusicState::Playing  ? "\"playing\""
            : state == engine::AudioEngine::MusicState::Paused ? "\"paused\""

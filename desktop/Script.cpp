@@ -51,12 +51,24 @@ std::string withoutComment(const std::string& line) {
 
 const std::map<std::string, Command::Kind>& kinds() {
     using K = Command::Kind;
-    static const std::map<std::string, K> table = {
-        {"wait", K::Wait}, {"tap", K::Tap}, {"down", K::Down}, {"move", K::Move}, {"up", K::Up},
-        {"cancel", K::Cancel}, {"drag", K::Drag}, {"tap-image", K::TapImage}, {"tap-text", K::TapText},
-        {"drag-image", K::DragImage}, {"key", K::Key}, {"pause", K::Pause}, {"resume", K::Resume},
-        {"host", K::Host}, {"clock", K::Clock}, {"screenshot", K::Screenshot}, {"dump", K::Dump},
-        {"quit", K::Quit}};
+    static const std::map<std::string, K> table = {{"wait", K::Wait},
+                                                   {"tap", K::Tap},
+                                                   {"down", K::Down},
+                                                   {"move", K::Move},
+                                                   {"up", K::Up},
+                                                   {"cancel", K::Cancel},
+                                                   {"drag", K::Drag},
+                                                   {"tap-image", K::TapImage},
+                                                   {"tap-text", K::TapText},
+                                                   {"drag-image", K::DragImage},
+                                                   {"key", K::Key},
+                                                   {"pause", K::Pause},
+                                                   {"resume", K::Resume},
+                                                   {"host", K::Host},
+                                                   {"clock", K::Clock},
+                                                   {"screenshot", K::Screenshot},
+                                                   {"dump", K::Dump},
+                                                   {"quit", K::Quit}};
     return table;
 }
 

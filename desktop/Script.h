@@ -18,15 +18,31 @@ namespace desktop {
 
 struct Command {
     enum class Kind {
-        Wait, Tap, Down, Move, Up, Cancel, Drag, TapImage, TapText, DragImage,
-        Key, Pause, Resume, Host, Clock, Screenshot, Dump, Quit
+        Wait,
+        Tap,
+        Down,
+        Move,
+        Up,
+        Cancel,
+        Drag,
+        TapImage,
+        TapText,
+        DragImage,
+        Key,
+        Pause,
+        Resume,
+        Host,
+        Clock,
+        Screenshot,
+        Dump,
+        Quit
     };
     Kind kind = Kind::Wait;
     int line = 0;
-    std::vector<double> numbers;      // coordinates, seconds, counts, milliseconds
-    std::string text;                 // file, label text, key name, callback name
-    std::vector<std::string> args;    // host callback arguments
-    int index = 0;                    // K of tap-image / tap-text
+    std::vector<double> numbers;    // coordinates, seconds, counts, milliseconds
+    std::string text;               // file, label text, key name, callback name
+    std::vector<std::string> args;  // host callback arguments
+    int index = 0;                  // K of tap-image / tap-text
 };
 
 constexpr double kMaxWaitSeconds = 86400;

@@ -66,15 +66,31 @@ bool ScriptRunner::execute(const Command& c, std::string& error) {
         return nullptr;
     };
     switch (c.kind) {
-        case K::Wait: wait(n[0]); return true;
-        case K::Tap: tapAt({static_cast<float>(n[0]), static_cast<float>(n[1])}); return true;
-        case K::Down: driver_.touchDown({static_cast<float>(n[0]), static_cast<float>(n[1])}); frames(1); return true;
-        case K::Move: driver_.touchMove({static_cast<float>(n[0]), static_cast<float>(n[1])}); frames(1); return true;
-        case K::Up: driver_.touchUp({static_cast<float>(n[0]), static_cast<float>(n[1])}); frames(1); return true;
-        case K::Cancel: driver_.touchCancel(); frames(1); return true;
+        case K::Wait:
+            wait(n[0]);
+            return true;
+        case K::Tap:
+            tapAt({static_cast<float>(n[0]), static_cast<float>(n[1])});
+            return true;
+        case K::Down:
+            driver_.touchDown({static_cast<float>(n[0]), static_cast<float>(n[1])});
+            frames(1);
+            return true;
+        case K::Move:
+            driver_.touchMove({static_cast<float>(n[0]), static_cast<float>(n[1])});
+            frames(1);
+            return true;
+        case K::Up:
+            driver_.touchUp({static_cast<float>(n[0]), static_cast<float>(n[1])});
+            frames(1);
+            return true;
+        case K::Cancel:
+            driver_.touchCancel();
+            frames(1);
+            return true;
         case K::Drag:
-            drag({static_cast<float>(n[0]), static_cast<float>(n[1])}, {static_cast<float>(n[2]), static_cast<float>(n[3])},
-                 static_cast<int>(n[4]));
+            drag({static_cast<float>(n[0]), static_cast<float>(n[1])},
+                 {static_cast<float>(n[2]), static_cast<float>(n[3])}, static_cast<int>(n[4]));
             return true;
         case K::TapImage: {
             engine::Node* node = nth(findShownByPicture(c.text), "picture");
@@ -98,17 +114,27 @@ bool ScriptRunner::execute(const Command& c, std::string& error) {
             return true;
         }
         case K::Key:
-            if (c.text == "back") driver_.backKey();
-            else driver_.menuKey();
+            if (c.text == "back")
+                driver_.backKey();
+            else
+                driver_.menuKey();
             frames(1);
             return true;
-        case K::Pause: driver_.enterBackground(); frames(1); return true;
-        case K::Resume: driver_.enterForeground(); frames(1); return true;
+        case K::Pause:
+            driver_.enterBackground();
+            frames(1);
+            return true;
+        case K::Resume:
+            driver_.enterForeground();
+            frames(1);
+            return true;
         case K::Host:
             if (!host_.deliverCallback(c.text, c.args, error)) return false;
             frames(1);
             return true;
-        case K::Clock: host_.advanceClock(n[0]); return true;
+        case K::Clock:
+            host_.advanceClock(n[0]);
+            return true;
         case K::Screenshot:
             if (!host_.screenshot(c.text)) {
                 error = "cannot write screenshot " + c.text;
@@ -124,7 +150,11 @@ bool ScriptRunner::execute(const Command& c, std::string& error) {
             }
             return true;
         }
-        case K::Quit: engine::Director::getInstance()->end(); frames(1); ended_ = true; return true;
+        case K::Quit:
+            engine::Director::getInstance()->end();
+            frames(1);
+            ended_ = true;
+            return true;
     }
     return true;
 }

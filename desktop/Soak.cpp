@@ -13,9 +13,16 @@ namespace {
 bool beginsATouch(Command::Kind kind) {
     using K = Command::Kind;
     switch (kind) {
-        case K::Tap: case K::Down: case K::Drag: case K::TapImage: case K::TapText: case K::DragImage: case K::Key:
+        case K::Tap:
+        case K::Down:
+        case K::Drag:
+        case K::TapImage:
+        case K::TapText:
+        case K::DragImage:
+        case K::Key:
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -52,8 +59,8 @@ std::string Soak::cacheAgain(std::string& drawn) {
     for (const char* placement : {"game_start", "game_end"}) {
         bool ready = pick(0, 1) == 1;
         (ready ? cachedReady_ : cachedFailed_)++;
-        lines += std::string("host ") + (ready ? "interstitialReady" : "interstitialFailedToLoad") + " 6 " +
-                 placement + "\n";
+        lines += std::string("host ") + (ready ? "interstitialReady" : "interstitialFailedToLoad") + " 6 " + placement +
+                 "\n";
         drawn += std::string(drawn.empty() ? "" : ", ") + placement + (ready ? " ready" : " failed");
     }
     return lines;
@@ -114,13 +121,13 @@ int Soak::run(std::string& error) {
 void Soak::report(int loop, const LoopChoices& c, const std::string& cached, double loopSeconds) {
     ProcessMemory memory = readProcessMemory();
     residentKb_.push_back(memory.residentKb);
-    std::printf("soak loop %d/%d: girl %d heel %d strap %d add-ons %s%s stocking %d decoration %d | cached %s | "
-                "ads closed %d | rss %ld KB | textures %zu | game time %.1f s (loop %.1f s)\n",
-                loop, loops_, c.girl, c.heel, c.strap, joined(c.adons).c_str(),
-                c.throwAwayAdon ? " (one thrown away)" : "", c.stocking, c.decoration,
-                cached.empty() ? "at launch" : cached.c_str(), loopAdsClosed_, memory.residentKb,
-                engine::TextureCache::getInstance()->getTextureCount(), engine::Director::getInstance()->getTotalTime(),
-                loopSeconds);
+    std::printf(
+        "soak loop %d/%d: girl %d heel %d strap %d add-ons %s%s stocking %d decoration %d | cached %s | "
+        "ads closed %d | rss %ld KB | textures %zu | game time %.1f s (loop %.1f s)\n",
+        loop, loops_, c.girl, c.heel, c.strap, joined(c.adons).c_str(), c.throwAwayAdon ? " (one thrown away)" : "",
+        c.stocking, c.decoration, cached.empty() ? "at launch" : cached.c_str(), loopAdsClosed_, memory.residentKb,
+        engine::TextureCache::getInstance()->getTextureCount(), engine::Director::getInstance()->getTotalTime(),
+        loopSeconds);
     std::fflush(stdout);
 }
 
@@ -143,13 +150,14 @@ void Soak::summarise() const {
     long referenceKb = medianKb(residentKb_, kReferenceLoop + 1, kReferenceLoop + kWindow);
     long lastKb = medianKb(residentKb_, loops_ - kWindow + 1, loops_);
     double ratio = referenceKb > 0 ? static_cast<double>(lastKb) / static_cast<double>(referenceKb) : 0;
-    std::printf("soak summary: %d loops | cached again %d ready, %d failed | ads closed %d | rss after loop 1 %ld KB, "
-                "after loop %d %ld KB, after loop %d %ld KB | median of loops %d-%d (reference) %ld KB, "
-                "of the last %d %ld KB | ratio %.4f | peak %ld KB\n",
-                loops_, cachedReady_, cachedFailed_, adsClosed_, residentKb_.front(), reference,
-                residentKb_[static_cast<size_t>(reference - 1)], loops_, residentKb_.back(),
-                std::min(kReferenceLoop + 1, loops_), std::min(kReferenceLoop + kWindow, loops_), referenceKb,
-                std::min(kWindow, loops_), lastKb, ratio, memory.peakKb);
+    std::printf(
+        "soak summary: %d loops | cached again %d ready, %d failed | ads closed %d | rss after loop 1 %ld KB, "
+        "after loop %d %ld KB, after loop %d %ld KB | median of loops %d-%d (reference) %ld KB, "
+        "of the last %d %ld KB | ratio %.4f | peak %ld KB\n",
+        loops_, cachedReady_, cachedFailed_, adsClosed_, residentKb_.front(), reference,
+        residentKb_[static_cast<size_t>(reference - 1)], loops_, residentKb_.back(),
+        std::min(kReferenceLoop + 1, loops_), std::min(kReferenceLoop + kWindow, loops_), referenceKb,
+        std::min(kWindow, loops_), lastKb, ratio, memory.peakKb);
     std::fflush(stdout);
 }
 

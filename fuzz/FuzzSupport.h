@@ -19,9 +19,9 @@
 // Stays on with NDEBUG: a broken promise is a finding like a crash. The line
 // goes where sanitizer reports go, which stay visible when the fuzzer discards
 // the targets' own standard error.
-#define FUZZ_CHECK(condition)                                                      \
-    do {                                                                           \
-        if (!(condition)) fuzz::checkFailed(#condition, __FILE__, __LINE__);       \
+#define FUZZ_CHECK(condition)                                                \
+    do {                                                                     \
+        if (!(condition)) fuzz::checkFailed(#condition, __FILE__, __LINE__); \
     } while (false)
 
 namespace fuzz {

@@ -1,8 +1,9 @@
 // Picture bytes, whatever they hold, decoded under a pixel limit: a picture
 // either is refused or decodes to the size its header stated, within the limit.
 
-#include "FuzzSupport.h"
 #include "engine/Image.h"
+
+#include "FuzzSupport.h"
 
 namespace {
 // Small, so that a header that lies about its size shows at once.

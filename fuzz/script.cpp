@@ -1,12 +1,13 @@
 // A launcher script, whatever it holds: parsed whole or refused at one line.
 
+#include "Script.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <string>
 
 #include "FuzzSupport.h"
-#include "Script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string source = fuzz::asText(data, size);

@@ -2,18 +2,19 @@
 // written by another version. Whatever it holds, the store loads, answers with
 // values or defaults, and its own flush writes a file that loads back the same.
 
+#include "engine/Settings.h"
+
 #include <filesystem>
 #include <string>
 
 #include "FuzzSupport.h"
 #include "engine/FileUtils.h"
-#include "engine/Settings.h"
 
 namespace {
 
 // Keys the game reads, and one nobody writes.
-const char* const kKeys[] = {"DLB_CCDefaults_Key_LastOpened", "DLB_CCDefaults_Key_UnlockIndex", "TovlaPrivacyPolicy",
-                             "Sound", "a", ""};
+const char* const kKeys[] = {
+    "DLB_CCDefaults_Key_LastOpened", "DLB_CCDefaults_Key_UnlockIndex", "TovlaPrivacyPolicy", "Sound", "a", ""};
 
 void readEveryType(engine::Settings& s) {
     for (const char* key : kKeys) {

@@ -26,8 +26,8 @@ JNIEXPORT void JNICALL Java_com_tovlasoft_AdNetworks_AdsHandler_checkApplication
 
 JNIEXPORT void JNICALL Java_com_tovlasoft_AdNetworks_AdsHandler_rewardUser(JNIEnv*, jclass) { ads().NAS_RewardUser(); }
 
-JNIEXPORT void JNICALL Java_com_tovlasoft_AdNetworks_AdsHandler_showNativeMessageBox(JNIEnv* env, jclass,
-                                                                                     jstring title, jstring message) {
+JNIEXPORT void JNICALL Java_com_tovlasoft_AdNetworks_AdsHandler_showNativeMessageBox(JNIEnv* env, jclass, jstring title,
+                                                                                     jstring message) {
     std::string t = engine::jni::toStdString(env, title);
     std::string m = engine::jni::toStdString(env, message);
     ads().NAS_showNativeMessageBox(t.c_str(), m.c_str());

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr jint kKeyBack = 4;   // the platform's key codes
+constexpr jint kKeyBack = 4;  // the platform's key codes
 constexpr jint kKeyMenu = 82;
 
 engine::Director& director() { return *engine::Director::getInstance(); }
@@ -75,24 +75,23 @@ JNIEXPORT void JNICALL Java_com_velloria_game_VelloriaRenderer_nativeOnResume(JN
 }
 
 JNIEXPORT void JNICALL Java_com_velloria_game_VelloriaRenderer_nativeTouchesBegin(JNIEnv*, jclass, jint id, jfloat x,
-                                                                                   jfloat y) {
+                                                                                  jfloat y) {
     director().getTouchDispatcher().touchBegan(id, toWindowPoint(x, y));
 }
 
 JNIEXPORT void JNICALL Java_com_velloria_game_VelloriaRenderer_nativeTouchesEnd(JNIEnv*, jclass, jint id, jfloat x,
-                                                                                 jfloat y) {
+                                                                                jfloat y) {
     director().getTouchDispatcher().touchEnded(id, toWindowPoint(x, y));
 }
 
 JNIEXPORT void JNICALL Java_com_velloria_game_VelloriaRenderer_nativeTouchesMove(JNIEnv* env, jclass, jintArray ids,
-                                                                                  jfloatArray xs, jfloatArray ys) {
+                                                                                 jfloatArray xs, jfloatArray ys) {
     auto touches = touchList(env, ids, xs, ys);
     if (!touches.empty()) director().getTouchDispatcher().touchesMoved(touches);
 }
 
-JNIEXPORT void JNICALL Java_com_velloria_game_VelloriaRenderer_nativeTouchesCancel(JNIEnv* env, jclass,
-                                                                                    jintArray ids, jfloatArray xs,
-                                                                                    jfloatArray ys) {
+JNIEXPORT void JNICALL Java_com_velloria_game_VelloriaRenderer_nativeTouchesCancel(JNIEnv* env, jclass, jintArray ids,
+                                                                                   jfloatArray xs, jfloatArray ys) {
     auto touches = touchList(env, ids, xs, ys);
     if (!touches.empty()) director().getTouchDispatcher().touchesCancelled(touches);
 }

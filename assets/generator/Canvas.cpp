@@ -54,8 +54,7 @@ Paint Paint::radial(Color centre, Point c, Color rim, float radius) {
     return p;
 }
 
-Canvas::Canvas(int width, int height)
-    : Canvas(width, height, View{width * 0.5f, height * 0.5f, 1.0f}) {}
+Canvas::Canvas(int width, int height) : Canvas(width, height, View{width * 0.5f, height * 0.5f, 1.0f}) {}
 
 Canvas::Canvas(int width, int height, View view)
     : width_(width), height_(height), view_(view), px_(std::size_t(width) * height * 4, 0.0f) {}
@@ -139,11 +138,13 @@ void Canvas::rasterise(const Path& path, FillRule rule, RowFn row) {
 }
 
 void Canvas::fill(const Path& path, const Paint& paint, FillRule rule) {
-    rasterise(path, rule, [&](int y, const std::vector<float>& cov, int x0, int x1) { compositeRow(y, cov, x0, x1, paint); });
+    rasterise(path, rule,
+              [&](int y, const std::vector<float>& cov, int x0, int x1) { compositeRow(y, cov, x0, x1, paint); });
 }
 
 void Canvas::erase(const Path& path) {
-    rasterise(path, FillRule::NonZero, [&](int y, const std::vector<float>& cov, int x0, int x1) { eraseRow(y, cov, x0, x1); });
+    rasterise(path, FillRule::NonZero,
+              [&](int y, const std::vector<float>& cov, int x0, int x1) { eraseRow(y, cov, x0, x1); });
 }
 
 void Canvas::eraseRow(int y, const std::vector<float>& coverage, int x0, int x1) {
@@ -223,8 +224,8 @@ std::vector<unsigned char> Canvas::toRgba8() const {
 
 bool Canvas::savePng(const std::string& path) const {
     std::vector<unsigned char> rgba = toRgba8();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), width_, height_, 32, width_ * 4,
-                                                              SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), width_, height_, 32, width_ * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return false;
     bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
     SDL_FreeSurface(surface);

@@ -14,12 +14,12 @@ Color skinRim(const GirlLook& look) { return look.skinShade.darker(0.22f); }
 
 GirlLook girlLook(int girl) {
     if (girl == 2)
-        return {Color::rgb(156, 102, 68), Color::rgb(126, 80, 52), Color::rgb(45, 27, 20), Color::rgb(26, 15, 10),
-                Color::rgb(155, 107, 255), Color::rgb(118, 76, 224), Color::rgb(255, 216, 77),
-                Color::rgb(134, 226, 196), true};
-    return {Color::rgb(248, 214, 190), Color::rgb(230, 178, 150), Color::rgb(242, 193, 78), Color::rgb(214, 160, 48),
-            Color::rgb(255, 126, 182), Color::rgb(224, 86, 143), Color::rgb(255, 255, 255),
-            Color::rgb(255, 182, 214), false};
+        return {Color::rgb(156, 102, 68), Color::rgb(126, 80, 52),   Color::rgb(45, 27, 20),
+                Color::rgb(26, 15, 10),   Color::rgb(155, 107, 255), Color::rgb(118, 76, 224),
+                Color::rgb(255, 216, 77), Color::rgb(134, 226, 196), true};
+    return {Color::rgb(248, 214, 190), Color::rgb(230, 178, 150), Color::rgb(242, 193, 78),
+            Color::rgb(214, 160, 48),  Color::rgb(255, 126, 182), Color::rgb(224, 86, 143),
+            Color::rgb(255, 255, 255), Color::rgb(255, 182, 214), false};
 }
 
 void drawHead(Canvas& c, Point o, float r, const GirlLook& look) {
@@ -30,11 +30,11 @@ void drawHead(Canvas& c, Point o, float r, const GirlLook& look) {
             float a = 3.14159f * 2 * float(i) / 12.0f;
             back.circle({o.x + std::cos(a) * r * 0.95f, o.y + std::sin(a) * r * 0.9f + r * 0.05f}, r * 0.42f);
         }
-        back.circle({o.x - r * 1.05f, o.y + r * 0.75f}, r * 0.38f).circle({o.x + r * 1.05f, o.y + r * 0.75f}, r * 0.38f);
+        back.circle({o.x - r * 1.05f, o.y + r * 0.75f}, r * 0.38f)
+            .circle({o.x + r * 1.05f, o.y + r * 0.75f}, r * 0.38f);
     } else {
         back.ellipse({o.x, o.y - r * 0.05f}, r * 1.12f, r * 1.1f);
-        back.taperedSegment({o.x + r * 0.85f, o.y + r * 0.4f}, {o.x + r * 1.45f, o.y - r * 0.9f}, r * 0.32f,
-                            r * 0.16f);
+        back.taperedSegment({o.x + r * 0.85f, o.y + r * 0.4f}, {o.x + r * 1.45f, o.y - r * 0.9f}, r * 0.32f, r * 0.16f);
     }
     outlined(c, back, look.hair, look.hairShade, r * 0.05f);
     // Face.
@@ -71,7 +71,10 @@ void drawStandingGirl(Canvas& c, Point f, float height, const GirlLook& look) {
     const float u = height / 360.0f;  // drawn on a 360-unit figure
     auto P = [&](float x, float y) { return Point{f.x + x * u, f.y + y * u}; };
     // Legs and shoes.
-    outlined(c, Path().taperedSegment(P(-22, 95), P(-24, 14), 11 * u, 9 * u).taperedSegment(P(22, 95), P(24, 14), 11 * u, 9 * u),
+    outlined(c,
+             Path()
+                 .taperedSegment(P(-22, 95), P(-24, 14), 11 * u, 9 * u)
+                 .taperedSegment(P(22, 95), P(24, 14), 11 * u, 9 * u),
              look.skin, skinRim(look), 2.5f * u);
     c.fill(Path().ellipse(P(-30, 8), 19 * u, 10 * u).ellipse(P(30, 8), 19 * u, 10 * u), look.dressShade);
     // Arms behind the dress edge.
@@ -83,7 +86,8 @@ void drawStandingGirl(Canvas& c, Point f, float height, const GirlLook& look) {
     Path dress;
     dress.polygon({P(-36, 215), P(36, 215), P(30, 160), P(72, 88), P(-72, 88), P(-30, 160)});
     dress.roundRect(f.x - 40 * u, f.y + 160 * u, 80 * u, 62 * u, 18 * u);
-    outlined(c, dress, Paint::linear(look.dress.lighter(0.15f), P(0, 222), look.dressShade, P(0, 88)), look.dressShade.darker(0.25f), 3 * u);
+    outlined(c, dress, Paint::linear(look.dress.lighter(0.15f), P(0, 222), look.dressShade, P(0, 88)),
+             look.dressShade.darker(0.25f), 3 * u);
     c.fill(Path().rect(f.x - 31 * u, f.y + 156 * u, 62 * u, 9 * u), look.accent);  // belt
     c.fill(Path().heart(P(0, 188), 26 * u), look.accent.withAlpha(0.9f));
     // Neck and head.
@@ -117,11 +121,20 @@ Path spaLegExposed() {
 Path spaLegPart(int layer) {
     Path p;
     switch (layer) {
-        case 1: return spaLegExposed();
-        case 2: p.taperedSegment(lerp(kSpaHip, kSpaKnee, 0.3f), lerp(kSpaHip, kSpaKnee, 0.85f), 48, 40); break;
-        case 3: p.circle(kSpaKnee, 44).taperedSegment(kSpaKnee, lerp(kSpaKnee, kSpaAnkle, 0.2f), 37, 33); break;
-        case 4: p.taperedSegment(lerp(kSpaKnee, kSpaAnkle, 0.15f), lerp(kSpaKnee, kSpaAnkle, 0.7f), 35, 27); break;
-        default: p.circle(kSpaAnkle, 26).ellipse({410, 262}, 44, 21, 42).circle({385, 236}, 17); break;
+        case 1:
+            return spaLegExposed();
+        case 2:
+            p.taperedSegment(lerp(kSpaHip, kSpaKnee, 0.3f), lerp(kSpaHip, kSpaKnee, 0.85f), 48, 40);
+            break;
+        case 3:
+            p.circle(kSpaKnee, 44).taperedSegment(kSpaKnee, lerp(kSpaKnee, kSpaAnkle, 0.2f), 37, 33);
+            break;
+        case 4:
+            p.taperedSegment(lerp(kSpaKnee, kSpaAnkle, 0.15f), lerp(kSpaKnee, kSpaAnkle, 0.7f), 35, 27);
+            break;
+        default:
+            p.circle(kSpaAnkle, 26).ellipse({410, 262}, 44, 21, 42).circle({385, 236}, 17);
+            break;
     }
     return p;
 }
@@ -190,7 +203,8 @@ Path standingLegBack() { return standingLeg({250, 585}, {232, 345}, standingBack
 Path standingLegs() { return Path().add(standingLegBack()).add(standingLegFront()); }
 
 Path standingSkirt() {
-    return Path().blob({{96, 660}, {330, 660}, {344, 560}, {318, 520}, {262, 536}, {214, 514}, {160, 534}, {106, 522}, {80, 566}});
+    return Path().blob(
+        {{96, 660}, {330, 660}, {344, 560}, {318, 520}, {262, 536}, {214, 514}, {160, 534}, {106, 522}, {80, 566}});
 }
 
 }  // namespace velloria::assets

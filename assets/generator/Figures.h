@@ -16,7 +16,7 @@ struct GirlLook {
     bool curly;
 };
 
-GirlLook girlLook(int girl);  // 1 or 2
+GirlLook girlLook(int girl);          // 1 or 2
 Color skinRim(const GirlLook& look);  // the outline drawn around skin
 
 // Head with hair and face, centred on a point, radius r.
@@ -25,11 +25,11 @@ void drawHead(Canvas& canvas, Point centre, float r, const GirlLook& look);
 void drawStandingGirl(Canvas& canvas, Point feet, float height, const GirlLook& look);
 
 // Leg spa: the stretched-out leg, in the leg-spa background's coordinates.
-Path spaLegFull();      // hip to toes
-Path spaLegExposed();   // the part below the bathrobe: what gets treated
+Path spaLegFull();           // hip to toes
+Path spaLegExposed();        // the part below the bathrobe: what gets treated
 Path spaLegPart(int layer);  // the hit shapes, 1..5
 WorldRect spaLegBounds();
-Path spaRobeHem();   // the bathrobe's edge over the top of the leg
+Path spaRobeHem();  // the bathrobe's edge over the top of the leg
 
 // The foot in shoe making's picture, toes to the right: every shoe part is
 // drawn in this frame ("canonical" foot coordinates).
@@ -45,8 +45,8 @@ struct FootPlacement {
     Point map(Point canonical) const;
     Path map(const Path& canonical) const;
 };
-FootPlacement shoeSceneFoot();       // identity, for the shoe-making foot
-FootPlacement standingFrontFoot();   // the standing girl's front foot
+FootPlacement shoeSceneFoot();      // identity, for the shoe-making foot
+FootPlacement standingFrontFoot();  // the standing girl's front foot
 FootPlacement standingBackFoot();
 
 // Standing legs (stocking and end scenes), in the standing picture's own

@@ -33,21 +33,25 @@ static bool drawSymbol(Canvas& c, const std::string& name, Point o, float s, Col
         c.fill(Path().circle(o, s * 0.1f), col);
     } else if (name == "menu") {
         Path bars;
-        for (int i = -1; i <= 1; ++i) bars.roundRect(o.x - s * 0.3f, o.y + i * s * 0.2f - line * 0.5f, s * 0.6f, line, line * 0.5f);
+        for (int i = -1; i <= 1; ++i)
+            bars.roundRect(o.x - s * 0.3f, o.y + i * s * 0.2f - line * 0.5f, s * 0.6f, line, line * 0.5f);
         c.fill(bars, col);
     } else if (name == "home") {
-        c.fill(Path().polygon({at(o, s, -0.4f, 0.02f), at(o, s, 0, 0.38f), at(o, s, 0.4f, 0.02f)})
+        c.fill(Path()
+                   .polygon({at(o, s, -0.4f, 0.02f), at(o, s, 0, 0.38f), at(o, s, 0.4f, 0.02f)})
                    .rect(o.x - s * 0.27f, o.y - s * 0.32f, s * 0.54f, s * 0.36f),
                col);
         c.erase(Path().rect(o.x - s * 0.07f, o.y - s * 0.32f, s * 0.14f, s * 0.2f));
     } else if (name == "sound" || name == "mute") {
         speaker(c, o, s, col);
         if (name == "sound") {
-            c.fill(Path().arcStroke(at(o, s, 0.04f, 0), s * 0.16f, -45, 45, line * 0.8f)
+            c.fill(Path()
+                       .arcStroke(at(o, s, 0.04f, 0), s * 0.16f, -45, 45, line * 0.8f)
                        .arcStroke(at(o, s, 0.04f, 0), s * 0.3f, -45, 45, line * 0.8f),
                    col);
         } else {
-            c.fill(Path().stroke({at(o, s, 0.12f, -0.14f), at(o, s, 0.38f, 0.14f)}, line)
+            c.fill(Path()
+                       .stroke({at(o, s, 0.12f, -0.14f), at(o, s, 0.38f, 0.14f)}, line)
                        .stroke({at(o, s, 0.12f, 0.14f), at(o, s, 0.38f, -0.14f)}, line),
                    col);
         }
@@ -59,7 +63,8 @@ static bool drawSymbol(Canvas& c, const std::string& name, Point o, float s, Col
         c.fill(Path().polygon({end + ahead * (s * 0.17f), end + side * (s * 0.15f), end - side * (s * 0.15f)}), col);
     } else if (name == "share") {
         Point a = at(o, s, -0.24f, 0), b = at(o, s, 0.22f, 0.24f), d = at(o, s, 0.22f, -0.24f);
-        c.fill(Path().stroke({b, a, d}, line * 0.8f).circle(a, s * 0.11f).circle(b, s * 0.11f).circle(d, s * 0.11f), col);
+        c.fill(Path().stroke({b, a, d}, line * 0.8f).circle(a, s * 0.11f).circle(b, s * 0.11f).circle(d, s * 0.11f),
+               col);
     } else if (name == "next" || name == "back") {
         float k = name == "next" ? 1.0f : -1.0f;
         Path arrow;
@@ -68,9 +73,15 @@ static bool drawSymbol(Canvas& c, const std::string& name, Point o, float s, Col
                        at(o, s, -0.32f * k, 0.07f)});
         c.fill(arrow, col);
     } else if (name == "gift") {
-        c.fill(Path().rect(o.x - s * 0.3f, o.y - s * 0.32f, s * 0.6f, s * 0.4f).rect(o.x - s * 0.36f, o.y + s * 0.08f, s * 0.72f, s * 0.14f), col);
+        c.fill(Path()
+                   .rect(o.x - s * 0.3f, o.y - s * 0.32f, s * 0.6f, s * 0.4f)
+                   .rect(o.x - s * 0.36f, o.y + s * 0.08f, s * 0.72f, s * 0.14f),
+               col);
         c.erase(Path().rect(o.x - s * 0.04f, o.y - s * 0.32f, s * 0.08f, s * 0.54f));
-        c.fill(Path().ellipse(at(o, s, -0.12f, 0.3f), s * 0.12f, s * 0.07f, 30).ellipse(at(o, s, 0.12f, 0.3f), s * 0.12f, s * 0.07f, -30), col);
+        c.fill(Path()
+                   .ellipse(at(o, s, -0.12f, 0.3f), s * 0.12f, s * 0.07f, 30)
+                   .ellipse(at(o, s, 0.12f, 0.3f), s * 0.12f, s * 0.07f, -30),
+               col);
     } else if (name == "star") {
         c.fill(Path().star(o, s * 0.4f, s * 0.17f, 5), col);
     } else if (name == "heart") {
@@ -83,25 +94,29 @@ static bool drawSymbol(Canvas& c, const std::string& name, Point o, float s, Col
     } else if (name == "more") {
         Path squares;
         for (int i = 0; i < 4; ++i)
-            squares.roundRect(o.x + (i % 2 ? s * 0.04f : -s * 0.3f), o.y + (i / 2 ? s * 0.04f : -s * 0.3f), s * 0.26f, s * 0.26f, s * 0.06f);
+            squares.roundRect(o.x + (i % 2 ? s * 0.04f : -s * 0.3f), o.y + (i / 2 ? s * 0.04f : -s * 0.3f), s * 0.26f,
+                              s * 0.26f, s * 0.06f);
         c.fill(squares, col);
     } else if (name == "heel") {
-        c.fill(Path().polygon({at(o, s, -0.36f, 0.2f), at(o, s, -0.26f, 0.26f), at(o, s, 0.1f, -0.06f), at(o, s, 0.38f, -0.14f),
-                               at(o, s, 0.38f, -0.22f), at(o, s, -0.06f, -0.22f), at(o, s, -0.22f, -0.02f),
-                               at(o, s, -0.28f, -0.3f), at(o, s, -0.34f, -0.3f)}),
+        c.fill(Path().polygon({at(o, s, -0.36f, 0.2f), at(o, s, -0.26f, 0.26f), at(o, s, 0.1f, -0.06f),
+                               at(o, s, 0.38f, -0.14f), at(o, s, 0.38f, -0.22f), at(o, s, -0.06f, -0.22f),
+                               at(o, s, -0.22f, -0.02f), at(o, s, -0.28f, -0.3f), at(o, s, -0.34f, -0.3f)}),
                col);
     } else if (name == "strap") {
-        c.fill(Path().stroke({at(o, s, -0.34f, -0.18f), at(o, s, 0.36f, -0.18f)}, line * 1.2f)
+        c.fill(Path()
+                   .stroke({at(o, s, -0.34f, -0.18f), at(o, s, 0.36f, -0.18f)}, line * 1.2f)
                    .arcStroke(at(o, s, -0.1f, -0.1f), s * 0.2f, 20, 170, line)
                    .arcStroke(at(o, s, 0.18f, -0.12f), s * 0.14f, 10, 170, line),
                col);
     } else if (name == "bow") {
-        c.fill(Path().polygon({o, at(o, s, -0.38f, 0.22f), at(o, s, -0.38f, -0.22f)})
+        c.fill(Path()
+                   .polygon({o, at(o, s, -0.38f, 0.22f), at(o, s, -0.38f, -0.22f)})
                    .polygon({o, at(o, s, 0.38f, -0.22f), at(o, s, 0.38f, 0.22f)})
                    .circle(o, s * 0.09f),
                col);
     } else if (name == "stocking") {
-        c.fill(Path().taperedSegment(at(o, s, 0.04f, 0.32f), at(o, s, 0.02f, -0.14f), s * 0.13f, s * 0.11f)
+        c.fill(Path()
+                   .taperedSegment(at(o, s, 0.04f, 0.32f), at(o, s, 0.02f, -0.14f), s * 0.13f, s * 0.11f)
                    .ellipse(at(o, s, -0.08f, -0.24f), s * 0.2f, s * 0.1f),
                col);
     } else if (name == "flower") {
@@ -113,17 +128,23 @@ static bool drawSymbol(Canvas& c, const std::string& name, Point o, float s, Col
         c.fill(p, col);
         c.erase(Path().circle(o, s * 0.08f));
     } else if (name == "girl") {
-        c.fill(Path().circle(at(o, s, 0, 0.16f), s * 0.17f)
-                   .polygon({at(o, s, -0.3f, -0.36f), at(o, s, 0.3f, -0.36f), at(o, s, 0.12f, -0.04f), at(o, s, -0.12f, -0.04f)}),
+        c.fill(Path()
+                   .circle(at(o, s, 0, 0.16f), s * 0.17f)
+                   .polygon({at(o, s, -0.3f, -0.36f), at(o, s, 0.3f, -0.36f), at(o, s, 0.12f, -0.04f),
+                             at(o, s, -0.12f, -0.04f)}),
                col);
     } else if (name == "close") {
-        c.fill(Path().stroke({at(o, s, -0.22f, -0.22f), at(o, s, 0.22f, 0.22f)}, line * 1.4f)
+        c.fill(Path()
+                   .stroke({at(o, s, -0.22f, -0.22f), at(o, s, 0.22f, 0.22f)}, line * 1.4f)
                    .stroke({at(o, s, -0.22f, 0.22f), at(o, s, 0.22f, -0.22f)}, line * 1.4f),
                col);
     } else if (name == "check") {
-        c.fill(Path().stroke({at(o, s, -0.24f, 0.0f), at(o, s, -0.06f, -0.2f), at(o, s, 0.26f, 0.2f)}, line * 1.4f), col);
+        c.fill(Path().stroke({at(o, s, -0.24f, 0.0f), at(o, s, -0.06f, -0.2f), at(o, s, 0.26f, 0.2f)}, line * 1.4f),
+               col);
     } else if (name == "trash") {
-        c.fill(Path().polygon({at(o, s, -0.26f, 0.2f), at(o, s, 0.26f, 0.2f), at(o, s, 0.2f, -0.36f), at(o, s, -0.2f, -0.36f)})
+        c.fill(Path()
+                   .polygon(
+                       {at(o, s, -0.26f, 0.2f), at(o, s, 0.26f, 0.2f), at(o, s, 0.2f, -0.36f), at(o, s, -0.2f, -0.36f)})
                    .roundRect(o.x - s * 0.32f, o.y + s * 0.24f, s * 0.64f, s * 0.08f, s * 0.03f)
                    .roundRect(o.x - s * 0.08f, o.y + s * 0.3f, s * 0.16f, s * 0.08f, s * 0.03f),
                col);
@@ -157,7 +178,8 @@ bool drawTool(Canvas& c, const std::string& kind) {
         c.fill(Path().ellipse({104, 116}, 36, 6, -38), Color::rgb(220, 230, 240));
         c.fill(Path().stroke({{76, 132}, {130, 90}}, 2), Color::rgb(150, 160, 170));
     } else if (kind == "scrub") {
-        c.fill(Path().roundRect(28, 18, 94, 76, 18), Paint::linear(Color::rgb(255, 190, 140), {0, 94}, Color::rgb(240, 130, 90), {0, 18}));
+        c.fill(Path().roundRect(28, 18, 94, 76, 18),
+               Paint::linear(Color::rgb(255, 190, 140), {0, 94}, Color::rgb(240, 130, 90), {0, 18}));
         c.fill(Path().roundRect(22, 88, 106, 26, 10), Color::rgb(120, 200, 160));
         Random rnd(33);
         for (int i = 0; i < 40; ++i)
@@ -173,16 +195,20 @@ bool drawTool(Canvas& c, const std::string& kind) {
         }
         c.fill(Path().circle({112, 120}, 3), Color::rgb(60, 130, 200));
     } else if (kind == "soap") {
-        c.fill(Path().roundRect(22, 42, 106, 62, 24), Paint::linear(Color::rgb(255, 200, 225), {0, 104}, Color::rgb(255, 140, 190), {0, 42}));
+        c.fill(Path().roundRect(22, 42, 106, 62, 24),
+               Paint::linear(Color::rgb(255, 200, 225), {0, 104}, Color::rgb(255, 140, 190), {0, 42}));
         c.fill(Path().roundRect(34, 84, 60, 10, 5), white.withAlpha(0.6f));
         for (Point p : std::vector<Point>{{40, 118}, {62, 128}, {92, 122}, {116, 112}, {108, 132}})
             c.fill(Path().circle(p, 8), Color::rgb(190, 226, 255)), c.fill(Path().circle(p, 6), white);
     } else if (kind == "sponge") {
-        c.fill(Path().blob({{26, 40}, {74, 30}, {124, 42}, {128, 104}, {78, 116}, {24, 104}}), Color::rgb(255, 222, 80));
-        c.fill(Path().blob({{26, 96}, {76, 108}, {128, 98}, {126, 118}, {76, 128}, {24, 116}}), Color::rgb(110, 200, 120));
+        c.fill(Path().blob({{26, 40}, {74, 30}, {124, 42}, {128, 104}, {78, 116}, {24, 104}}),
+               Color::rgb(255, 222, 80));
+        c.fill(Path().blob({{26, 96}, {76, 108}, {128, 98}, {126, 118}, {76, 128}, {24, 116}}),
+               Color::rgb(110, 200, 120));
         Random rnd(51);
         for (int i = 0; i < 16; ++i)
-            c.fill(Path().ellipse({rnd.range(38, 114), rnd.range(46, 92)}, rnd.range(3, 6), rnd.range(2, 4)), Color::rgb(232, 180, 40));
+            c.fill(Path().ellipse({rnd.range(38, 114), rnd.range(46, 92)}, rnd.range(3, 6), rnd.range(2, 4)),
+                   Color::rgb(232, 180, 40));
     } else {
         return false;
     }

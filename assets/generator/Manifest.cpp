@@ -100,9 +100,7 @@ std::optional<EntryKind> kindFromWord(const std::string& word) {
 
 }  // namespace
 
-std::string ManifestEntry::packPath() const {
-    return directory.empty() ? name : directory + "/" + name;
-}
+std::string ManifestEntry::packPath() const { return directory.empty() ? name : directory + "/" + name; }
 
 std::string ManifestEntry::param(const std::string& key, const std::string& fallback) const {
     auto it = params.find(key);
@@ -185,8 +183,8 @@ Manifest parseManifest(const std::string& text) {
             entry.directory = directory;
             entry.line = lineNo;
             entry.number = n;
-            entry.name = ranged ? words[1].substr(0, range.begin) + std::to_string(n) + words[1].substr(range.end)
-                                : words[1];
+            entry.name =
+                ranged ? words[1].substr(0, range.begin) + std::to_string(n) + words[1].substr(range.end) : words[1];
             for (const auto& [key, value] : params) entry.params[key] = expandValue(value, n, n - first);
             if (entry.kind == EntryKind::Picture && !entry.pictureSize()) {
                 fail("picture " + entry.name + " needs size=WxH");

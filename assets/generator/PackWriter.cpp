@@ -85,9 +85,12 @@ bool PackWriter::writeEntry(const ManifestEntry& entry) {
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
     switch (entry.kind) {
-        case EntryKind::Picture: return writePicture(entry, path.string());
-        case EntryKind::Sound: return writeSound(entry, path.string());
-        case EntryKind::Particles: return writeParticles(entry, path.string());
+        case EntryKind::Picture:
+            return writePicture(entry, path.string());
+        case EntryKind::Sound:
+            return writeSound(entry, path.string());
+        case EntryKind::Particles:
+            return writeParticles(entry, path.string());
         case EntryKind::Font:
             return copyFile((fs::path(settings_.fontDirectory) / entry.param("from")).string(), path.string()) ||
                    (fail(entry, "cannot copy font " + entry.param("from")), false);
@@ -180,7 +183,8 @@ bool PackWriter::copyFile(const std::string& from, const std::string& path) {
 }
 
 void PackWriter::fail(const ManifestEntry& entry, const std::string& message) {
-    errors_.push_back(settings_.manifestPath + ":" + std::to_string(entry.line) + ": " + entry.packPath() + ": " + message);
+    errors_.push_back(settings_.manifestPath + ":" + std::to_string(entry.line) + ": " + entry.packPath() + ": " +
+                      message);
 }
 
 }  // namespace velloria::assets

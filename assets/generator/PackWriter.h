@@ -14,7 +14,7 @@ namespace velloria::assets {
 struct PackSettings {
     std::string manifestPath;
     std::string outputDirectory;
-    std::string fontDirectory;   // holds DejaVuSans.ttf and DejaVuSans-Bold.ttf
+    std::string fontDirectory;  // holds DejaVuSans.ttf and DejaVuSans-Bold.ttf
     std::string speechProgram = "espeak-ng";
 };
 

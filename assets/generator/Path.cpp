@@ -42,8 +42,10 @@ Path& Path::roundRect(float x, float y, float w, float h, float radius) {
     if (radius <= 0.5f) return rect(x, y, w, h);
     std::vector<Point> pts;
     const int n = segmentsFor(radius) / 4 + 3;
-    const Point corners[4] = {{x + w - radius, y + radius}, {x + w - radius, y + h - radius},
-                              {x + radius, y + h - radius}, {x + radius, y + radius}};
+    const Point corners[4] = {{x + w - radius, y + radius},
+                              {x + w - radius, y + h - radius},
+                              {x + radius, y + h - radius},
+                              {x + radius, y + radius}};
     const float starts[4] = {-90, 0, 90, 180};
     for (int c = 0; c < 4; ++c)
         for (int i = 0; i <= n; ++i) {
@@ -119,8 +121,8 @@ Path& Path::teardrop(Point tip, float length, float radius) {
     std::vector<Point> pts{tip};
     float half = std::asin(std::min(1.0f, radius / std::max(radius, length - radius)));
     for (int i = 0; i <= 24; ++i) {
-        float a = (std::numbers::pi_v<float> / 2 + half) +
-                  (2 * std::numbers::pi_v<float> - 2 * half) * float(i) / 24.0f;
+        float a =
+            (std::numbers::pi_v<float> / 2 + half) + (2 * std::numbers::pi_v<float> - 2 * half) * float(i) / 24.0f;
         pts.push_back({centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)});
     }
     return polygon(std::move(pts));

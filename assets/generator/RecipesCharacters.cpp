@@ -29,8 +29,11 @@ void legSpaGirl(Canvas& c, const PictureJob& job) {
     c.fill(Path().rect(612, 300, 16, 230).rect(730, 300, 16, 230), Color::rgb(170, 112, 70));
     c.fill(Path().roundRect(588, 500, 180, 64, 24), Color::rgb(201, 139, 94));
     // The other leg, bent and resting behind.
-    outlined(c, Path().taperedSegment({662, 600}, {612, 430}, 46, 33).taperedSegment({612, 430}, {628, 268}, 33, 21)
-                    .ellipse({650, 256}, 40, 18, 0),
+    outlined(c,
+             Path()
+                 .taperedSegment({662, 600}, {612, 430}, 46, 33)
+                 .taperedSegment({612, 430}, {628, 268}, 33, 21)
+                 .ellipse({650, 256}, 40, 18, 0),
              look.skinShade, skinRim(look));
     // Body in a bathrobe, arms, head with a towel.
     outlined(c, Path().blob({{586, 610}, {700, 586}, {750, 690}, {730, 828}, {612, 842}, {574, 720}}),
@@ -42,7 +45,8 @@ void legSpaGirl(Canvas& c, const PictureJob& job) {
     // The stretched leg.
     outlined(c, spaLegFull(), look.skin, skinRim(look));
     c.fill(Path().ellipse({528, 515}, 16, 10, 40), look.skinShade.withAlpha(0.5f));
-    for (int t = 0; t < 5; ++t) c.fill(Path().circle({366.0f + t * 5.0f, 228.0f + t * 4.0f}, 3.2f), Color::rgb(255, 140, 170));
+    for (int t = 0; t < 5; ++t)
+        c.fill(Path().circle({366.0f + t * 5.0f, 228.0f + t * 4.0f}, 3.2f), Color::rgb(255, 140, 170));
     outlined(c, spaRobeHem(), robe, look.towel.darker(0.2f));
     // The near arm resting on the thigh.
     outlined(c, Path().taperedSegment({582, 690}, {556, 632}, 15, 13).circle({552, 624}, 15), look.skin, skinRim(look));
@@ -103,7 +107,8 @@ void legOverlay(Canvas& c, const PictureJob& job) {
             float len = rnd.range(12, 18);
             float r = len * 0.34f;
             layer.fill(Path().teardrop(p, len, r), Color::rgb(110, 198, 255).withAlpha(0.8f));
-            layer.fill(Path().circle({p.x - r * 0.35f, p.y - len + r * 1.3f}, r * 0.3f), Color::white().withAlpha(0.9f));
+            layer.fill(Path().circle({p.x - r * 0.35f, p.y - len + r * 1.3f}, r * 0.3f),
+                       Color::white().withAlpha(0.9f));
         }
     }
     c.drawLayer(layer, &mask);
@@ -160,7 +165,8 @@ void standingLegsPicture(Canvas& c, const PictureJob& job) {
     outlined(c, standingLegBack(), look.skinShade, skinRim(look));
     outlined(c, standingLegFront(), look.skin, skinRim(look));
     c.fill(Path().ellipse({176, 345}, 12, 8), look.skinShade.withAlpha(0.5f));
-    outlined(c, standingSkirt(), Paint::linear(look.dress.lighter(0.15f), {0, 660}, look.dressShade, {0, 520}), look.dressShade.darker(0.25f));
+    outlined(c, standingSkirt(), Paint::linear(look.dress.lighter(0.15f), {0, 660}, look.dressShade, {0, 520}),
+             look.dressShade.darker(0.25f));
     c.fill(Path().rect(96, 624, 250, 14), look.accent);
     c.fill(Path().heart({220, 590}, 34), look.accent.withAlpha(0.85f));
 }
@@ -169,21 +175,24 @@ void stockingCurtain(Canvas& c, const PictureJob& job) {
     Color base = girlOf(job) == 2 ? Color::rgb(255, 190, 150) : Color::rgb(206, 170, 255);
     const float w = float(c.width()), h = float(c.height());
     c.fill(Path().rect(w * 0.2f, 0, w * 0.8f, h), base);
-    for (int i = 0; i < 5; ++i)
-        c.fill(Path().rect(w * (0.24f + 0.16f * i), 0, w * 0.05f, h), base.darker(0.12f));
-    c.fill(Path().rect(0, h - 40, w, 40), base.darker(0.25f));  // rail
+    for (int i = 0; i < 5; ++i) c.fill(Path().rect(w * (0.24f + 0.16f * i), 0, w * 0.05f, h), base.darker(0.12f));
+    c.fill(Path().rect(0, h - 40, w, 40), base.darker(0.25f));                                // rail
     c.fill(Path().ellipse({w * 0.55f, h * 0.45f}, w * 0.48f, 18), Color::rgb(255, 215, 90));  // tie-back
 }
 
 // The girl's upper body sitting on the chair, in the end scene's coordinates.
 void endBody(Canvas& c, const PictureJob& job) {
     GirlLook look = girlLook(girlOf(job));
-    outlined(c, Path().taperedSegment({480, 640}, {540, 690}, 14, 12).taperedSegment({540, 690}, {566, 760}, 12, 10)
-                    .circle({568, 770}, 14),
+    outlined(c,
+             Path()
+                 .taperedSegment({480, 640}, {540, 690}, 14, 12)
+                 .taperedSegment({540, 690}, {566, 760}, 12, 10)
+                 .circle({568, 770}, 14),
              look.skin, skinRim(look));
     // The lap hides the top of the legs picture below it.
     outlined(c, Path().blob({{316, 408}, {420, 388}, {522, 408}, {540, 470}, {492, 546}, {380, 550}, {320, 482}}),
-             Paint::linear(look.dress.lighter(0.15f), {0, 550}, look.dressShade, {0, 390}), look.dressShade.darker(0.25f));
+             Paint::linear(look.dress.lighter(0.15f), {0, 550}, look.dressShade, {0, 390}),
+             look.dressShade.darker(0.25f));
     outlined(c, Path().roundRect(395, 510, 92, 150, 30), look.dress, look.dressShade.darker(0.25f));
     c.fill(Path().rect(395, 520, 92, 12), look.accent);
     c.fill(Path().heart({441, 600}, 30), look.accent.withAlpha(0.9f));

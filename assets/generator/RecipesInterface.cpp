@@ -32,7 +32,8 @@ void roundButton(Canvas& c, const PictureJob& job) {
     const Color main = mainColor(job);
     c.fill(Path().circle({o.x, o.y - 3}, r), main.darker(0.45f).withAlpha(0.5f));
     c.fill(Path().circle(o, r), main.darker(0.25f));
-    c.fill(Path().circle(o, r * 0.9f), Paint::radial(main.lighter(0.35f), {o.x - r * 0.3f, o.y + r * 0.35f}, main, r * 1.2f));
+    c.fill(Path().circle(o, r * 0.9f),
+           Paint::radial(main.lighter(0.35f), {o.x - r * 0.3f, o.y + r * 0.35f}, main, r * 1.2f));
     gloss(c, {o.x, o.y + r * 0.45f}, r * 0.55f, r * 0.25f, 0.3f);
     const std::string label = job.str("label");
     const float iconSize = r * (label.empty() ? 1.25f : 1.0f);
@@ -58,13 +59,15 @@ void panel(Canvas& c, const PictureJob& job) {
            Paint::linear(main.lighter(0.3f), {0, h}, main, {0, 0}));
     const float header = job.num("header", 0);
     if (header > 0) {
-        c.fill(Path().roundRect(edge, h - edge - header, w - 2 * edge, header, radius - edge * 0.5f), border.lighter(0.2f));
+        c.fill(Path().roundRect(edge, h - edge - header, w - 2 * edge, header, radius - edge * 0.5f),
+               border.lighter(0.2f));
         c.fill(Path().rect(edge, h - edge - header, w - 2 * edge, header * 0.4f), border.lighter(0.2f));
     }
     if (job.hasParam("dots")) {
         Random rnd(seedOf(job.entry().name.c_str()));
         for (int i = 0; i < 24; ++i)
-            c.fill(Path().heart({rnd.range(edge * 3, w - edge * 3), rnd.range(edge * 3, h - edge * 3 - header)}, rnd.range(10, 18)),
+            c.fill(Path().heart({rnd.range(edge * 3, w - edge * 3), rnd.range(edge * 3, h - edge * 3 - header)},
+                                rnd.range(10, 18)),
                    border.withAlpha(0.12f));
     }
     const std::string title = job.str("title");
@@ -108,7 +111,8 @@ void tile(Canvas& c, const PictureJob& job) {
     c.fill(Path().roundRect(0, 0, w, h - 2, r), border.darker(0.25f).withAlpha(0.6f));
     c.fill(Path().roundRect(0, 2, w, h - 2, r), border);
     c.fill(Path().roundRect(5, 7, w - 10, h - 12, r * 0.75f), Paint::linear(main, {0, h}, main.darker(0.05f), {0, 0}));
-    if (job.hasParam("star")) c.fill(Path().star({w * 0.5f, h * 0.52f}, w * 0.36f, w * 0.15f, 5), border.withAlpha(0.25f));
+    if (job.hasParam("star"))
+        c.fill(Path().star({w * 0.5f, h * 0.52f}, w * 0.36f, w * 0.15f, 5), border.withAlpha(0.25f));
     const std::string title = job.str("title");
     if (!title.empty()) {
         TextStyle s = labelStyle(h * 0.11f, Color::white(), border.darker(0.4f));
@@ -124,7 +128,9 @@ void arrowButton(Canvas& c, const PictureJob& job) {
     c.fill(Path().roundRect(3, 3, w - 6, h - 6, h * 0.26f), main);
     const float k = job.str("direction") == "down" ? -1.0f : 1.0f;
     const Point o{w * 0.5f, h * 0.5f};
-    c.fill(Path().polygon({{o.x - h * 0.34f, o.y - k * h * 0.16f}, {o.x + h * 0.34f, o.y - k * h * 0.16f}, {o.x, o.y + k * h * 0.24f}}),
+    c.fill(Path().polygon({{o.x - h * 0.34f, o.y - k * h * 0.16f},
+                           {o.x + h * 0.34f, o.y - k * h * 0.16f},
+                           {o.x, o.y + k * h * 0.24f}}),
            Color::white());
 }
 
@@ -132,11 +138,14 @@ void lockBadge(Canvas& c, const PictureJob&) {
     const float w = float(c.width()), h = float(c.height());
     const Color gold = Color::rgb(255, 196, 50);
     c.fill(Path().arcStroke({w * 0.5f, h * 0.56f}, w * 0.24f, 0, 180, w * 0.11f), Color::rgb(170, 175, 190));
-    c.fill(Path().rect(w * 0.26f - w * 0.055f, h * 0.46f, w * 0.11f, h * 0.1f).rect(w * 0.74f - w * 0.055f, h * 0.46f, w * 0.11f, h * 0.1f),
+    c.fill(Path()
+               .rect(w * 0.26f - w * 0.055f, h * 0.46f, w * 0.11f, h * 0.1f)
+               .rect(w * 0.74f - w * 0.055f, h * 0.46f, w * 0.11f, h * 0.1f),
            Color::rgb(170, 175, 190));
     c.fill(Path().roundRect(w * 0.12f, h * 0.14f, w * 0.76f, h * 0.42f, w * 0.1f), gold.darker(0.2f));
     c.fill(Path().roundRect(w * 0.16f, h * 0.18f, w * 0.68f, h * 0.35f, w * 0.08f), gold);
-    c.fill(Path().circle({w * 0.5f, h * 0.39f}, w * 0.07f).rect(w * 0.47f, h * 0.25f, w * 0.06f, h * 0.12f), Color::rgb(120, 80, 20));
+    c.fill(Path().circle({w * 0.5f, h * 0.39f}, w * 0.07f).rect(w * 0.47f, h * 0.25f, w * 0.06f, h * 0.12f),
+           Color::rgb(120, 80, 20));
 }
 
 void roundBadge(Canvas& c, const PictureJob& job) {
@@ -152,9 +161,12 @@ void roundBadge(Canvas& c, const PictureJob& job) {
 void dustbin(Canvas& c, const PictureJob&) {
     const float w = float(c.width()), h = float(c.height());
     const Color body = Color::rgb(120, 200, 170);
-    c.fill(Path().polygon({{w * 0.16f, h * 0.72f}, {w * 0.84f, h * 0.72f}, {w * 0.76f, h * 0.1f}, {w * 0.24f, h * 0.1f}}), body.darker(0.15f));
+    c.fill(
+        Path().polygon({{w * 0.16f, h * 0.72f}, {w * 0.84f, h * 0.72f}, {w * 0.76f, h * 0.1f}, {w * 0.24f, h * 0.1f}}),
+        body.darker(0.15f));
     for (int i = 0; i < 3; ++i)
-        c.fill(Path().roundRect(w * (0.32f + i * 0.15f), h * 0.18f, w * 0.07f, h * 0.46f, w * 0.035f), body.lighter(0.3f));
+        c.fill(Path().roundRect(w * (0.32f + i * 0.15f), h * 0.18f, w * 0.07f, h * 0.46f, w * 0.035f),
+               body.lighter(0.3f));
     c.fill(Path().roundRect(w * 0.08f, h * 0.72f, w * 0.84f, h * 0.11f, h * 0.04f), body.darker(0.3f));
     c.fill(Path().roundRect(w * 0.38f, h * 0.82f, w * 0.24f, h * 0.08f, h * 0.03f), body.darker(0.3f));
 }
@@ -176,7 +188,8 @@ void photoFrame(Canvas& c, const PictureJob& job) {
         c.fill(Path().circle({p.x, p.y + edge * 0.1f}, edge * 0.25f), Color::white().withAlpha(0.8f));
     }
     for (int i = 1; i < 8; ++i) {
-        c.fill(Path().star({w * i / 8.0f, h - edge * 0.5f}, edge * 0.3f, edge * 0.12f, 5), Color::white().withAlpha(0.9f));
+        c.fill(Path().star({w * i / 8.0f, h - edge * 0.5f}, edge * 0.3f, edge * 0.12f, 5),
+               Color::white().withAlpha(0.9f));
         c.fill(Path().star({w * i / 8.0f, edge * 0.5f}, edge * 0.3f, edge * 0.12f, 5), Color::white().withAlpha(0.9f));
     }
 }
@@ -213,7 +226,8 @@ void title(Canvas& c, const PictureJob& job) {
     const float w = float(c.width()), h = float(c.height());
     const Color main = mainColor(job);
     const Color outline = job.color("outline", Color::white());
-    sparkles(c, {0, 0, w, h}, job.integer("sparkles", 10), seedOf(job.entry().name.c_str()), Color::rgb(255, 214, 90), h * 0.07f);
+    sparkles(c, {0, 0, w, h}, job.integer("sparkles", 10), seedOf(job.entry().name.c_str()), Color::rgb(255, 214, 90),
+             h * 0.07f);
     if (job.hasParam("hearts"))
         for (float x : {0.07f, 0.93f}) c.fill(Path().heart({w * x, h * 0.55f}, h * 0.28f), Color::rgb(255, 90, 160));
     TextStyle shadow = labelStyle(job.num("text_size", h * 0.5f), main.darker(0.5f).withAlpha(0.5f), Color::clear());

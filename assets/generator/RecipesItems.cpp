@@ -23,9 +23,7 @@ FootPlacement footFor(const PictureJob& job) {
     return job.str("foot") == "standing" ? standingFrontFoot() : shoeSceneFoot();
 }
 
-void ghostFoot(Canvas& c) {
-    c.fill(canonicalFoot(), Color::rgb(248, 214, 190).withAlpha(0.45f));
-}
+void ghostFoot(Canvas& c) { c.fill(canonicalFoot(), Color::rgb(248, 214, 190).withAlpha(0.45f)); }
 
 // Grid cells show the part alone, fitted to the cell.
 void fitCanvasTo(Canvas& c, const PictureJob& job, const WorldRect& art) {
@@ -106,10 +104,15 @@ void strapPicture(Canvas& c, const PictureJob& job) {
 
 void drawBow(Canvas& c, Point o, float s, Color main) {
     Color dark = main.darker(0.25f);
-    c.fill(Path().polygon({{o.x - s * 0.1f, o.y - s * 0.05f}, {o.x - s * 0.28f, o.y - s * 0.5f},
-                           {o.x - s * 0.12f, o.y - s * 0.45f}, {o.x, o.y - s * 0.1f}})
-               .polygon({{o.x + s * 0.1f, o.y - s * 0.05f}, {o.x + s * 0.28f, o.y - s * 0.5f},
-                         {o.x + s * 0.12f, o.y - s * 0.45f}, {o.x, o.y - s * 0.1f}}),
+    c.fill(Path()
+               .polygon({{o.x - s * 0.1f, o.y - s * 0.05f},
+                         {o.x - s * 0.28f, o.y - s * 0.5f},
+                         {o.x - s * 0.12f, o.y - s * 0.45f},
+                         {o.x, o.y - s * 0.1f}})
+               .polygon({{o.x + s * 0.1f, o.y - s * 0.05f},
+                         {o.x + s * 0.28f, o.y - s * 0.5f},
+                         {o.x + s * 0.12f, o.y - s * 0.45f},
+                         {o.x, o.y - s * 0.1f}}),
            dark);
     c.fill(Path().blob({{o.x, o.y}, {o.x - s * 0.45f, o.y + s * 0.3f}, {o.x - s * 0.5f, o.y - s * 0.25f}}), main);
     c.fill(Path().blob({{o.x, o.y}, {o.x + s * 0.5f, o.y - s * 0.25f}, {o.x + s * 0.45f, o.y + s * 0.3f}}), main);
@@ -149,7 +152,9 @@ void drawButterfly(Canvas& c, Point o, float s, Color main) {
     wings.ellipse({o.x - s * 0.18f, o.y - s * 0.16f}, s * 0.16f, s * 0.13f, -30);
     wings.ellipse({o.x + s * 0.18f, o.y - s * 0.16f}, s * 0.16f, s * 0.13f, 30);
     c.fill(wings, main);
-    c.fill(Path().circle({o.x - s * 0.24f, o.y + s * 0.14f}, s * 0.08f).circle({o.x + s * 0.24f, o.y + s * 0.14f}, s * 0.08f),
+    c.fill(Path()
+               .circle({o.x - s * 0.24f, o.y + s * 0.14f}, s * 0.08f)
+               .circle({o.x + s * 0.24f, o.y + s * 0.14f}, s * 0.08f),
            Color::white().withAlpha(0.8f));
     c.fill(Path().taperedSegment({o.x, o.y + s * 0.22f}, {o.x, o.y - s * 0.3f}, s * 0.05f, s * 0.04f),
            Color::rgb(80, 50, 70));
@@ -160,11 +165,21 @@ void adonPicture(Canvas& c, const PictureJob& job) {
     const Point o{c.width() * 0.5f, c.height() * 0.5f};
     const Color main = mainColor(job);
     switch ((job.number() - 1) % 5) {
-        case 0: drawBow(c, o, s, main); break;
-        case 1: drawGem(c, o, s, main); break;
-        case 2: drawFlower(c, o, s, main); break;
-        case 3: drawHeart(c, o, s, main); break;
-        default: drawButterfly(c, o, s, main); break;
+        case 0:
+            drawBow(c, o, s, main);
+            break;
+        case 1:
+            drawGem(c, o, s, main);
+            break;
+        case 2:
+            drawFlower(c, o, s, main);
+            break;
+        case 3:
+            drawHeart(c, o, s, main);
+            break;
+        default:
+            drawButterfly(c, o, s, main);
+            break;
     }
 }
 
@@ -180,10 +195,13 @@ void stockingPattern(Canvas& layer, int style, Color main, Color accent, float u
             for (float x = r.left - step + (row % 2) * step * 0.5f; x < r.right + step; x += step) fn(Point{x, y});
     };
     switch (style) {
-        case 0: layer.fillAll(main.withAlpha(0.88f)); break;
+        case 0:
+            layer.fillAll(main.withAlpha(0.88f));
+            break;
         case 1:
             layer.fillAll(accent.withAlpha(0.92f));
-            for (float y = r.bottom; y < r.top; y += unit * 1.6f) layer.fill(Path().rect(r.left, y, r.width(), unit * 0.8f), main);
+            for (float y = r.bottom; y < r.top; y += unit * 1.6f)
+                layer.fill(Path().rect(r.left, y, r.width(), unit * 0.8f), main);
             break;
         case 2:  // fishnet: lines only
             for (float x = r.left - r.height(); x < r.right + r.height(); x += unit) {
@@ -204,7 +222,7 @@ void stockingPattern(Canvas& layer, int style, Color main, Color accent, float u
             each(unit * 1.6f, [&](Point p) { layer.fill(Path().star(p, unit * 0.45f, unit * 0.2f, 5), accent); });
             break;
         case 6: {
-            const Color bands[6] = {Color::rgb(255, 99, 132), Color::rgb(255, 159, 64), Color::rgb(255, 221, 87),
+            const Color bands[6] = {Color::rgb(255, 99, 132),  Color::rgb(255, 159, 64), Color::rgb(255, 221, 87),
                                     Color::rgb(102, 221, 170), Color::rgb(90, 170, 255), Color::rgb(170, 120, 255)};
             int i = 0;
             for (float y = r.bottom; y < r.top; y += unit, ++i)
@@ -217,7 +235,8 @@ void stockingPattern(Canvas& layer, int style, Color main, Color accent, float u
             break;
         default:
             layer.fillAll(main.withAlpha(0.92f));
-            for (float x = r.left; x < r.right; x += unit * 1.4f) layer.fill(Path().rect(x, r.bottom, unit * 0.5f, r.height()), accent);
+            for (float x = r.left; x < r.right; x += unit * 1.4f)
+                layer.fill(Path().rect(x, r.bottom, unit * 0.5f, r.height()), accent);
             break;
     }
 }
@@ -255,7 +274,8 @@ void drawDecoration(Canvas& c, int kind, Point o, float s, Color main, Color acc
     switch (kind) {
         case 0:  // flower garland
             band(Color::rgb(90, 180, 90), s * 0.06f);
-            for (int i = 0; i < 5; ++i) drawFlower(c, {o.x - half * 0.8f + i * s * 0.2f, o.y}, s * 0.26f, i % 2 ? main : accent);
+            for (int i = 0; i < 5; ++i)
+                drawFlower(c, {o.x - half * 0.8f + i * s * 0.2f, o.y}, s * 0.26f, i % 2 ? main : accent);
             break;
         case 1:  // garter with a bow
             band(main, s * 0.16f);
@@ -263,7 +283,9 @@ void drawDecoration(Canvas& c, int kind, Point o, float s, Color main, Color acc
                 c.fill(Path().circle({o.x - half + i * s / 8.0f, o.y - s * 0.08f}, s * 0.035f), accent);
             drawBow(c, {o.x, o.y + s * 0.02f}, s * 0.45f, accent);
             break;
-        case 2: drawButterfly(c, o, s * 0.8f, main); break;
+        case 2:
+            drawButterfly(c, o, s * 0.8f, main);
+            break;
         case 3:  // heart chain
             band(accent, s * 0.025f);
             for (int i = 0; i < 4; ++i) drawHeart(c, {o.x - half * 0.75f + i * s * 0.25f, o.y}, s * 0.2f, main);
@@ -278,9 +300,11 @@ void drawDecoration(Canvas& c, int kind, Point o, float s, Color main, Color acc
         case 5: {  // lace band
             Path lace;
             lace.rect(o.x - half, o.y - s * 0.04f, s, s * 0.12f);
-            for (int i = 0; i < 8; ++i) lace.circle({o.x - half + s * 0.0625f + i * s * 0.125f, o.y - s * 0.04f}, s * 0.065f);
+            for (int i = 0; i < 8; ++i)
+                lace.circle({o.x - half + s * 0.0625f + i * s * 0.125f, o.y - s * 0.04f}, s * 0.065f);
             c.fill(lace, main);
-            for (int i = 0; i < 8; ++i) c.fill(Path().circle({o.x - half + s * 0.0625f + i * s * 0.125f, o.y - s * 0.05f}, s * 0.025f), accent);
+            for (int i = 0; i < 8; ++i)
+                c.fill(Path().circle({o.x - half + s * 0.0625f + i * s * 0.125f, o.y - s * 0.05f}, s * 0.025f), accent);
             break;
         }
         case 6:  // pearls
@@ -294,7 +318,9 @@ void drawDecoration(Canvas& c, int kind, Point o, float s, Color main, Color acc
             band(main, s * 0.18f);
             for (int i = 0; i < 6; ++i) {
                 float x = o.x - half + s * 0.08f + i * s * 0.17f;
-                c.fill(Path().polygon({{x, o.y - s * 0.09f}, {x + s * 0.06f, o.y - s * 0.09f}, {x + s * 0.11f, o.y + s * 0.09f},
+                c.fill(Path().polygon({{x, o.y - s * 0.09f},
+                                       {x + s * 0.06f, o.y - s * 0.09f},
+                                       {x + s * 0.11f, o.y + s * 0.09f},
                                        {x + s * 0.05f, o.y + s * 0.09f}}),
                        accent);
             }

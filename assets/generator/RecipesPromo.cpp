@@ -24,16 +24,34 @@ TextStyle brandText(float size, Color color, Color outline) {
 void motif(Canvas& c, const std::string& kind, Point o, float s) {
     const Color white = Color::white();
     if (kind == "fish") {
-        c.fill(Path().ellipse(o, s * 0.32f, s * 0.2f).polygon({{o.x + s * 0.22f, o.y}, {o.x + s * 0.45f, o.y + s * 0.2f}, {o.x + s * 0.45f, o.y - s * 0.2f}}), white);
+        c.fill(Path()
+                   .ellipse(o, s * 0.32f, s * 0.2f)
+                   .polygon(
+                       {{o.x + s * 0.22f, o.y}, {o.x + s * 0.45f, o.y + s * 0.2f}, {o.x + s * 0.45f, o.y - s * 0.2f}}),
+               white);
         c.fill(Path().circle({o.x - s * 0.16f, o.y + s * 0.05f}, s * 0.04f), Color::rgb(60, 60, 90));
     } else if (kind == "cat") {
-        c.fill(Path().circle(o, s * 0.3f).polygon({{o.x - s * 0.3f, o.y + s * 0.1f}, {o.x - s * 0.26f, o.y + s * 0.42f}, {o.x - s * 0.04f, o.y + s * 0.26f}})
-                   .polygon({{o.x + s * 0.3f, o.y + s * 0.1f}, {o.x + s * 0.04f, o.y + s * 0.26f}, {o.x + s * 0.26f, o.y + s * 0.42f}}),
+        c.fill(Path()
+                   .circle(o, s * 0.3f)
+                   .polygon({{o.x - s * 0.3f, o.y + s * 0.1f},
+                             {o.x - s * 0.26f, o.y + s * 0.42f},
+                             {o.x - s * 0.04f, o.y + s * 0.26f}})
+                   .polygon({{o.x + s * 0.3f, o.y + s * 0.1f},
+                             {o.x + s * 0.04f, o.y + s * 0.26f},
+                             {o.x + s * 0.26f, o.y + s * 0.42f}}),
                white);
-        c.fill(Path().circle({o.x - s * 0.11f, o.y + s * 0.04f}, s * 0.045f).circle({o.x + s * 0.11f, o.y + s * 0.04f}, s * 0.045f), Color::rgb(60, 60, 90));
+        c.fill(Path()
+                   .circle({o.x - s * 0.11f, o.y + s * 0.04f}, s * 0.045f)
+                   .circle({o.x + s * 0.11f, o.y + s * 0.04f}, s * 0.045f),
+               Color::rgb(60, 60, 90));
     } else if (kind == "crown") {
-        c.fill(Path().polygon({{o.x - s * 0.36f, o.y - s * 0.22f}, {o.x + s * 0.36f, o.y - s * 0.22f}, {o.x + s * 0.4f, o.y + s * 0.24f},
-                               {o.x + s * 0.18f, o.y + s * 0.04f}, {o.x, o.y + s * 0.3f}, {o.x - s * 0.18f, o.y + s * 0.04f}, {o.x - s * 0.4f, o.y + s * 0.24f}}),
+        c.fill(Path().polygon({{o.x - s * 0.36f, o.y - s * 0.22f},
+                               {o.x + s * 0.36f, o.y - s * 0.22f},
+                               {o.x + s * 0.4f, o.y + s * 0.24f},
+                               {o.x + s * 0.18f, o.y + s * 0.04f},
+                               {o.x, o.y + s * 0.3f},
+                               {o.x - s * 0.18f, o.y + s * 0.04f},
+                               {o.x - s * 0.4f, o.y + s * 0.24f}}),
                white);
     } else if (kind == "sun") {
         c.fill(Path().star(o, s * 0.42f, s * 0.3f, 12), white);
@@ -45,16 +63,24 @@ void motif(Canvas& c, const std::string& kind, Point o, float s) {
         c.drawLayer(layer);
         c.fill(Path().star({o.x + s * 0.24f, o.y - s * 0.18f}, s * 0.09f, s * 0.04f, 5), white);
     } else if (kind == "cupcake") {
-        c.fill(Path().polygon({{o.x - s * 0.26f, o.y}, {o.x + s * 0.26f, o.y}, {o.x + s * 0.18f, o.y - s * 0.32f}, {o.x - s * 0.18f, o.y - s * 0.32f}}),
+        c.fill(Path().polygon({{o.x - s * 0.26f, o.y},
+                               {o.x + s * 0.26f, o.y},
+                               {o.x + s * 0.18f, o.y - s * 0.32f},
+                               {o.x - s * 0.18f, o.y - s * 0.32f}}),
                white.withAlpha(0.85f));
-        c.fill(Path().circle({o.x - s * 0.15f, o.y + s * 0.06f}, s * 0.15f).circle({o.x + s * 0.15f, o.y + s * 0.06f}, s * 0.15f)
+        c.fill(Path()
+                   .circle({o.x - s * 0.15f, o.y + s * 0.06f}, s * 0.15f)
+                   .circle({o.x + s * 0.15f, o.y + s * 0.06f}, s * 0.15f)
                    .circle({o.x, o.y + s * 0.18f}, s * 0.18f),
                white);
         c.fill(Path().circle({o.x, o.y + s * 0.38f}, s * 0.06f), Color::rgb(230, 40, 80));
     } else if (kind == "shoe") {
         drawIcon(c, "heel", o, s * 0.95f, white);
     } else if (kind == "bubble") {
-        c.fill(Path().circle({o.x - s * 0.1f, o.y - s * 0.06f}, s * 0.24f).circle({o.x + s * 0.2f, o.y + s * 0.18f}, s * 0.13f), white.withAlpha(0.85f));
+        c.fill(Path()
+                   .circle({o.x - s * 0.1f, o.y - s * 0.06f}, s * 0.24f)
+                   .circle({o.x + s * 0.2f, o.y + s * 0.18f}, s * 0.13f),
+               white.withAlpha(0.85f));
     } else {
         drawIcon(c, kind, o, s * 0.9f, white);
     }
@@ -68,7 +94,8 @@ void appIcon(Canvas& c, const PictureJob& job) {
     c.fill(Path().roundRect(0, 0, w, h, r), main.darker(0.3f));
     c.fill(Path().roundRect(2, 2, w - 4, h - 4, r * 0.9f), Paint::linear(main.lighter(0.35f), {0, h}, main, {0, 0}));
     const std::string name = job.str("name");
-    motif(c, job.str("motif", "star"), {w * 0.5f, name.empty() ? h * 0.5f : h * 0.6f}, w * (name.empty() ? 0.8f : 0.62f));
+    motif(c, job.str("motif", "star"), {w * 0.5f, name.empty() ? h * 0.5f : h * 0.6f},
+          w * (name.empty() ? 0.8f : 0.62f));
     if (!name.empty()) {
         TextStyle s = brandText(h * 0.13f, Color::white(), main.darker(0.55f));
         s.maxWidth = w - 6;

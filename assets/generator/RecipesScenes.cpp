@@ -12,8 +12,11 @@ namespace velloria::assets {
 namespace {
 
 void cloud(Canvas& c, Point o, float s, float alpha = 0.9f) {
-    c.fill(Path().circle(o, s * 0.5f).circle({o.x - s * 0.55f, o.y - s * 0.12f}, s * 0.36f)
-               .circle({o.x + s * 0.55f, o.y - s * 0.14f}, s * 0.34f).roundRect(o.x - s * 0.9f, o.y - s * 0.45f, s * 1.8f, s * 0.4f, s * 0.2f),
+    c.fill(Path()
+               .circle(o, s * 0.5f)
+               .circle({o.x - s * 0.55f, o.y - s * 0.12f}, s * 0.36f)
+               .circle({o.x + s * 0.55f, o.y - s * 0.14f}, s * 0.34f)
+               .roundRect(o.x - s * 0.9f, o.y - s * 0.45f, s * 1.8f, s * 0.4f, s * 0.2f),
            Color::white().withAlpha(alpha));
 }
 
@@ -40,18 +43,21 @@ void menuBackground(Canvas& c) {
     cloud(c, {w * 0.12f, h * 0.56f}, 70, 0.6f);
     Random rnd(5);
     for (int i = 0; i < 18; ++i)
-        c.fill(Path().heart({rnd.range(0, w), rnd.range(h * 0.3f, h)}, rnd.range(14, 34)), Color::rgb(255, 120, 180).withAlpha(0.28f));
+        c.fill(Path().heart({rnd.range(0, w), rnd.range(h * 0.3f, h)}, rnd.range(14, 34)),
+               Color::rgb(255, 120, 180).withAlpha(0.28f));
     c.fill(Path().ellipse({w * 0.25f, 40}, w * 0.55f, 220), Color::rgb(150, 226, 170));
     c.fill(Path().ellipse({w * 0.85f, 20}, w * 0.5f, 190), Color::rgb(120, 208, 150));
     for (int i = 0; i < 14; ++i)
-        flowerDot(c, {rnd.range(10, w - 10), rnd.range(10, 170)}, rnd.range(8, 13), i % 2 ? Color::rgb(255, 140, 190) : Color::white());
+        flowerDot(c, {rnd.range(10, w - 10), rnd.range(10, 170)}, rnd.range(8, 13),
+                  i % 2 ? Color::rgb(255, 140, 190) : Color::white());
 }
 
 void selectionBackground(Canvas& c) {
     const float w = float(c.width()), h = float(c.height());
     verticalGradient(c, Color::rgb(160, 110, 220), Color::rgb(255, 170, 210));
     for (float x : {0.3f, 0.7f})
-        c.fill(Path().polygon({{w * x - 40, h}, {w * x + 40, h}, {w * x + 200, 0}, {w * x - 200, 0}}), Color::white().withAlpha(0.12f));
+        c.fill(Path().polygon({{w * x - 40, h}, {w * x + 40, h}, {w * x + 200, 0}, {w * x - 200, 0}}),
+               Color::white().withAlpha(0.12f));
     c.fill(Path().rect(0, 0, w, h * 0.22f), Color::rgb(214, 150, 100));
     for (int i = 0; i < 8; ++i) c.fill(Path().rect(0, h * 0.022f * i, w, 2), Color::rgb(180, 120, 80).withAlpha(0.6f));
     c.fill(Path().ellipse({w * 0.5f, h * 0.12f}, w * 0.42f, 60), Color::white().withAlpha(0.25f));
@@ -64,7 +70,8 @@ void selectionBackground(Canvas& c) {
     valance.rect(0, h - 70, w, 70);
     for (int i = 0; i < 9; ++i) valance.circle({w * (i + 0.5f) / 9.0f, h - 70}, w / 18.0f);
     c.fill(valance, Color::rgb(190, 24, 80));
-    for (int i = 0; i < 9; ++i) c.fill(Path().circle({w * (i + 0.5f) / 9.0f, h - 70 - w / 18.0f + 8}, 7), Color::rgb(255, 210, 80));
+    for (int i = 0; i < 9; ++i)
+        c.fill(Path().circle({w * (i + 0.5f) / 9.0f, h - 70 - w / 18.0f + 8}, 7), Color::rgb(255, 210, 80));
 }
 
 void spaBackground(Canvas& c) {
@@ -75,7 +82,10 @@ void spaBackground(Canvas& c) {
     c.fill(Path().rect(0, h * 0.28f, w, 16), Color::rgb(120, 200, 210));
     c.fill(Path().rect(0, 0, w, h * 0.28f), Color::rgb(160, 214, 224));
     for (int i = 0; i < 7; ++i)
-        c.fill(Path().polygon({{w * i / 6.0f - 60, 0}, {w * i / 6.0f + 20, 0}, {w * i / 6.0f + 70, h * 0.28f}, {w * i / 6.0f - 10, h * 0.28f}}),
+        c.fill(Path().polygon({{w * i / 6.0f - 60, 0},
+                               {w * i / 6.0f + 20, 0},
+                               {w * i / 6.0f + 70, h * 0.28f},
+                               {w * i / 6.0f - 10, h * 0.28f}}),
                Color::white().withAlpha(0.12f));
     // A towel rail with towels and a round window.
     c.fill(Path().rect(w * 0.42f, h * 0.76f, w * 0.5f, 8), Color::rgb(200, 200, 215));
@@ -97,13 +107,15 @@ void shoesBackground(Canvas& c) {
     const float w = float(c.width()), h = float(c.height());
     verticalGradient(c, Color::rgb(255, 230, 214), Color::rgb(255, 210, 190));
     Random rnd(11);
-    for (int i = 0; i < 60; ++i) c.fill(Path().circle({rnd.range(0, w), rnd.range(h * 0.2f, h)}, 4), Color::rgb(255, 170, 150).withAlpha(0.4f));
+    for (int i = 0; i < 60; ++i)
+        c.fill(Path().circle({rnd.range(0, w), rnd.range(h * 0.2f, h)}, 4), Color::rgb(255, 170, 150).withAlpha(0.4f));
     for (float y : {0.86f, 0.62f}) {
         c.fill(Path().rect(0, h * y - 12, w, 12), Color::rgb(190, 130, 90));
         float x = 10;
         for (int i = 0; x < w - 60; ++i) {
             float bw = rnd.range(60, 100), bh = rnd.range(40, 70);
-            Color box = i % 3 == 0 ? Color::rgb(255, 150, 190) : (i % 3 == 1 ? Color::rgb(150, 200, 255) : Color::rgb(255, 220, 120));
+            Color box = i % 3 == 0 ? Color::rgb(255, 150, 190)
+                                   : (i % 3 == 1 ? Color::rgb(150, 200, 255) : Color::rgb(255, 220, 120));
             c.fill(Path().rect(x, h * y, bw, bh), box);
             c.fill(Path().rect(x, h * y + bh - 10, bw, 10), box.darker(0.15f));
             x += bw + rnd.range(8, 24);
@@ -117,10 +129,12 @@ void stockingBackground(Canvas& c) {
     c.fillAll(Color::rgb(250, 226, 255));
     for (float x = 0; x < w; x += 64) c.fill(Path().rect(x, 0, 28, h), Color::rgb(240, 206, 250));
     for (float x = 14; x < w; x += 64)
-        for (float y = 40; y < h; y += 90) c.fill(Path().heart({x + 18, y}, 14), Color::rgb(255, 170, 220).withAlpha(0.6f));
+        for (float y = 40; y < h; y += 90)
+            c.fill(Path().heart({x + 18, y}, 14), Color::rgb(255, 170, 220).withAlpha(0.6f));
     c.fill(Path().ellipse({w * 0.18f, h * 0.72f}, 95, 140), Color::rgb(230, 190, 90));
     c.fill(Path().ellipse({w * 0.18f, h * 0.72f}, 80, 124), Color::rgb(210, 240, 255));
-    c.fill(Path().polygon({{w * 0.1f, h * 0.66f}, {w * 0.16f, h * 0.66f}, {w * 0.26f, h * 0.8f}, {w * 0.2f, h * 0.8f}}), Color::white().withAlpha(0.5f));
+    c.fill(Path().polygon({{w * 0.1f, h * 0.66f}, {w * 0.16f, h * 0.66f}, {w * 0.26f, h * 0.8f}, {w * 0.2f, h * 0.8f}}),
+           Color::white().withAlpha(0.5f));
     c.fill(Path().rect(0, 0, w, h * 0.1f), Color::rgb(210, 160, 200));
     c.fill(Path().ellipse({w * 0.5f, h * 0.05f}, w * 0.4f, 34), Color::rgb(255, 150, 200));
 }
@@ -133,7 +147,8 @@ void endBackground(Canvas& c) {
     std::vector<Point> rope;
     for (int i = 0; i <= 12; ++i) rope.push_back({w * i / 12.0f, h * 0.93f - std::sin(3.14159f * i / 12.0f) * 40});
     c.fill(Path().stroke(rope, 3), Color::rgb(160, 110, 90));
-    const Color flags[4] = {Color::rgb(255, 110, 160), Color::rgb(255, 210, 80), Color::rgb(110, 200, 255), Color::rgb(150, 220, 140)};
+    const Color flags[4] = {Color::rgb(255, 110, 160), Color::rgb(255, 210, 80), Color::rgb(110, 200, 255),
+                            Color::rgb(150, 220, 140)};
     for (int i = 0; i < 12; ++i) {
         Point a = rope[i], b = rope[i + 1];
         Point m = lerp(a, b, 0.5f);
@@ -149,17 +164,24 @@ void endBackground(Canvas& c) {
     c.fill(Path().rect(0, 0, w, h * 0.16f), Color::rgb(130, 210, 140));
     Random rnd(13);
     for (int i = 0; i < 16; ++i)
-        flowerDot(c, {rnd.range(10, w - 10), rnd.range(10, h * 0.14f)}, rnd.range(8, 12), i % 2 ? Color::rgb(255, 150, 200) : Color::white());
+        flowerDot(c, {rnd.range(10, w - 10), rnd.range(10, h * 0.14f)}, rnd.range(8, 12),
+                  i % 2 ? Color::rgb(255, 150, 200) : Color::white());
 }
 
 void background(Canvas& c, const PictureJob& job) {
     const std::string theme = job.str("theme");
-    if (theme == "menu") menuBackground(c);
-    else if (theme == "selection") selectionBackground(c);
-    else if (theme == "spa") spaBackground(c);
-    else if (theme == "shoes") shoesBackground(c);
-    else if (theme == "stockings") stockingBackground(c);
-    else endBackground(c);
+    if (theme == "menu")
+        menuBackground(c);
+    else if (theme == "selection")
+        selectionBackground(c);
+    else if (theme == "spa")
+        spaBackground(c);
+    else if (theme == "shoes")
+        shoesBackground(c);
+    else if (theme == "stockings")
+        stockingBackground(c);
+    else
+        endBackground(c);
 }
 
 }  // namespace

@@ -18,12 +18,14 @@ public:
     explicit Track(float seconds) : samples_(std::size_t(seconds * kSampleRate), 0.0f) {}
 
     // A tone whose pitch glides from f0 to f1; `harmonics` adds odd overtones.
-    void tone(float start, float length, float f0, float f1, float amp, float attack, float release, float harmonics = 0) {
+    void tone(float start, float length, float f0, float f1, float amp, float attack, float release,
+              float harmonics = 0) {
         float phase = 0;
         forEach(start, length, [&](float t, float& out) {
             float f = f0 + (f1 - f0) * (t / length);
             phase += kTwoPi * f / kSampleRate;
-            float v = std::sin(phase) + harmonics * std::sin(3 * phase) / 3.0f + harmonics * 0.5f * std::sin(5 * phase) / 5.0f;
+            float v = std::sin(phase) + harmonics * std::sin(3 * phase) / 3.0f +
+                      harmonics * 0.5f * std::sin(5 * phase) / 5.0f;
             out += v * amp * envelope(t, length, attack, release);
         });
     }
@@ -84,7 +86,8 @@ private:
     void forEach(float start, float length, Fn fn) {
         std::size_t first = std::size_t(start * kSampleRate);
         std::size_t count = std::size_t(length * kSampleRate);
-        for (std::size_t i = 0; i < count && first + i < samples_.size(); ++i) fn(float(i) / kSampleRate, samples_[first + i]);
+        for (std::size_t i = 0; i < count && first + i < samples_.size(); ++i)
+            fn(float(i) / kSampleRate, samples_[first + i]);
     }
 
     static float envelope(float t, float length, float attack, float release) {
@@ -107,9 +110,11 @@ std::vector<float> tune(const std::vector<Note>& lead, const std::vector<Note>& 
     const float beat = 60.0f / bpm;
     Track track(beats * beat);
     for (const Note& n : lead)
-        if (n.pitch) track.tone(n.beat * beat, n.beats * beat * 0.95f, midi(n.pitch), midi(n.pitch), 0.35f, 0.01f, 0.12f, 0.35f);
+        if (n.pitch)
+            track.tone(n.beat * beat, n.beats * beat * 0.95f, midi(n.pitch), midi(n.pitch), 0.35f, 0.01f, 0.12f, 0.35f);
     for (const Note& n : bass)
-        if (n.pitch) track.tone(n.beat * beat, n.beats * beat * 0.9f, midi(n.pitch), midi(n.pitch), 0.3f, 0.01f, 0.08f, 0.1f);
+        if (n.pitch)
+            track.tone(n.beat * beat, n.beats * beat * 0.9f, midi(n.pitch), midi(n.pitch), 0.3f, 0.01f, 0.08f, 0.1f);
     // A soft tick on every beat keeps the tempo.
     for (int b = 0; b < int(beats); ++b) track.noise(b * beat, 0.03f, 0.06f, 0.6f, 0.001f, 0.025f, 100u + unsigned(b));
     return track.normalised(0.7f);
@@ -158,14 +163,17 @@ std::vector<float> synthEffect(const std::string& kind) {
         Track t(1.65f);
         t.noise(0, 1.65f, 0.8f, 0.55f, 0, 0, 6);
         Random rnd(61);
-        for (int i = 0; i < 30; ++i) t.tone(rnd.range(0, 1.5f), 0.02f, rnd.range(2000, 4000), 1500, 0.15f, 0.001f, 0.018f);
+        for (int i = 0; i < 30; ++i)
+            t.tone(rnd.range(0, 1.5f), 0.02f, rnd.range(2000, 4000), 1500, 0.15f, 0.001f, 0.018f);
         t.crossfadeLoop(0.15f);
         return t.normalised(0.55f);
     }
     if (kind == "soap") {
         Track t(0.46f);
         Random rnd(71);
-        for (int i = 0; i < 6; ++i) t.tone(i * 0.065f + rnd.range(0, 0.02f), 0.06f, rnd.range(350, 500), rnd.range(800, 1100), 0.6f, 0.003f, 0.05f);
+        for (int i = 0; i < 6; ++i)
+            t.tone(i * 0.065f + rnd.range(0, 0.02f), 0.06f, rnd.range(350, 500), rnd.range(800, 1100), 0.6f, 0.003f,
+                   0.05f);
         return t.normalised();
     }
     if (kind == "razor") {
@@ -190,16 +198,17 @@ std::vector<float> synthEffect(const std::string& kind) {
 std::vector<float> synthMusic(const std::string& name) {
     if (name == "party") {
         const std::vector<Note> lead = {
-            {0, 0.5f, 76}, {0.5f, 0.5f, 79}, {1, 1, 84}, {2, 0.5f, 83}, {2.5f, 0.5f, 81}, {3, 1, 79},
-            {4, 0.5f, 77}, {4.5f, 0.5f, 81}, {5, 1, 84}, {6, 0.5f, 83}, {6.5f, 0.5f, 79}, {7, 1, 74},
-            {8, 0.5f, 76}, {8.5f, 0.5f, 79}, {9, 1, 84}, {10, 0.5f, 86}, {10.5f, 0.5f, 84}, {11, 1, 81},
+            {0, 0.5f, 76},  {0.5f, 0.5f, 79},  {1, 1, 84},     {2, 0.5f, 83},     {2.5f, 0.5f, 81},  {3, 1, 79},
+            {4, 0.5f, 77},  {4.5f, 0.5f, 81},  {5, 1, 84},     {6, 0.5f, 83},     {6.5f, 0.5f, 79},  {7, 1, 74},
+            {8, 0.5f, 76},  {8.5f, 0.5f, 79},  {9, 1, 84},     {10, 0.5f, 86},    {10.5f, 0.5f, 84}, {11, 1, 81},
             {12, 0.5f, 79}, {12.5f, 0.5f, 77}, {13, 0.5f, 76}, {13.5f, 0.5f, 74}, {14, 1.5f, 72}};
-        const std::vector<Note> bass = {{0, 2, 48}, {2, 2, 55}, {4, 2, 53}, {6, 2, 55}, {8, 2, 48}, {10, 2, 57}, {12, 2, 53}, {14, 1.5f, 55}};
+        const std::vector<Note> bass = {{0, 2, 48}, {2, 2, 55},  {4, 2, 53},  {6, 2, 55},
+                                        {8, 2, 48}, {10, 2, 57}, {12, 2, 53}, {14, 1.5f, 55}};
         return tune(lead, bass, 160, 16);
     }
-    const std::vector<Note> lead = {
-        {0, 1, 72}, {1, 1, 76}, {2, 1, 79}, {3, 1, 76}, {4, 1, 77}, {5, 1, 81}, {6, 2, 79},
-        {8, 1, 76}, {9, 1, 74}, {10, 1, 72}, {11, 1, 74}, {12, 1, 76}, {13, 1, 74}, {14, 1.5f, 72}};
+    const std::vector<Note> lead = {{0, 1, 72},  {1, 1, 76},  {2, 1, 79},  {3, 1, 76},    {4, 1, 77},
+                                    {5, 1, 81},  {6, 2, 79},  {8, 1, 76},  {9, 1, 74},    {10, 1, 72},
+                                    {11, 1, 74}, {12, 1, 76}, {13, 1, 74}, {14, 1.5f, 72}};
     const std::vector<Note> bass = {{0, 4, 48}, {4, 4, 53}, {8, 4, 45}, {12, 3.5f, 43}};
     return tune(lead, bass, 150, 16);
 }

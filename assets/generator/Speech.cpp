@@ -86,7 +86,8 @@ std::optional<std::vector<float>> Speaker::speak(const std::string& text, const 
     std::filesystem::create_directories(workDirectory_, ec);
     const std::string out = workDirectory_ + "/line.wav";
     std::filesystem::remove(out, ec);
-    if (!run({program_, "-v", voice.name, "-p", std::to_string(voice.pitch), "-s", std::to_string(voice.speed), "-w", out, text}))
+    if (!run({program_, "-v", voice.name, "-p", std::to_string(voice.pitch), "-s", std::to_string(voice.speed), "-w",
+              out, text}))
         return std::nullopt;
     auto wav = readWav(out);
     std::filesystem::remove(out, ec);

@@ -25,9 +25,7 @@ SDL_Color toSdl(Color c) {
 
 }  // namespace
 
-TextPainter::TextPainter(std::string fontDirectory) : directory_(std::move(fontDirectory)) {
-    ready_ = TTF_Init() == 0;
-}
+TextPainter::TextPainter(std::string fontDirectory) : directory_(std::move(fontDirectory)) { ready_ = TTF_Init() == 0; }
 
 TextPainter::~TextPainter() {
     for (auto& [key, f] : fonts_) TTF_CloseFont(f);

@@ -26,13 +26,19 @@ int main(int argc, char** argv) {
         std::string arg = argv[i];
         if (i + 1 >= argc) return usage();
         std::string value = argv[++i];
-        if (arg == "--manifest") settings.manifestPath = value;
-        else if (arg == "--out") settings.outputDirectory = value;
-        else if (arg == "--fonts") settings.fontDirectory = value;
-        else if (arg == "--speech") settings.speechProgram = value;
-        else return usage();
+        if (arg == "--manifest")
+            settings.manifestPath = value;
+        else if (arg == "--out")
+            settings.outputDirectory = value;
+        else if (arg == "--fonts")
+            settings.fontDirectory = value;
+        else if (arg == "--speech")
+            settings.speechProgram = value;
+        else
+            return usage();
     }
-    if (settings.manifestPath.empty() || settings.outputDirectory.empty() || settings.fontDirectory.empty()) return usage();
+    if (settings.manifestPath.empty() || settings.outputDirectory.empty() || settings.fontDirectory.empty())
+        return usage();
 
     IMG_Init(IMG_INIT_PNG);
     int status = 0;

@@ -139,8 +139,8 @@ struct ContactSheet::Page {
             }
     }
     bool save(const std::string& path) {
-        Surface s(SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), width, height, 32, width * 4,
-                                                     SDL_PIXELFORMAT_RGBA32));
+        Surface s(
+            SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32));
         return s && IMG_SavePNG(s.get(), path.c_str()) == 0;
     }
 };

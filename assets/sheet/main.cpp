@@ -41,11 +41,16 @@ int main(int argc, char** argv) {
         }
         if (i + 1 >= argc) return usage();
         const std::string value = argv[++i];
-        if (arg == "--manifest") manifestPath = value;
-        else if (arg == "--pack") packDirectory = value;
-        else if (arg == "--fonts") fontDirectory = value;
-        else if (arg == "--max-height") layout.maxPageHeight = std::atoi(value.c_str());
-        else return usage();
+        if (arg == "--manifest")
+            manifestPath = value;
+        else if (arg == "--pack")
+            packDirectory = value;
+        else if (arg == "--fonts")
+            fontDirectory = value;
+        else if (arg == "--max-height")
+            layout.maxPageHeight = std::atoi(value.c_str());
+        else
+            return usage();
     }
     if (output.empty() || layout.maxPageHeight <= 0) return usage();
 

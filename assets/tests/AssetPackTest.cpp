@@ -43,9 +43,7 @@ Surface loadRgba(const std::string& path) {
     return Surface(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0));
 }
 
-Uint8 alphaAt(SDL_Surface* s, int x, int y) {
-    return static_cast<Uint8*>(s->pixels)[y * s->pitch + x * 4 + 3];
-}
+Uint8 alphaAt(SDL_Surface* s, int x, int y) { return static_cast<Uint8*>(s->pixels)[y * s->pitch + x * 4 + 3]; }
 
 class AssetPack : public ::testing::Test {
 protected:
@@ -124,7 +122,9 @@ TEST_F(AssetPack, CoversEveryCatalogueItemPicture) {
         std::vector<const char*> suffixes;
     };
     const Family families[] = {
-        {"Images/Grid/Characters/Character_%d/%s.png", 1, 2,
+        {"Images/Grid/Characters/Character_%d/%s.png",
+         1,
+         2,
          {"selection", "leg_spa", "shoe", "girl", "girl_back", "end", "end_body"}},
         {"Images/4_ShoesMaker/grid_items/heels/heel_%d%s.png", 1, 9, {"_grid", "", "_stocking"}},
         {"Images/4_ShoesMaker/grid_items/straps/straps_%d%s.png", 1, 9, {"_grid", "", "_stocking"}},
@@ -203,7 +203,8 @@ float shareOnBase(const Placed& layer, const Placed& base) {
 TEST_F(AssetPack, TreatmentPicturesLieOnTheLegOfBothGirls) {
     const float bw = 768, bh = 1024;
     for (int girl = 1; girl <= 2; ++girl) {
-        Placed leg{loadRgba(kPack + "/Images/Grid/Characters/Character_" + std::to_string(girl) + "/leg_spa.png"), 0, 0};
+        Placed leg{loadRgba(kPack + "/Images/Grid/Characters/Character_" + std::to_string(girl) + "/leg_spa.png"), 0,
+                   0};
         ASSERT_TRUE(leg.picture);
         leg.centreX = bw - leg.picture->w * 0.5f;  // against the right edge
         leg.centreY = 0.5f * bh;
@@ -256,16 +257,30 @@ TEST_F(AssetPack, SoundsArePcm16MonoWavesWithSound) {
         EXPECT_EQ(dataBytes, bytes.size() - 44) << e->packPath();
         EXPECT_GT(dataBytes, 22050u / 50 * 2) << e->packPath() << " is shorter than 20 ms";
         int peak = 0;
-        for (std::size_t i = 44; i + 1 < bytes.size(); i += 2) peak = std::max(peak, std::abs(int(std::int16_t(u16(i)))));
+        for (std::size_t i = 44; i + 1 < bytes.size(); i += 2)
+            peak = std::max(peak, std::abs(int(std::int16_t(u16(i)))));
         EXPECT_GT(peak, 3000) << e->packPath() << " is (nearly) silent";
     }
 }
 
 TEST_F(AssetPack, ParticleListsCarryEveryKeyTheEngineReads) {
-    const char* numbers[] = {"maxParticles", "duration", "emissionRate", "particleLifespan", "particleLifespanVariance",
-                             "speed", "speedVariance", "angle", "angleVariance", "gravityx", "gravityy",
-                             "sourcePositionVariancex", "sourcePositionVariancey", "startParticleSize",
-                             "startParticleSizeVariance", "finishParticleSize", "finishParticleSizeVariance"};
+    const char* numbers[] = {"maxParticles",
+                             "duration",
+                             "emissionRate",
+                             "particleLifespan",
+                             "particleLifespanVariance",
+                             "speed",
+                             "speedVariance",
+                             "angle",
+                             "angleVariance",
+                             "gravityx",
+                             "gravityy",
+                             "sourcePositionVariancex",
+                             "sourcePositionVariancey",
+                             "startParticleSize",
+                             "startParticleSizeVariance",
+                             "finishParticleSize",
+                             "finishParticleSizeVariance"};
     std::vector<std::string> keys(std::begin(numbers), std::end(numbers));
     for (const char* when : {"start", "finish"})
         for (const char* part : {"Red", "Green", "Blue", "Alpha"}) {
@@ -278,9 +293,8 @@ TEST_F(AssetPack, ParticleListsCarryEveryKeyTheEngineReads) {
     for (const auto* e : lists) {
         tinyxml2::XMLDocument doc;
         ASSERT_EQ(doc.LoadFile(packFile(e->packPath()).c_str()), tinyxml2::XML_SUCCESS) << e->packPath();
-        const tinyxml2::XMLElement* dict = doc.FirstChildElement("plist")
-                                               ? doc.FirstChildElement("plist")->FirstChildElement("dict")
-                                               : nullptr;
+        const tinyxml2::XMLElement* dict =
+            doc.FirstChildElement("plist") ? doc.FirstChildElement("plist")->FirstChildElement("dict") : nullptr;
         ASSERT_NE(dict, nullptr) << e->packPath();
         std::map<std::string, const tinyxml2::XMLElement*> values;
         for (auto* k = dict->FirstChildElement("key"); k; k = k->NextSiblingElement("key"))
@@ -318,8 +332,8 @@ TEST_F(AssetPack, SampleDocumentHasTheAdAndCrossPromotionSections) {
     ASSERT_TRUE(json_is_object(root.get()));
     EXPECT_TRUE(json_is_boolean(json_object_get(root.get(), "crossPromoMode")));
 
-    const std::set<std::string> networks = {"iADS", "LEADBOLT", "PLAYHAVEN", "INMOBI", "HEYZAP", "CHARTBOOST",
-                                            "ADCOLONY", "ADMOB", "VUNGLE", "MOBIGIRL", "AIRPUSH", "HOUSE_AD"};
+    const std::set<std::string> networks = {"iADS",     "LEADBOLT", "PLAYHAVEN", "INMOBI",   "HEYZAP",  "CHARTBOOST",
+                                            "ADCOLONY", "ADMOB",    "VUNGLE",    "MOBIGIRL", "AIRPUSH", "HOUSE_AD"};
     const std::set<std::string> types = {"Interstitial", "Banner", "Video"};
     json_t* placements = json_object_get(root.get(), "adPlacementPriorities");
     ASSERT_TRUE(json_is_array(placements));
@@ -375,9 +389,9 @@ TEST_F(AssetPack, SampleDocumentHasTheAdAndCrossPromotionSections) {
 TEST_F(AssetPack, GeneratorWritesTheSameBytesEveryRun) {
     const fs::path again = fs::temp_directory_path() / ("velloria-assets-again-" + std::to_string(::getpid()));
     fs::remove_all(again);
-    const std::string command = std::string("'") + VELLORIA_ASSETS_GENERATOR +
-                                "' --manifest '" + VELLORIA_ASSETS_MANIFEST + "' --out '" + again.string() +
-                                "' --fonts '" + VELLORIA_FONT_DIR + "' 2>/dev/null";
+    const std::string command = std::string("'") + VELLORIA_ASSETS_GENERATOR + "' --manifest '" +
+                                VELLORIA_ASSETS_MANIFEST + "' --out '" + again.string() + "' --fonts '" +
+                                VELLORIA_FONT_DIR + "' 2>/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     for (const auto& e : manifest_->entries) {
         EXPECT_EQ(readAll(again / e.packPath()), readAll(packFile(e.packPath()))) << e.packPath() << " differs";
@@ -389,9 +403,9 @@ TEST_F(AssetPack, GeneratorLeavesAForeignFolderAlone) {
     const fs::path foreign = fs::temp_directory_path() / ("velloria-not-a-pack-" + std::to_string(::getpid()));
     fs::create_directories(foreign);
     { std::ofstream(foreign / "keep.txt") << "mine"; }
-    const std::string command = std::string("'") + VELLORIA_ASSETS_GENERATOR +
-                                "' --manifest '" + VELLORIA_ASSETS_MANIFEST + "' --out '" + foreign.string() +
-                                "' --fonts '" + VELLORIA_FONT_DIR + "' 2>/dev/null";
+    const std::string command = std::string("'") + VELLORIA_ASSETS_GENERATOR + "' --manifest '" +
+                                VELLORIA_ASSETS_MANIFEST + "' --out '" + foreign.string() + "' --fonts '" +
+                                VELLORIA_FONT_DIR + "' 2>/dev/null";
     EXPECT_NE(std::system(command.c_str()), 0);
     EXPECT_EQ(readAll(foreign / "keep.txt"), "mine");
     EXPECT_FALSE(fs::exists(foreign / "SampleJson.txt"));

@@ -75,8 +75,8 @@ class ContactSheetRun : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
         IMG_Init(IMG_INIT_PNG);
-        dir_ = fs::temp_directory_path() / ("velloria-sheet-" + std::to_string(::getpid()) + "-" +
-                                            std::to_string(GetParam()));
+        dir_ = fs::temp_directory_path() /
+               ("velloria-sheet-" + std::to_string(::getpid()) + "-" + std::to_string(GetParam()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }

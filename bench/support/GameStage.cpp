@@ -64,7 +64,7 @@ public:
         TovlaScrollView* view = palette->getScrollView();
         for (int i = 0; i < 20 && !view->viewRectInWorld().containsPoint(centreOf(button)); ++i)
             tap(kPaletteFinger, centreOf(button).y < view->viewRectInWorld().midY() ? palette->getUpButton()
-                                                                                   : palette->getDownButton());
+                                                                                    : palette->getDownButton());
         tap(kPaletteFinger, button);
         wait(1.0);  // the tool flies in
     }
@@ -257,7 +257,11 @@ void frames(int n) {
 
 std::vector<Screen> screens() {
     return {
-        {"main menu", [] { launchGame(); wait(1.0); }},
+        {"main menu",
+         [] {
+             launchGame();
+             wait(1.0);
+         }},
         {"main menu + bonus board",
          [] {
              launchGame();

@@ -19,9 +19,12 @@ bool nearZero(float value, float scale) { return std::fabs(value) <= 1e-4f * sca
 
 SDL_BlendMode sdlBlend(BlendMode mode, bool opaque) {
     switch (mode) {
-        case BlendMode::Additive: return SDL_BLENDMODE_ADD;
-        case BlendMode::None: return SDL_BLENDMODE_NONE;
-        case BlendMode::Alpha: break;
+        case BlendMode::Additive:
+            return SDL_BLENDMODE_ADD;
+        case BlendMode::None:
+            return SDL_BLENDMODE_NONE;
+        case BlendMode::Alpha:
+            break;
     }
     return opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
 }
@@ -53,10 +56,18 @@ SdlReplay::SdlReplay(SDL_Renderer* renderer, const engine::DrawList& list, engin
     whole_ = {0, 0, w, h};
     for (const DrawCommand& cmd : list.commands()) {
         switch (cmd.kind) {
-            case DrawCommand::Kind::Quad: addQuad(cmd, style); break;
-            case DrawCommand::Kind::Triangles: addTriangles(cmd); break;
-            case DrawCommand::Kind::PushClip: addClip(&cmd); break;
-            case DrawCommand::Kind::PopClip: addClip(nullptr); break;
+            case DrawCommand::Kind::Quad:
+                addQuad(cmd, style);
+                break;
+            case DrawCommand::Kind::Triangles:
+                addTriangles(cmd);
+                break;
+            case DrawCommand::Kind::PushClip:
+                addClip(&cmd);
+                break;
+            case DrawCommand::Kind::PopClip:
+                addClip(nullptr);
+                break;
         }
     }
     if (!clips_.empty()) {
@@ -77,8 +88,10 @@ void SdlReplay::addQuad(const DrawCommand& cmd, Style style) {
     Vec2 down{-m.c * h, -m.d * h};
     float x0 = origin.x, x1 = origin.x, y0 = origin.y, y1 = origin.y;
     for (Vec2 p : {origin + across, origin + down, origin + across + down}) {
-        x0 = std::min(x0, p.x); x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y); y1 = std::max(y1, p.y);
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
     }
     const SDL_Rect& clip = clips_.empty() ? whole_ : clips_.back();
     if (!(x0 < clip.x + clip.w && x1 > clip.x && y0 < clip.y + clip.h && y1 > clip.y)) return;
@@ -102,7 +115,8 @@ void SdlReplay::addQuad(const DrawCommand& cmd, Style style) {
         op.indices = {0, 1, 2, 0, 2, 3};
         ops_.push_back(op);
     };
-    if (style == Style::Naive) return asGeometry(cmd.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    if (style == Style::Naive)
+        return asGeometry(cmd.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
 
     if (!cmd.texture) {
         op.blend = sdlBlend(cmd.blend, cmd.color.a == 255);
@@ -127,9 +141,9 @@ void SdlReplay::addQuad(const DrawCommand& cmd, Style style) {
     if (op.angle == 0 && !mirrored) {
         op.kind = Op::Copy;
         op.target = snapped(origin.x, origin.y, origin.x + across.x, origin.y + down.y);
-        SDL_Texture* copy =
-            copies_ ? copies_->copyFor(*cmd.texture, op.texture, op.source, op.target, clips_.empty() ? nullptr : &clips_.back())
-                    : nullptr;
+        SDL_Texture* copy = copies_ ? copies_->copyFor(*cmd.texture, op.texture, op.source, op.target,
+                                                       clips_.empty() ? nullptr : &clips_.back())
+                                    : nullptr;
         if (copy) {
             op.texture = copy;
             op.source = {0, 0, int(op.target.w), int(op.target.h)};
@@ -192,8 +206,10 @@ void SdlReplay::draw() const {
                 SDL_SetTextureBlendMode(op.texture, op.blend);
                 SDL_SetTextureColorMod(op.texture, op.color.r, op.color.g, op.color.b);
                 SDL_SetTextureAlphaMod(op.texture, op.color.a);
-                if (op.kind == Op::Copy) SDL_RenderCopyF(renderer_, op.texture, &op.source, &op.target);
-                else SDL_RenderCopyExF(renderer_, op.texture, &op.source, &op.target, op.angle, nullptr, op.flip);
+                if (op.kind == Op::Copy)
+                    SDL_RenderCopyF(renderer_, op.texture, &op.source, &op.target);
+                else
+                    SDL_RenderCopyExF(renderer_, op.texture, &op.source, &op.target, op.angle, nullptr, op.flip);
                 break;
             case Op::Fill:
                 SDL_SetRenderDrawBlendMode(renderer_, op.blend);
@@ -201,12 +217,16 @@ void SdlReplay::draw() const {
                 SDL_RenderFillRectF(renderer_, &op.target);
                 break;
             case Op::Geometry:
-                if (op.texture) SDL_SetTextureBlendMode(op.texture, op.blend);
-                else SDL_SetRenderDrawBlendMode(renderer_, op.blend);
+                if (op.texture)
+                    SDL_SetTextureBlendMode(op.texture, op.blend);
+                else
+                    SDL_SetRenderDrawBlendMode(renderer_, op.blend);
                 SDL_RenderGeometry(renderer_, op.texture, op.vertices.data(), int(op.vertices.size()),
                                    op.indices.empty() ? nullptr : op.indices.data(), int(op.indices.size()));
                 break;
-            case Op::Clip: SDL_RenderSetClipRect(renderer_, op.unclipped ? nullptr : &op.clip); break;
+            case Op::Clip:
+                SDL_RenderSetClipRect(renderer_, op.unclipped ? nullptr : &op.clip);
+                break;
         }
     }
     SDL_RenderPresent(renderer_);

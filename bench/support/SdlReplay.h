@@ -11,9 +11,9 @@
 // draws a copy wherever the Renderer draws one: the copies are made while
 // the list is turned into calls, not while they are replayed.
 
-#include <vector>
-
 #include <SDL.h>
+
+#include <vector>
 
 #include "engine/DrawList.h"
 #include "engine/Renderer.h"

@@ -13,8 +13,10 @@ bool ActionManager::isPaused(const Node* target) const {
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
-    if (paused) pauseTarget(target);
-    else resumeTarget(target);
+    if (paused)
+        pauseTarget(target);
+    else
+        resumeTarget(target);
     entries_.push_back({Ptr<Action>(action), target, true, inFrame_});
     action->startWithTarget(target);
 }

@@ -7,9 +7,9 @@
 #include <atomic>
 #include <cmath>
 
+#include "SharedLibrary.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "SharedLibrary.h"
 
 namespace engine {
 namespace {

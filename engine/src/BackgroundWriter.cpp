@@ -28,7 +28,7 @@ struct BackgroundWriter::State {
     std::condition_variable finished;  // waiters: a job is done
     std::deque<Queued> queue;
     uint64_t posted = 0;
-    uint64_t done = 0;  // jobs run in order, so every job up to this number has run
+    uint64_t done = 0;               // jobs run in order, so every job up to this number has run
     std::vector<std::string> lines;  // reports not yet logged
     bool failed = false;             // since the last wait
     bool stopping = false;

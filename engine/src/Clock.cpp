@@ -26,8 +26,7 @@ ClockSource setClock(ClockSource source) {
     return previous;
 }
 
-ManualClock::ManualClock(int64_t startMillis)
-    : millis_(std::make_shared<std::atomic<int64_t>>(startMillis)) {}
+ManualClock::ManualClock(int64_t startMillis) : millis_(std::make_shared<std::atomic<int64_t>>(startMillis)) {}
 
 ClockSource ManualClock::source() const {
     return [state = millis_] { return state->load(); };

@@ -21,8 +21,7 @@ Director* Director::getInstance() {
     return instance;
 }
 
-Director::Director()
-    : touches_(std::make_unique<TouchDispatcher>()), keys_(std::make_unique<KeypadDispatcher>()) {}
+Director::Director() : touches_(std::make_unique<TouchDispatcher>()), keys_(std::make_unique<KeypadDispatcher>()) {}
 
 Director::~Director() = default;
 

@@ -43,8 +43,10 @@ DurableWrite replaceFileDurably(const std::string& path, std::string_view bytes,
     if (fd < 0) return failure("creating a temporary file", errno);
 
     const char* step = nullptr;
-    if (!writeAll(fd, bytes)) step = "writing";
-    else if (::fsync(fd) != 0) step = "syncing";
+    if (!writeAll(fd, bytes))
+        step = "writing";
+    else if (::fsync(fd) != 0)
+        step = "syncing";
     int error = errno;
     if (::close(fd) != 0 && !step) {
         step = "closing";

@@ -8,9 +8,9 @@
 #include <system_error>
 #include <thread>
 
+#include "SharedLibrary.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
-#include "SharedLibrary.h"
 
 namespace engine {
 
@@ -116,26 +116,24 @@ public:
             headers_ = grown;
         }
         error_[0] = '\0';
-        bool ok = set(CURLOPT_URL, job_.url.c_str()) && set(CURLOPT_NOSIGNAL, 1L) &&
-                  set(CURLOPT_ERRORBUFFER, error_) && set(CURLOPT_WRITEFUNCTION, &Transfer::onBody) &&
-                  set(CURLOPT_WRITEDATA, this) && set(CURLOPT_HTTPHEADER, headers_) &&
-                  set(CURLOPT_CONNECTTIMEOUT, job_.connectTimeout) &&
+        bool ok = set(CURLOPT_URL, job_.url.c_str()) && set(CURLOPT_NOSIGNAL, 1L) && set(CURLOPT_ERRORBUFFER, error_) &&
+                  set(CURLOPT_WRITEFUNCTION, &Transfer::onBody) && set(CURLOPT_WRITEDATA, this) &&
+                  set(CURLOPT_HTTPHEADER, headers_) && set(CURLOPT_CONNECTTIMEOUT, job_.connectTimeout) &&
                   set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job_.maxBodySize)) &&
                   set(CURLOPT_PROTOCOLS_STR, "http,https") &&
                   // Header lines may carry a credential, and the library passes all
                   // but its own to whatever host a redirect names: such a request
                   // gets the redirect itself as its answer.
-                  set(CURLOPT_FOLLOWLOCATION, job_.headers.empty() ? 1L : 0L) &&
-                  set(CURLOPT_MAXREDIRS, 5L) && set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https") &&
-                  set(CURLOPT_SSL_VERIFYPEER, 1L) && set(CURLOPT_SSL_VERIFYHOST, 2L) &&
+                  set(CURLOPT_FOLLOWLOCATION, job_.headers.empty() ? 1L : 0L) && set(CURLOPT_MAXREDIRS, 5L) &&
+                  set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https") && set(CURLOPT_SSL_VERIFYPEER, 1L) &&
+                  set(CURLOPT_SSL_VERIFYHOST, 2L) &&
                   // Dropping a transfer never waits for a host name lookup to finish.
                   set(CURLOPT_QUICK_EXIT, 1L);
         // A stall of `readTimeout` seconds (under one byte a second) ends the transfer.
         if (ok && job_.readTimeout > 0)
             ok = set(CURLOPT_LOW_SPEED_LIMIT, 1L) && set(CURLOPT_LOW_SPEED_TIME, job_.readTimeout);
         if (ok && job_.post)
-            ok = set(CURLOPT_POST, 1L) &&
-                 set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(job_.data.size())) &&
+            ok = set(CURLOPT_POST, 1L) && set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(job_.data.size())) &&
                  set(CURLOPT_POSTFIELDS, job_.data.data());
         return ok;
     }
@@ -188,8 +186,7 @@ private:
 // in which transfers ended.
 class HttpWorker {
 public:
-    explicit HttpWorker(HttpClient* client)
-        : client_(client), multi_(openCurl() ? curl().multi_init() : nullptr) {
+    explicit HttpWorker(HttpClient* client) : client_(client), multi_(openCurl() ? curl().multi_init() : nullptr) {
         if (!multi_) return;
         try {
             thread_ = std::thread(&HttpWorker::run, this);
@@ -342,10 +339,9 @@ void HttpClient::deliver(std::uint64_t id, HttpOutcome& outcome) {
     if (it == pending_.end()) return;  // dropped by shutdown()
     Ptr<HttpRequest> request = std::move(it->second);
     pending_.erase(it);
-    if (!outcome.succeeded)
-        log("HttpClient: %s failed: %s", request->getUrl().c_str(), outcome.error.c_str());
-    auto response = adopt(new HttpResponse(request, outcome.succeeded, outcome.code, std::move(outcome.body),
-                                           std::move(outcome.error)));
+    if (!outcome.succeeded) log("HttpClient: %s failed: %s", request->getUrl().c_str(), outcome.error.c_str());
+    auto response = adopt(
+        new HttpResponse(request, outcome.succeeded, outcome.code, std::move(outcome.body), std::move(outcome.error)));
     // A copy: the handler may replace the request's callback while it runs.
     HttpRequest::Callback callback = request->getCallback();
     if (callback) callback(this, response.get());

@@ -82,9 +82,12 @@ std::optional<Image::PixelSize> tiffSize(std::string_view b) {
         if (field) continue;  // the decoder keeps the first of a repeated entry
         // SHORT or LONG, stored in the first bytes of the value field.
         uint32_t value;
-        if (type == 3) value = u16(e + 8);
-        else if (type == 4) value = u32(e + 8);
-        else return std::nullopt;
+        if (type == 3)
+            value = u16(e + 8);
+        else if (type == 4)
+            value = u32(e + 8);
+        else
+            return std::nullopt;
         field = value;
         if (width && height) return Image::PixelSize{*width, *height};
     }
@@ -112,10 +115,14 @@ bool jpegIsWhole(std::string_view b) {
 
 bool isWhole(std::string_view b, Image::Format f) {
     switch (f) {
-        case Image::Format::Png: return pngIsWhole(b);
-        case Image::Format::Jpeg: return jpegIsWhole(b);
-        case Image::Format::Tiff: return true;  // the decoder checks every strip it reads
-        case Image::Format::Unknown: break;
+        case Image::Format::Png:
+            return pngIsWhole(b);
+        case Image::Format::Jpeg:
+            return jpegIsWhole(b);
+        case Image::Format::Tiff:
+            return true;  // the decoder checks every strip it reads
+        case Image::Format::Unknown:
+            break;
     }
     return false;
 }
@@ -140,10 +147,14 @@ bool anyTransparent(SDL_Surface* s) {
 // with "<svg" inside renders at any size it names), past the pixel limit.
 SDL_Surface* decodeAs(Image::Format f, SDL_RWops* rw) {
     switch (f) {
-        case Image::Format::Png: return IMG_LoadPNG_RW(rw);
-        case Image::Format::Jpeg: return IMG_LoadJPG_RW(rw);
-        case Image::Format::Tiff: return IMG_LoadTIF_RW(rw);
-        case Image::Format::Unknown: break;
+        case Image::Format::Png:
+            return IMG_LoadPNG_RW(rw);
+        case Image::Format::Jpeg:
+            return IMG_LoadJPG_RW(rw);
+        case Image::Format::Tiff:
+            return IMG_LoadTIF_RW(rw);
+        case Image::Format::Unknown:
+            break;
     }
     return nullptr;
 }
@@ -208,10 +219,14 @@ int writeWholeFile(const std::string& path, const std::string& bytes) {
 
 const char* formatName(Image::Format format) {
     switch (format) {
-        case Image::Format::Png: return "PNG";
-        case Image::Format::Jpeg: return "JPEG";
-        case Image::Format::Tiff: return "TIFF";
-        case Image::Format::Unknown: break;
+        case Image::Format::Png:
+            return "PNG";
+        case Image::Format::Jpeg:
+            return "JPEG";
+        case Image::Format::Tiff:
+            return "TIFF";
+        case Image::Format::Unknown:
+            break;
     }
     return "unknown";
 }
@@ -240,10 +255,14 @@ Image::Format Image::detectFormat(std::string_view b) {
 
 std::optional<Image::PixelSize> Image::readPixelSize(std::string_view b) {
     switch (detectFormat(b)) {
-        case Format::Png: return pngSize(b);
-        case Format::Jpeg: return jpegSize(b);
-        case Format::Tiff: return tiffSize(b);
-        case Format::Unknown: break;
+        case Format::Png:
+            return pngSize(b);
+        case Format::Jpeg:
+            return jpegSize(b);
+        case Format::Tiff:
+            return tiffSize(b);
+        case Format::Unknown:
+            break;
     }
     return std::nullopt;
 }
@@ -266,8 +285,8 @@ bool Image::initWithImageData(std::string_view bytes) {
     }
     uint64_t pixels = uint64_t{size->width} * size->height;
     if (pixels > getMaxPixels()) {
-        log("Image: refused a %ux%u %s picture: %llu pixels is over the limit of %llu", size->width,
-            size->height, formatName(format), static_cast<unsigned long long>(pixels),
+        log("Image: refused a %ux%u %s picture: %llu pixels is over the limit of %llu", size->width, size->height,
+            formatName(format), static_cast<unsigned long long>(pixels),
             static_cast<unsigned long long>(getMaxPixels()));
         return false;
     }
@@ -329,7 +348,8 @@ bool Image::saveToFile(const std::string& path, Channels channels) const {
 
 std::optional<std::string> Image::encodePng(SDL_Surface* surface, bool withAlpha) {
     // The PNG writer picks its colour type from the surface: RGB24 → RGB, ABGR8888 → RGBA.
-    SDL_Surface* out = SDL_ConvertSurfaceFormat(surface, withAlpha ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_RGB24, 0);
+    SDL_Surface* out =
+        SDL_ConvertSurfaceFormat(surface, withAlpha ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_RGB24, 0);
     if (!out) return std::nullopt;
     std::string png;
     bool ok = encodeInto(out, png);

@@ -73,8 +73,7 @@ std::string fromModifiedUtf8(std::string_view in) {
     auto unit = [&in](size_t i) -> unsigned {  // a three-byte unit at i, or 0
         if (i + 2 >= in.size() || (static_cast<unsigned char>(in[i]) & 0xF0) != 0xE0) return 0;
         return ((static_cast<unsigned char>(in[i]) & 0x0Fu) << 12) |
-               ((static_cast<unsigned char>(in[i + 1]) & 0x3Fu) << 6) |
-               (static_cast<unsigned char>(in[i + 2]) & 0x3Fu);
+               ((static_cast<unsigned char>(in[i + 1]) & 0x3Fu) << 6) | (static_cast<unsigned char>(in[i + 2]) & 0x3Fu);
     };
     for (size_t i = 0; i < in.size();) {
         unsigned hi = unit(i);
@@ -112,13 +111,20 @@ std::string_view firstType(std::string_view s) {
 
 std::string_view typeOf(char letter) {
     switch (letter) {
-        case 'L': return kStringType;
-        case 'V': return "V";
-        case 'Z': return "Z";
-        case 'I': return "I";
-        case 'J': return "J";
-        case 'D': return "D";
-        default: return "F";
+        case 'L':
+            return kStringType;
+        case 'V':
+            return "V";
+        case 'Z':
+            return "Z";
+        case 'I':
+            return "I";
+        case 'J':
+            return "J";
+        case 'D':
+            return "D";
+        default:
+            return "F";
     }
 }
 
@@ -217,9 +223,7 @@ void StaticMethod::releaseClass() {
     cls_ = nullptr;
 }
 
-jstring toJString(JNIEnv* env, const char* text) {
-    return text ? toJString(env, std::string_view(text)) : nullptr;
-}
+jstring toJString(JNIEnv* env, const char* text) { return text ? toJString(env, std::string_view(text)) : nullptr; }
 
 jstring toJString(JNIEnv* env, std::string_view text) {
     if (!env) return nullptr;
@@ -273,12 +277,24 @@ Result callStatic(const char* classPath, const char* name, const char* signature
     jmethodID id = m.method();
     jobject returned = nullptr;
     switch (returns) {
-        case 'V': env->CallStaticVoidMethodA(cls, id, values.data()); break;
-        case 'Z': result.value.z = env->CallStaticBooleanMethodA(cls, id, values.data()); break;
-        case 'I': result.value.i = env->CallStaticIntMethodA(cls, id, values.data()); break;
-        case 'J': result.value.j = env->CallStaticLongMethodA(cls, id, values.data()); break;
-        case 'F': result.value.f = env->CallStaticFloatMethodA(cls, id, values.data()); break;
-        default: returned = env->CallStaticObjectMethodA(cls, id, values.data()); break;
+        case 'V':
+            env->CallStaticVoidMethodA(cls, id, values.data());
+            break;
+        case 'Z':
+            result.value.z = env->CallStaticBooleanMethodA(cls, id, values.data());
+            break;
+        case 'I':
+            result.value.i = env->CallStaticIntMethodA(cls, id, values.data());
+            break;
+        case 'J':
+            result.value.j = env->CallStaticLongMethodA(cls, id, values.data());
+            break;
+        case 'F':
+            result.value.f = env->CallStaticFloatMethodA(cls, id, values.data());
+            break;
+        default:
+            returned = env->CallStaticObjectMethodA(cls, id, values.data());
+            break;
     }
     std::string context = std::string(classPath) + "." + name + " threw";
     result.ok = !clearException(env, context.c_str());

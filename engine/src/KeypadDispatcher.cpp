@@ -32,8 +32,10 @@ void KeypadDispatcher::dispatch(DeviceKey key) {
             if (p == scene) inRunningScene = true;
         if (!inRunningScene || !n->isRunning()) continue;
         Ptr<Node> keep(n);
-        if (key == DeviceKey::Back) h->keyBackClicked();
-        else h->keyMenuClicked();
+        if (key == DeviceKey::Back)
+            h->keyBackClicked();
+        else
+            h->keyMenuClicked();
     }
 }
 

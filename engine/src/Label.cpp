@@ -12,10 +12,10 @@
 #include <map>
 #include <utility>
 
+#include "SharedLibrary.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Texture2D.h"
-#include "SharedLibrary.h"
 
 namespace engine {
 
@@ -147,8 +147,10 @@ private:
         static const bool ok = [] {
             if (!openFontconfig()) return false;
             bool started = fontconfig().Init();
-            if (started) std::atexit(fontconfig().Fini);  // its configuration is only freed on request
-            else log("Label: fontconfig did not start");
+            if (started)
+                std::atexit(fontconfig().Fini);  // its configuration is only freed on request
+            else
+                log("Label: fontconfig did not start");
             return started;
         }();
         return ok;
@@ -195,9 +197,12 @@ private:
 
 int wrappedAlign(TextAlign align) {
     switch (align) {
-        case TextAlign::Left: return TTF_WRAPPED_ALIGN_LEFT;
-        case TextAlign::Right: return TTF_WRAPPED_ALIGN_RIGHT;
-        case TextAlign::Center: break;
+        case TextAlign::Left:
+            return TTF_WRAPPED_ALIGN_LEFT;
+        case TextAlign::Right:
+            return TTF_WRAPPED_ALIGN_RIGHT;
+        case TextAlign::Center:
+            break;
     }
     return TTF_WRAPPED_ALIGN_CENTER;
 }
@@ -230,8 +235,8 @@ Label* Label::create(const std::string& text, const std::string& fontName, float
     return create(text, fontName, fontSize, Size{}, TextAlign::Center, TextVAlign::Top);
 }
 
-Label* Label::create(const std::string& text, const std::string& fontName, float fontSize, Size box,
-                     TextAlign align, TextVAlign vAlign) {
+Label* Label::create(const std::string& text, const std::string& fontName, float fontSize, Size box, TextAlign align,
+                     TextVAlign vAlign) {
     auto* label = pooled(new Label(fontName, fontSize, box, align, vAlign));
     label->setString(text);
     return label;
@@ -273,9 +278,12 @@ void Label::render() {
         surface = boxed;
     }
 
-    if (!surface) texture_.reset();
-    else if (texture_) texture_->replaceSurface(surface);
-    else texture_ = Texture2D::createWithSurface(surface);
+    if (!surface)
+        texture_.reset();
+    else if (texture_)
+        texture_->replaceSurface(surface);
+    else
+        texture_ = Texture2D::createWithSurface(surface);
 
     Size size;
     if (texture_) size = {texture_->getPixelsWide() / kPixelsPerPoint, texture_->getPixelsHigh() / kPixelsPerPoint};
@@ -288,7 +296,8 @@ void Label::draw(DrawList& list, const AffineTransform& world) {
     if (!texture_) return;
     DrawCommand& cmd = list.add(DrawCommand::Kind::Quad);
     cmd.texture = texture_.get();
-    cmd.source = Rect(0, 0, static_cast<float>(texture_->getPixelsWide()), static_cast<float>(texture_->getPixelsHigh()));
+    cmd.source =
+        Rect(0, 0, static_cast<float>(texture_->getPixelsWide()), static_cast<float>(texture_->getPixelsHigh()));
     cmd.size = getContentSize();
     cmd.transform = world;
     Color3B c = getColor();

@@ -28,8 +28,10 @@ void Layer::setTouchEnabled(bool on) {
     if (touchEnabled_ == on) return;
     touchEnabled_ = on;
     if (!isRunning()) return;
-    if (on) registerTouch();
-    else unregisterTouch();
+    if (on)
+        registerTouch();
+    else
+        unregisterTouch();
 }
 
 void Layer::setTouchMode(TouchMode mode) {
@@ -54,8 +56,10 @@ void Layer::setKeypadEnabled(bool on) {
     if (keypadEnabled_ == on) return;
     keypadEnabled_ = on;
     if (!isRunning()) return;
-    if (on) registerKeypad();
-    else unregisterKeypad();
+    if (on)
+        registerKeypad();
+    else
+        unregisterKeypad();
 }
 
 void Layer::onEnter() {
@@ -73,8 +77,10 @@ void Layer::onExit() {
 bool Layer::touchRegistered() const { return touches().hasHandler(this); }
 
 void Layer::registerTouch() {
-    if (touchMode_ == TouchMode::Targeted) touches().addTargetedHandler(this, touchPriority_, swallowsTouches_);
-    else touches().addStandardHandler(this, touchPriority_);
+    if (touchMode_ == TouchMode::Targeted)
+        touches().addTargetedHandler(this, touchPriority_, swallowsTouches_);
+    else
+        touches().addStandardHandler(this, touchPriority_);
 }
 
 void Layer::unregisterTouch() { touches().removeHandler(this); }

@@ -102,8 +102,10 @@ void Menu::touchMoved(Touch* touch) {
         return;
     }
     bool on = tracked_->containsWorldPoint(touch->getLocation());
-    if (on && !tracked_->isSelected()) tracked_->selected();
-    else if (!on && tracked_->isSelected()) tracked_->unselected();
+    if (on && !tracked_->isSelected())
+        tracked_->selected();
+    else if (!on && tracked_->isSelected())
+        tracked_->unselected();
 }
 
 void Menu::touchEnded(Touch* touch) {

@@ -41,9 +41,7 @@ MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disab
     return item;
 }
 
-MenuItemSprite::MenuItemSprite(Callback callback) : MenuItem(std::move(callback)) {
-    setCascadeOpacityEnabled(true);
-}
+MenuItemSprite::MenuItemSprite(Callback callback) : MenuItem(std::move(callback)) { setCascadeOpacityEnabled(true); }
 
 void MenuItemSprite::setNormalImage(Node* look) {
     replaceLook(normalLook_, look);
@@ -73,8 +71,10 @@ void MenuItemSprite::replaceLook(Node*& slot, Node* look) {
 
 void MenuItemSprite::showLookForState() {
     Node* shown = normalLook_;
-    if (!isEnabled() && disabledLook_) shown = disabledLook_;
-    else if (isEnabled() && isSelected() && selectedLook_) shown = selectedLook_;
+    if (!isEnabled() && disabledLook_)
+        shown = disabledLook_;
+    else if (isEnabled() && isSelected() && selectedLook_)
+        shown = selectedLook_;
     for (Node* look : {normalLook_, selectedLook_, disabledLook_})
         if (look) look->setVisible(look == shown);
 }

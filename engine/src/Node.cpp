@@ -29,9 +29,7 @@ Node::~Node() {
 
 void Node::setPosition(Vec2 p) { position_ = p; }
 void Node::setAnchorPoint(Vec2 a) { anchor_ = a; }
-Vec2 Node::getAnchorPointInPoints() const {
-    return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
-}
+Vec2 Node::getAnchorPointInPoints() const { return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height}; }
 void Node::ignoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; }
 void Node::setContentSize(Size s) { contentSize_ = s; }
 void Node::setScaleX(float s) { scaleX_ = s; }
@@ -225,9 +223,7 @@ size_t Node::numberOfRunningActions() const {
 void Node::schedule(Timer fn, const std::string& key, float interval, unsigned repeat, float delay) {
     director().getScheduler().schedule(std::move(fn), this, key, interval, repeat, delay, !running_);
 }
-void Node::scheduleOnce(Timer fn, const std::string& key, float delay) {
-    schedule(std::move(fn), key, 0, 0, delay);
-}
+void Node::scheduleOnce(Timer fn, const std::string& key, float delay) { schedule(std::move(fn), key, 0, 0, delay); }
 void Node::unschedule(const std::string& key) { director().getScheduler().unschedule(key, this); }
 bool Node::isScheduled(const std::string& key) const { return director().getScheduler().isScheduled(key, this); }
 

@@ -12,9 +12,8 @@ NotificationCenter* NotificationCenter::getInstance() {
 }
 
 bool NotificationCenter::hasObserver(const void* observer, const std::string& name) const {
-    return std::any_of(observations_.begin(), observations_.end(), [&](const auto& o) {
-        return o->observer == observer && o->name == name;
-    });
+    return std::any_of(observations_.begin(), observations_.end(),
+                       [&](const auto& o) { return o->observer == observer && o->name == name; });
 }
 
 void NotificationCenter::addObserver(const void* observer, const std::string& name, Handler handler) {

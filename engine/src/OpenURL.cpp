@@ -4,6 +4,8 @@
 
 namespace engine {
 
-void openURL(const std::string& url) { jni::callStaticVoid(kHostActivityClass, "openURL", "(Ljava/lang/String;)V", url); }
+void openURL(const std::string& url) {
+    jni::callStaticVoid(kHostActivityClass, "openURL", "(Ljava/lang/String;)V", url);
+}
 
 }  // namespace engine

@@ -66,7 +66,9 @@ public:
     }
     std::string string(const std::string& key) const {
         auto it = values_.find(key);
-        return it != values_.end() && std::holds_alternative<std::string>(it->second) ? std::get<std::string>(it->second) : "";
+        return it != values_.end() && std::holds_alternative<std::string>(it->second)
+                   ? std::get<std::string>(it->second)
+                   : "";
     }
     bool boolean(const std::string& key, bool fallback) const {
         auto it = values_.find(key);

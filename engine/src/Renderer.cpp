@@ -18,9 +18,12 @@ bool nearZero(float value, float scale) { return std::fabs(value) <= 1e-4f * sca
 
 SDL_BlendMode sdlBlend(BlendMode mode, bool opaque) {
     switch (mode) {
-        case BlendMode::Additive: return SDL_BLENDMODE_ADD;
-        case BlendMode::None: return SDL_BLENDMODE_NONE;
-        case BlendMode::Alpha: break;
+        case BlendMode::Additive:
+            return SDL_BLENDMODE_ADD;
+        case BlendMode::None:
+            return SDL_BLENDMODE_NONE;
+        case BlendMode::Alpha:
+            break;
     }
     // Skipping the blend is exact for opaque pixels, and much cheaper.
     return opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
@@ -251,10 +254,18 @@ void Renderer::drawFrame(const DrawList& list) {
 
     for (const DrawCommand& cmd : list.commands()) {
         switch (cmd.kind) {
-            case DrawCommand::Kind::Quad: drawQuad(cmd); break;
-            case DrawCommand::Kind::Triangles: drawTriangles(cmd); break;
-            case DrawCommand::Kind::PushClip: pushClip(cmd.clip); break;
-            case DrawCommand::Kind::PopClip: popClip(); break;
+            case DrawCommand::Kind::Quad:
+                drawQuad(cmd);
+                break;
+            case DrawCommand::Kind::Triangles:
+                drawTriangles(cmd);
+                break;
+            case DrawCommand::Kind::PushClip:
+                pushClip(cmd.clip);
+                break;
+            case DrawCommand::Kind::PopClip:
+                popClip();
+                break;
         }
     }
     if (!clips_.empty()) {
@@ -287,8 +298,10 @@ void Renderer::drawQuad(const DrawCommand& cmd) {
     Vec2 corners[3] = {origin + across, origin + down, origin + across + down};
     float x0 = origin.x, x1 = origin.x, y0 = origin.y, y1 = origin.y;
     for (Vec2 p : corners) {
-        x0 = std::min(x0, p.x); x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y); y1 = std::max(y1, p.y);
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
     }
     if (!overlaps({x0, y0, x1 - x0, y1 - y0}, clips_.empty() ? target_ : clips_.back())) {
         ++stats_.skipped;
@@ -305,8 +318,10 @@ void Renderer::drawQuad(const DrawCommand& cmd) {
         return;
     }
     float lengths = std::sqrt(dot(across, across) * dot(down, down));
-    if (nearZero(dot(across, down), lengths)) copyPicture(cmd, texture, origin, across, down);
-    else drawQuadGeometry(cmd, texture, origin, across, down);
+    if (nearZero(dot(across, down), lengths))
+        copyPicture(cmd, texture, origin, across, down);
+    else
+        drawQuadGeometry(cmd, texture, origin, across, down);
 }
 
 void Renderer::copyPicture(const DrawCommand& cmd, SDL_Texture* texture, Vec2 origin, Vec2 across, Vec2 down) {
@@ -339,7 +354,8 @@ void Renderer::copyPicture(const DrawCommand& cmd, SDL_Texture* texture, Vec2 or
     float w = across.length(), h = down.length();
     Vec2 centre = origin + (across + down) * 0.5f;
     SDL_FRect dst = snapped(centre.x - w / 2, centre.y - h / 2, centre.x + w / 2, centre.y + h / 2);
-    check(SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, nullptr, mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE),
+    check(SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, nullptr,
+                            mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE),
           "SDL_RenderCopyExF");
 }
 
@@ -393,8 +409,10 @@ void Renderer::drawTriangles(const DrawCommand& cmd) {
         return;
     }
     SDL_BlendMode blend = sdlBlend(cmd.blend, false);
-    if (texture) check(SDL_SetTextureBlendMode(texture, blend), "SDL_SetTextureBlendMode");
-    else check(SDL_SetRenderDrawBlendMode(renderer_, blend), "SDL_SetRenderDrawBlendMode");
+    if (texture)
+        check(SDL_SetTextureBlendMode(texture, blend), "SDL_SetTextureBlendMode");
+    else
+        check(SDL_SetRenderDrawBlendMode(renderer_, blend), "SDL_SetRenderDrawBlendMode");
     vertices_.clear();
     for (size_t i = 0; i < count; ++i) {
         const Vertex& v = cmd.vertices[i];

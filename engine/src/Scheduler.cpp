@@ -12,11 +12,13 @@ Scheduler::Timer* Scheduler::find(const std::string& key, const void* target) co
     return nullptr;
 }
 
-void Scheduler::schedule(Callback fn, const void* target, const std::string& key, float interval,
-                         unsigned repeat, float delay, bool paused) {
+void Scheduler::schedule(Callback fn, const void* target, const std::string& key, float interval, unsigned repeat,
+                         float delay, bool paused) {
     if (Timer* old = find(key, target)) old->alive = false;
-    if (paused) pauseTarget(target);
-    else resumeTarget(target);
+    if (paused)
+        pauseTarget(target);
+    else
+        resumeTarget(target);
     auto t = std::make_unique<Timer>();
     t->fn = std::move(fn);
     t->target = target;
@@ -34,9 +36,7 @@ void Scheduler::unschedule(const std::string& key, const void* target) {
     if (!updating_) std::erase_if(timers_, [](const auto& x) { return !x->alive; });
 }
 
-bool Scheduler::isScheduled(const std::string& key, const void* target) const {
-    return find(key, target) != nullptr;
-}
+bool Scheduler::isScheduled(const std::string& key, const void* target) const { return find(key, target) != nullptr; }
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
     for (auto& t : timers_)
@@ -89,8 +89,10 @@ void Scheduler::update(float dt) {
         double fired = t->interval > 0 ? t->interval : dt;
         t->untilNext += t->interval;
         if (t->untilNext < -kTimeEpsilon && t->interval > 0) t->untilNext = 0;  // no burst catch-up
-        if (t->repeat == 0) t->alive = false;
-        else if (t->repeat != kRepeatForever) --t->repeat;
+        if (t->repeat == 0)
+            t->alive = false;
+        else if (t->repeat != kRepeatForever)
+            --t->repeat;
         Callback fn = t->fn;  // the callback may unschedule (and so free) its own timer
         fn(static_cast<float>(fired));
     }

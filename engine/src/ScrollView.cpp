@@ -20,9 +20,7 @@ std::vector<Rect>& clipStack() {
 float clampAxis(float v, float lo, float hi) { return std::max(lo, std::min(v, hi)); }
 }  // namespace
 
-ScrollView* ScrollView::create(Size viewSize, Node* container) {
-    return pooled(new ScrollView(viewSize, container));
-}
+ScrollView* ScrollView::create(Size viewSize, Node* container) { return pooled(new ScrollView(viewSize, container)); }
 
 ScrollView::ScrollView(Size viewSize, Node* container) : viewSize_(viewSize) {
     setTouchMode(TouchMode::Targeted);
@@ -116,7 +114,7 @@ bool ScrollView::touchBegan(Touch* touch) {
 bool ScrollView::takeOverTouch(Touch* touch) {
     if (!touch || isDragging() || !container_ || !isRunning() || !isShownInTree()) return false;
     Vec2 moved = touch->getLocation() - touch->getStartLocation();
-    float along = direction_ == Direction::Both ? moved.length()
+    float along = direction_ == Direction::Both         ? moved.length()
                   : direction_ == Direction::Horizontal ? std::fabs(moved.x)
                                                         : std::fabs(moved.y);
     if (along <= kDragSlop) return false;
@@ -192,13 +190,17 @@ void ScrollView::stopAnimation() { unschedule(kAnimationKey); }
 // --- tree and drawing
 
 void ScrollView::addChild(Node* child, int zOrder, int tag) {
-    if (container_ && child != container_.get()) container_->addChild(child, zOrder, tag);
-    else Node::addChild(child, zOrder, tag);
+    if (container_ && child != container_.get())
+        container_->addChild(child, zOrder, tag);
+    else
+        Node::addChild(child, zOrder, tag);
 }
 
 void ScrollView::removeChild(Node* child, bool cleanup) {
-    if (container_ && child && child->getParent() == container_.get()) container_->removeChild(child, cleanup);
-    else Node::removeChild(child, cleanup);
+    if (container_ && child && child->getParent() == container_.get())
+        container_->removeChild(child, cleanup);
+    else
+        Node::removeChild(child, cleanup);
 }
 
 void ScrollView::visit(DrawList& list, const AffineTransform& parentWorld) {

@@ -6,8 +6,8 @@
 
 #include <cerrno>
 #include <cfloat>
-#include <cstdarg>
 #include <climits>
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -38,9 +38,10 @@ bool replaceFile(const std::string& path, const std::string& data, BackgroundWri
     DurableWrite result = replaceFileDurably(path, data);
     if (result.ok) return true;
     if (result.replaced)
-        report.line(formatted("Settings: %s was replaced but its directory could not be synced (%s); it may not "
-                              "survive a crash",
-                              path.c_str(), std::strerror(result.error)));
+        report.line(
+            formatted("Settings: %s was replaced but its directory could not be synced (%s); it may not "
+                      "survive a crash",
+                      path.c_str(), std::strerror(result.error)));
     else
         report.line(formatted("Settings: could not save %s: %s failed (%s); the saved file is unchanged", path.c_str(),
                               result.failedStep, std::strerror(result.error)));
@@ -80,8 +81,7 @@ void setAside(const std::string& path, const std::string& reason) {
     std::error_code ec;
     for (int n = 1; fs::exists(aside, ec); ++n) aside = base + "-" + std::to_string(n);
     if (::rename(path.c_str(), aside.c_str()) == 0) {
-        log("Settings: %s is corrupt (%s); kept as %s, using defaults", path.c_str(), reason.c_str(),
-            aside.c_str());
+        log("Settings: %s is corrupt (%s); kept as %s, using defaults", path.c_str(), reason.c_str(), aside.c_str());
     } else {
         log("Settings: %s is corrupt (%s) and could not be set aside (%s); using defaults", path.c_str(),
             reason.c_str(), std::strerror(errno));
@@ -111,8 +111,8 @@ json_t* loadObject(const std::string& path) {
     json_error_t error;
     json_t* root = json_loadb(data.data(), data.size(), JSON_ALLOW_NUL, &error);
     if (root && json_is_object(root)) return root;
-    std::string reason = root ? "not a JSON object"
-                              : std::string(error.text) + " at line " + std::to_string(error.line);
+    std::string reason =
+        root ? "not a JSON object" : std::string(error.text) + " at line " + std::to_string(error.line);
     json_decref(root);
     setAside(path, reason);
     return json_object();
@@ -212,9 +212,9 @@ bool Settings::flush() {
     std::string data(text);
     std::free(text);
     data += '\n';
-    BackgroundWriter::getInstance()->post(path_, [path = path_, data = std::move(data)](BackgroundWriter::Report& report) {
-        replaceFile(path, data, report);
-    });
+    BackgroundWriter::getInstance()->post(
+        path_,
+        [path = path_, data = std::move(data)](BackgroundWriter::Report& report) { replaceFile(path, data, report); });
     return true;
 }
 

@@ -48,7 +48,7 @@ void Sprite::draw(DrawList& list, const AffineTransform& world) {
     if (opacity == 0) return;
     Size size = getContentSize();
     // A flip mirrors the content inside its own rectangle.
-    AffineTransform flip{flipX_ ? -1.f : 1.f, 0, 0, flipY_ ? -1.f : 1.f, flipX_ ? size.width : 0,
+    AffineTransform flip{flipX_ ? -1.f : 1.f,     0, 0, flipY_ ? -1.f : 1.f, flipX_ ? size.width : 0,
                          flipY_ ? size.height : 0};
     DrawCommand& cmd = list.add(DrawCommand::Kind::Quad);
     cmd.texture = texture_.get();

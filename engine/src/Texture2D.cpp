@@ -45,7 +45,8 @@ void Texture2D::adopt(SDL_Surface* surface) {
     if (surface) {
         SDL_LockSurface(surface);
         for (int y = 0; y < height_ && opaque_; ++y) {
-            auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+            auto* row =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
             for (int x = 0; x < width_; ++x)
                 if ((row[x] >> 24) != 0xFF) {
                     opaque_ = false;

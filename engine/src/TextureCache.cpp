@@ -96,8 +96,10 @@ void TextureCache::reloadAllTextures() {
         Ptr<Image> image = Image::create();
         ++decodes_;
         // A file that went away keeps its last pixels: better than a hole.
-        if (image->initWithImageFile(key)) entry.texture->replaceSurface(image->takeSurface());
-        else log("TextureCache: cannot reload %s, keeping its last pixels", key.c_str());
+        if (image->initWithImageFile(key))
+            entry.texture->replaceSurface(image->takeSurface());
+        else
+            log("TextureCache: cannot reload %s, keeping its last pixels", key.c_str());
     }
 }
 

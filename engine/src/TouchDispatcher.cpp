@@ -129,9 +129,12 @@ static void dispatch(TouchDispatcher& self, TouchDispatcher::Impl& d, Phase phas
             for (TouchHandler* h : claimed) {
                 const auto* rec = d.find(h);
                 if (!rec) continue;
-                if (phase == Phase::Moved) h->touchMoved(touch.get());
-                else if (phase == Phase::Ended) h->touchEnded(touch.get());
-                else h->touchCancelled(touch.get());
+                if (phase == Phase::Moved)
+                    h->touchMoved(touch.get());
+                else if (phase == Phase::Ended)
+                    h->touchEnded(touch.get());
+                else
+                    h->touchCancelled(touch.get());
                 if (const auto* again = d.find(h); again && again->swallows) {
                     swallowed = true;
                     break;
@@ -145,10 +148,18 @@ static void dispatch(TouchDispatcher& self, TouchDispatcher::Impl& d, Phase phas
         for (auto& h : d.ordered(false)) {
             if (!self.hasHandler(h.handler)) continue;
             switch (phase) {
-                case Phase::Began: h.handler->touchesBegan(unswallowed); break;
-                case Phase::Moved: h.handler->touchesMoved(unswallowed); break;
-                case Phase::Ended: h.handler->touchesEnded(unswallowed); break;
-                case Phase::Cancelled: h.handler->touchesCancelled(unswallowed); break;
+                case Phase::Began:
+                    h.handler->touchesBegan(unswallowed);
+                    break;
+                case Phase::Moved:
+                    h.handler->touchesMoved(unswallowed);
+                    break;
+                case Phase::Ended:
+                    h.handler->touchesEnded(unswallowed);
+                    break;
+                case Phase::Cancelled:
+                    h.handler->touchesCancelled(unswallowed);
+                    break;
             }
         }
     }
@@ -190,7 +201,8 @@ void TouchDispatcher::touchesBegan(const TouchList& t) {
     // cancelled, so whoever claimed it lets go instead of waiting for an end.
     TouchList stale;
     for (const auto& [id, point] : touches)
-        if (auto it = impl_->active.find(id); it != impl_->active.end()) stale.push_back({id, it->second->getLocation()});
+        if (auto it = impl_->active.find(id); it != impl_->active.end())
+            stale.push_back({id, it->second->getLocation()});
     if (!stale.empty()) dispatch(*this, *impl_, Phase::Cancelled, stale);
     dispatch(*this, *impl_, Phase::Began, touches);
 }

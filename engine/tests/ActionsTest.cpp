@@ -45,8 +45,8 @@ struct State {
 };
 
 State read(const Node* n) {
-    return {n->getPositionX(), n->getPositionY(), n->getScaleX(), n->getScaleY(), n->getRotation(),
-            static_cast<float>(n->getOpacity())};
+    return {n->getPositionX(), n->getPositionY(), n->getScaleX(),
+            n->getScaleY(),    n->getRotation(),  static_cast<float>(n->getOpacity())};
 }
 
 constexpr State kStart{100, 200, 2, 0.5f, 30, 200};
@@ -61,36 +61,113 @@ struct IntervalCase {
 
 const std::vector<IntervalCase>& intervalCases() {
     static const std::vector<IntervalCase> cases = {
-        {"MoveTo", [] { return MoveTo::create(1, {300, -100}); },
-         [](double t) { State s = kStart; s.x = mix(100, 300, t); s.y = mix(200, -100, t); return s; }},
-        {"MoveBy", [] { return MoveBy::create(1, {50, -30}); },
-         [](double t) { State s = kStart; s.x = mix(100, 150, t); s.y = mix(200, 170, t); return s; }},
-        {"MoveBy reversed", [] { return MoveBy::create(1, {50, -30})->reverse(); },
-         [](double t) { State s = kStart; s.x = mix(100, 50, t); s.y = mix(200, 230, t); return s; }},
+        {"MoveTo",
+         [] {
+             return MoveTo::create(1, {300, -100});
+         },
+         [](double t) {
+             State s = kStart;
+             s.x = mix(100, 300, t);
+             s.y = mix(200, -100, t);
+             return s;
+         }},
+        {"MoveBy",
+         [] {
+             return MoveBy::create(1, {50, -30});
+         },
+         [](double t) {
+             State s = kStart;
+             s.x = mix(100, 150, t);
+             s.y = mix(200, 170, t);
+             return s;
+         }},
+        {"MoveBy reversed",
+         [] {
+             return MoveBy::create(1, {50, -30})->reverse();
+         },
+         [](double t) {
+             State s = kStart;
+             s.x = mix(100, 50, t);
+             s.y = mix(200, 230, t);
+             return s;
+         }},
         {"ScaleTo uniform", [] { return ScaleTo::create(1, 3); },
-         [](double t) { State s = kStart; s.sx = mix(2, 3, t); s.sy = mix(0.5f, 3, t); return s; }},
+         [](double t) {
+             State s = kStart;
+             s.sx = mix(2, 3, t);
+             s.sy = mix(0.5f, 3, t);
+             return s;
+         }},
         {"ScaleTo x/y", [] { return ScaleTo::create(1, 4, 0.25f); },
-         [](double t) { State s = kStart; s.sx = mix(2, 4, t); s.sy = mix(0.5f, 0.25f, t); return s; }},
+         [](double t) {
+             State s = kStart;
+             s.sx = mix(2, 4, t);
+             s.sy = mix(0.5f, 0.25f, t);
+             return s;
+         }},
         {"ScaleBy uniform", [] { return ScaleBy::create(1, 2); },
-         [](double t) { State s = kStart; s.sx = mix(2, 4, t); s.sy = mix(0.5f, 1, t); return s; }},
+         [](double t) {
+             State s = kStart;
+             s.sx = mix(2, 4, t);
+             s.sy = mix(0.5f, 1, t);
+             return s;
+         }},
         {"ScaleBy x/y", [] { return ScaleBy::create(1, 3, 0.5f); },
-         [](double t) { State s = kStart; s.sx = mix(2, 6, t); s.sy = mix(0.5f, 0.25f, t); return s; }},
+         [](double t) {
+             State s = kStart;
+             s.sx = mix(2, 6, t);
+             s.sy = mix(0.5f, 0.25f, t);
+             return s;
+         }},
         {"ScaleBy reversed", [] { return ScaleBy::create(1, 2, 4)->reverse(); },
-         [](double t) { State s = kStart; s.sx = mix(2, 1, t); s.sy = mix(0.5f, 0.125f, t); return s; }},
+         [](double t) {
+             State s = kStart;
+             s.sx = mix(2, 1, t);
+             s.sy = mix(0.5f, 0.125f, t);
+             return s;
+         }},
         {"RotateTo", [] { return RotateTo::create(1, -90); },
-         [](double t) { State s = kStart; s.rotation = mix(30, -90, t); return s; }},
+         [](double t) {
+             State s = kStart;
+             s.rotation = mix(30, -90, t);
+             return s;
+         }},
         {"RotateBy", [] { return RotateBy::create(1, 450); },
-         [](double t) { State s = kStart; s.rotation = mix(30, 480, t); return s; }},
+         [](double t) {
+             State s = kStart;
+             s.rotation = mix(30, 480, t);
+             return s;
+         }},
         {"RotateBy reversed", [] { return RotateBy::create(1, 450)->reverse(); },
-         [](double t) { State s = kStart; s.rotation = mix(30, -420, t); return s; }},
+         [](double t) {
+             State s = kStart;
+             s.rotation = mix(30, -420, t);
+             return s;
+         }},
         {"FadeTo", [] { return FadeTo::create(1, 20); },
-         [](double t) { State s = kStart; s.opacity = mix(200, 20, t); return s; }},
+         [](double t) {
+             State s = kStart;
+             s.opacity = mix(200, 20, t);
+             return s;
+         }},
         {"FadeIn", [] { return FadeIn::create(1); },
-         [](double t) { State s = kStart; s.opacity = mix(200, 255, t); return s; }},
+         [](double t) {
+             State s = kStart;
+             s.opacity = mix(200, 255, t);
+             return s;
+         }},
         {"FadeOut", [] { return FadeOut::create(1); },
-         [](double t) { State s = kStart; s.opacity = mix(200, 0, t); return s; }},
+         [](double t) {
+             State s = kStart;
+             s.opacity = mix(200, 0, t);
+             return s;
+         }},
         {"FadeIn reversed", [] { return FadeIn::create(1)->reverse(); },
-         [](double t) { State s = kStart; s.opacity = mix(200, 0, t); return s; }},
+         [](double t) {
+             State s = kStart;
+             s.opacity = mix(200, 0, t);
+             return s;
+         }},
         {"DelayTime", [] { return DelayTime::create(1); }, [](double) { return kStart; }},
     };
     return cases;
@@ -259,8 +336,8 @@ TEST_F(ActionTest, CallBackAfterAMoveFiresInTheFrameTheMoveEnds) {
 TEST_F(ActionTest, MoveThenHoldEndsAtTheSumOfTheirDurations) {
     Node* n = addNode();
     long endedAt = 0;
-    n->runAction(Sequence::create({MoveTo::create(0.4f, {300, 50}), DelayTime::create(2),
-                                   CallFunc::create([&] { endedAt = frameNow(); })}));
+    n->runAction(Sequence::create(
+        {MoveTo::create(0.4f, {300, 50}), DelayTime::create(2), CallFunc::create([&] { endedAt = frameNow(); })}));
     wait(2.4 - 1.0 / 60);
     EXPECT_EQ(n->numberOfRunningActions(), 1u);
     EXPECT_EQ(endedAt, 0);

@@ -1,12 +1,12 @@
 // The audio engine on a real SDL_mixer device (the dummy driver where the
 // machine has no sound card), with silent WAV files written by the test.
 
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -14,7 +14,6 @@
 #include <functional>
 #include <optional>
 #include <thread>
-#include <chrono>
 
 #include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
-#include "engine/Node.h"
 #include "engine/Log.h"
+#include "engine/Node.h"
 
 using namespace engine;
 
@@ -13,8 +13,14 @@ public:
     static Probe* create(int* destroyed) { return pooled(new Probe(destroyed)); }
     explicit Probe(int* destroyed) : destroyed_(destroyed) {}
     ~Probe() override { ++*destroyed_; }
-    void onEnter() override { Node::onEnter(); ++entered; }
-    void onExit() override { Node::onExit(); ++exited; }
+    void onEnter() override {
+        Node::onEnter();
+        ++entered;
+    }
+    void onExit() override {
+        Node::onExit();
+        ++exited;
+    }
     int entered = 0, exited = 0;
 
 private:
@@ -152,7 +158,12 @@ TEST_F(SchedulerTest, OnceTimerFiresAfterItsDelayAndAcceptsSelfUnschedule) {
     Scene* scene = runScene();
     int once = 0, self = 0;
     scene->scheduleOnce([&](float) { ++once; }, "once", 1.5f);
-    scene->schedule([&](float) { ++self; scene->unschedule("self"); }, "self");
+    scene->schedule(
+        [&](float) {
+            ++self;
+            scene->unschedule("self");
+        },
+        "self");
     wait(1.5 - 1.0 / 60);
     EXPECT_EQ(once, 0);
     frames(1);

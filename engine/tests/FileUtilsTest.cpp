@@ -40,20 +40,19 @@ TEST_P(FileLookupTest, ResourceDirectoryFirstUnderEachRootThenThePlainName) {
     EXPECT_EQ(files().isFileExist(GetParam().name), !expected.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Order, FileLookupTest, ::testing::Values(
-    Lookup{"Images", "both.png", "A/Images/both.png"},
-    Lookup{"Images", "Images/both.png", "A/Images/both.png"},
-    Lookup{"", "both.png", "A/both.png"},
-    Lookup{"Images", "plainA.png", "A/plainA.png"},
-    // An earlier root's plain name beats a later root's resource directory.
-    Lookup{"Images", "laterRoot.png", "A/laterRoot.png"},
-    Lookup{"Images", "onlyB.png", "B/Images/onlyB.png"},
-    Lookup{"Images", "Images/onlyB.png", "B/Images/onlyB.png"},
-    Lookup{"Images", "sub/deep.png", "A/Images/sub/deep.png"},
-    Lookup{"", "onlyB.png", ""},
-    Lookup{"Images", "sub", ""},  // a directory is not a file
-    Lookup{"Images", "missing.png", ""},
-    Lookup{"Images", "", ""}));
+INSTANTIATE_TEST_SUITE_P(Order, FileLookupTest,
+                         ::testing::Values(Lookup{"Images", "both.png", "A/Images/both.png"},
+                                           Lookup{"Images", "Images/both.png", "A/Images/both.png"},
+                                           Lookup{"", "both.png", "A/both.png"},
+                                           Lookup{"Images", "plainA.png", "A/plainA.png"},
+                                           // An earlier root's plain name beats a later root's resource directory.
+                                           Lookup{"Images", "laterRoot.png", "A/laterRoot.png"},
+                                           Lookup{"Images", "onlyB.png", "B/Images/onlyB.png"},
+                                           Lookup{"Images", "Images/onlyB.png", "B/Images/onlyB.png"},
+                                           Lookup{"Images", "sub/deep.png", "A/Images/sub/deep.png"},
+                                           Lookup{"", "onlyB.png", ""},
+                                           Lookup{"Images", "sub", ""},  // a directory is not a file
+                                           Lookup{"Images", "missing.png", ""}, Lookup{"Images", "", ""}));
 
 TEST_F(FileUtilsTest, AbsolutePathsAreUsedAsTheyStand) {
     dir.write("elsewhere/x.png", "x");

@@ -124,9 +124,8 @@ class HttpClientTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        server_.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("hello", "text/plain");
-        });
+        server_.Get("/hello",
+                    [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
         server_.Get("/error", [](const httplib::Request&, httplib::Response& res) {
             res.status = 500;
             res.set_content(R"({"error":"broken"})", "application/json");
@@ -212,9 +211,7 @@ protected:
         if (!pumpUntil([&] { return into.calls > 0; })) return nullptr;
         return into.response.get();
     }
-    HttpResponse* fetch(const std::string& target, Delivery& into) {
-        return fetch(makeRequest(target, &into), into);
-    }
+    HttpResponse* fetch(const std::string& target, Delivery& into) { return fetch(makeRequest(target, &into), into); }
 
     httplib::Server server_;
     std::thread thread_;
@@ -253,9 +250,8 @@ TEST_F(HttpClientTest, CompletedTransfersKeepStatusAndBodyAndSucceedOnlyOn2xx) {
         request->setTag(cases[i].name);
         client().send(request);
     }
-    ASSERT_TRUE(pumpUntil([&] {
-        return std::all_of(got.begin(), got.end(), [](const Delivery& d) { return d.calls > 0; });
-    }));
+    ASSERT_TRUE(
+        pumpUntil([&] { return std::all_of(got.begin(), got.end(), [](const Delivery& d) { return d.calls > 0; }); }));
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].name);
         const auto& c = cases[i];
@@ -292,9 +288,8 @@ TEST_F(HttpClientTest, TransportFailuresAndTimeOutsFailWithTheLibrarysMessage) {
         ASSERT_GT(ports.back()->port(), 0);
         client().send(makeRequest(ports.back()->url(), &got[i]));
     }
-    ASSERT_TRUE(pumpUntil([&] {
-        return std::all_of(got.begin(), got.end(), [](const Delivery& d) { return d.calls > 0; });
-    }));
+    ASSERT_TRUE(
+        pumpUntil([&] { return std::all_of(got.begin(), got.end(), [](const Delivery& d) { return d.calls > 0; }); }));
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].name);
         HttpResponse* r = got[i].response.get();
@@ -303,9 +298,9 @@ TEST_F(HttpClientTest, TransportFailuresAndTimeOutsFailWithTheLibrarysMessage) {
         EXPECT_TRUE(r->getResponseData().empty());
         const std::string& error = r->getErrorBuffer();
         const auto& words = cases[i].anyOf;
-        EXPECT_TRUE(std::any_of(words.begin(), words.end(),
-                                [&](const std::string& word) { return error.find(word) != std::string::npos; }))
-            << error;
+        EXPECT_TRUE(std::any_of(words.begin(), words.end(), [&](const std::string& word) {
+            return error.find(word) != std::string::npos;
+        })) << error;
     }
 }
 

@@ -65,13 +65,13 @@ protected:
         // Short enough that the stalls below end within a second or two.
         client().setTimeoutForConnect(1);
         client().setTimeoutForRead(1);
-        server_.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("hello", "text/plain");
-        });
+        server_.Get("/hello",
+                    [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
         port_ = server_.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port_, 0);
         thread_ = std::thread([this] { server_.listen_after_bind(); });
-        for (int i = 0; i < 2000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (int i = 0; i < 2000 && !server_.is_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ASSERT_TRUE(server_.is_running());
     }
 
@@ -124,21 +124,27 @@ TEST_F(HttpFaultTest, BrokenAnswersFailOnceOnTheMainThreadWithNoBody) {
         {"closed before any byte", reply::bytes(""), {"Empty reply"}},
         {"reset before any byte", reply::bytes("", Then::Reset), {"reset", "Recv failure", "Empty reply"}},
         {"garbage instead of HTTP", reply::bytes(std::string("\x00\xff\x13garbage\r\n\r\n{}", 17)), {"HTTP/0.9"}},
-        {"huge header", reply::bytes(reply::head("200 OK", "X-Big: " + std::string(1 << 20, 'a') + "\r\n") + "{}"),
+        {"huge header",
+         reply::bytes(reply::head("200 OK", "X-Big: " + std::string(1 << 20, 'a') + "\r\n") + "{}"),
          {"header", "Out of memory"}},
-        {"huge status line", reply::bytes("HTTP/1.1 200 " + std::string(1 << 20, 'O') + "\r\n\r\n{}"),
+        {"huge status line",
+         reply::bytes("HTTP/1.1 200 " + std::string(1 << 20, 'O') + "\r\n\r\n{}"),
          {"header", "Out of memory"}},
-        {"chunk size not hex", reply::bytes(reply::head("200 OK", chunked) + "zz\r\n{}\r\n0\r\n\r\n"),
+        {"chunk size not hex", reply::bytes(reply::head("200 OK", chunked) + "zz\r\n{}\r\n0\r\n\r\n"), {"hexadecimal"}},
+        {"chunk size negative",
+         reply::bytes(reply::head("200 OK", chunked) + "-5\r\n{}\r\n0\r\n\r\n"),
          {"hexadecimal"}},
-        {"chunk size negative", reply::bytes(reply::head("200 OK", chunked) + "-5\r\n{}\r\n0\r\n\r\n"),
+        {"chunk size too long",
+         reply::bytes(reply::head("200 OK", chunked) + std::string(40, 'f') + "\r\n{}"),
          {"hexadecimal"}},
-        {"chunk size too long", reply::bytes(reply::head("200 OK", chunked) + std::string(40, 'f') + "\r\n{}"),
-         {"hexadecimal"}},
-        {"chunk longer than sent", reply::bytes(reply::head("200 OK", chunked) + "400\r\n{}"),
+        {"chunk longer than sent",
+         reply::bytes(reply::head("200 OK", chunked) + "400\r\n{}"),
          {"transfer closed", "outstanding"}},
-        {"accepted, never answered", [](FaultServer&, int, const std::string&) { return Then::Hold; },
+        {"accepted, never answered",
+         [](FaultServer&, int, const std::string&) { return Then::Hold; },
          {"too slow", "timed out"}},
-        {"head sent, body stalls", reply::bytes(reply::head("200 OK", "Content-Length: 10\r\n") + "{", Then::Hold),
+        {"head sent, body stalls",
+         reply::bytes(reply::head("200 OK", "Content-Length: 10\r\n") + "{", Then::Hold),
          {"too slow", "timed out"}},
     };
     // All at once: the stalls run side by side.
@@ -149,9 +155,8 @@ TEST_F(HttpFaultTest, BrokenAnswersFailOnceOnTheMainThreadWithNoBody) {
         ASSERT_GT(servers.back()->port(), 0);
         client().send(makeRequest(servers.back()->url("/impl"), &got[i]));
     }
-    int waited = framesUntil([&] {
-        return std::all_of(got.begin(), got.end(), [](const Delivery& d) { return d.calls > 0; });
-    });
+    int waited =
+        framesUntil([&] { return std::all_of(got.begin(), got.end(), [](const Delivery& d) { return d.calls > 0; }); });
     ASSERT_GE(waited, 0) << "a handler never ran";
     // The stalls take a second to time out: frames that waited on them would be few.
     EXPECT_GT(waited, 10) << "frames ran while the transfers were out";

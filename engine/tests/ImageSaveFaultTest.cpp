@@ -1,9 +1,8 @@
 // Saving a PNG onto a disk that fills up: the save reports the failure with a
 // log line naming the file, and leaves no cut-short picture behind.
 
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>

@@ -52,8 +52,10 @@ struct Encoded {
 
 TEST_F(ImageTest, DecodesPngJpegAndTiffFromTheirBytes) {
     const Encoded cases[] = {
-        {"png", Image::Format::Png, [](SDL_Surface* s, const TempDir& d) { return savePng(s, d.file("a.png")); }, 0, false},
-        {"jpeg", Image::Format::Jpeg, [](SDL_Surface* s, const TempDir& d) { return saveJpeg(s, d.file("a.jpg")); }, 8, false},
+        {"png", Image::Format::Png, [](SDL_Surface* s, const TempDir& d) { return savePng(s, d.file("a.png")); }, 0,
+         false},
+        {"jpeg", Image::Format::Jpeg, [](SDL_Surface* s, const TempDir& d) { return saveJpeg(s, d.file("a.jpg")); }, 8,
+         false},
         {"tiff", Image::Format::Tiff, [](SDL_Surface* s, const TempDir&) { return tiffOf(s); }, 0, false},
     };
     for (const auto& c : cases) {
@@ -198,7 +200,8 @@ std::string claimSize(std::string bytes, Image::Format format, uint32_t w, uint3
             put(24, 4, 2, false);
             put(30, h, 4, false);
             break;
-        case Image::Format::Unknown: break;
+        case Image::Format::Unknown:
+            break;
     }
     return bytes;
 }

@@ -64,7 +64,10 @@ protected:
 };
 
 TEST_F(LabelTest, BoxedTextFillsTheBoxWhereItsAlignmentPutsIt) {
-    struct Case { TextAlign h; TextVAlign v; };
+    struct Case {
+        TextAlign h;
+        TextVAlign v;
+    };
     const Case cases[] = {
         {TextAlign::Left, TextVAlign::Top},      {TextAlign::Center, TextVAlign::Top},
         {TextAlign::Right, TextVAlign::Top},     {TextAlign::Left, TextVAlign::Center},
@@ -83,14 +86,26 @@ TEST_F(LabelTest, BoxedTextFillsTheBoxWhereItsAlignmentPutsIt) {
         ASSERT_TRUE(ink.any());
         EXPECT_LT(ink.width(), 60);  // the two letters, not the whole box
         switch (c.h) {
-            case TextAlign::Left: EXPECT_LE(ink.minX, 4); break;
-            case TextAlign::Center: EXPECT_NEAR(ink.midX(), 100, 4); break;
-            case TextAlign::Right: EXPECT_GE(ink.maxX, 195); break;
+            case TextAlign::Left:
+                EXPECT_LE(ink.minX, 4);
+                break;
+            case TextAlign::Center:
+                EXPECT_NEAR(ink.midX(), 100, 4);
+                break;
+            case TextAlign::Right:
+                EXPECT_GE(ink.maxX, 195);
+                break;
         }
         switch (c.v) {
-            case TextVAlign::Top: EXPECT_LE(ink.minY, 10); break;
-            case TextVAlign::Center: EXPECT_NEAR(ink.midY(), 50, 8); break;
-            case TextVAlign::Bottom: EXPECT_GE(ink.maxY, 85); break;
+            case TextVAlign::Top:
+                EXPECT_LE(ink.minY, 10);
+                break;
+            case TextVAlign::Center:
+                EXPECT_NEAR(ink.midY(), 50, 8);
+                break;
+            case TextVAlign::Bottom:
+                EXPECT_GE(ink.maxY, 85);
+                break;
         }
     }
 }

@@ -143,8 +143,8 @@ TEST_F(TouchOrderTest, StandardHandlersGetOnlyTheTouchesNobodySwallowed) {
     touches().touchesBegan({{1, {200, 300}}, {2, {600, 600}}});
     touches().touchesEnded({{1, {200, 300}}, {2, {600, 600}}});
     EXPECT_EQ(taps, 1);
-    EXPECT_EQ(log, (std::vector<std::string>{"watcher:began", "screen:set-began#2", "watcher:ended",
-                                             "screen:set-ended#2"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"watcher:began", "screen:set-began#2", "watcher:ended", "screen:set-ended#2"}));
 }
 
 TEST_F(TouchOrderTest, ALayerTakesTouchesOnlyWhileRunningAndEnabled) {
@@ -174,8 +174,8 @@ TEST_F(TouchOrderTest, ChangingPriorityWhileRunningReordersTheHandlers) {
     early->setSwallowsTouches(false);
     late->setSwallowsTouches(false);
     tap({1, 1});
-    EXPECT_EQ(log, (std::vector<std::string>{"early:began", "early:ended", "late:began", "late:ended",
-                                             "late:began", "early:began", "late:ended", "early:ended"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"early:began", "early:ended", "late:began", "late:ended", "late:began",
+                                             "early:began", "late:ended", "early:ended"}));
     EXPECT_EQ(early->getTouchPriority(), -10);
 }
 

@@ -73,8 +73,10 @@ TEST_P(MenuTapTest, RunsTheCallBackOnlyForATouchThatBeginsAndEndsOnTheSameShownI
     if (c.setUp) c.setUp(*this);
     down(c.path.front());
     for (size_t i = 1; i + 1 < c.path.size(); ++i) move(c.path[i]);
-    if (c.cancel) touches().touchCancelled(1, c.path.back());
-    else up(c.path.back());
+    if (c.cancel)
+        touches().touchCancelled(1, c.path.back());
+    else
+        up(c.path.back());
     EXPECT_EQ(std::count(senders.begin(), senders.end(), a), c.tapsOnA);
     EXPECT_EQ(std::count(senders.begin(), senders.end(), b), 0);
     EXPECT_FALSE(a->isSelected());
@@ -103,9 +105,11 @@ INSTANTIATE_TEST_SUITE_P(
                     t.scene->addChild(parent);
                     parent->setVisible(false);
                 },
-                {kOnA, kOnA}, false, 0},
-        TapCase{"menuOffStage", [](MenuTest& t) { t.menu->removeFromParentAndCleanup(false); }, {kOnA, kOnA},
-                false, 0}),
+                {kOnA, kOnA},
+                false,
+                0},
+        TapCase{
+            "menuOffStage", [](MenuTest& t) { t.menu->removeFromParentAndCleanup(false); }, {kOnA, kOnA}, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenuTest, AnIgnoredTouchGoesOnToTheHandlersBehind) {

@@ -66,7 +66,9 @@ Vec2 centreOf(const DrawCommand& cmd, size_t k) {
     const auto& v = cmd.vertices;
     return {(v[6 * k].position.x + v[6 * k + 5].position.x) / 2, (v[6 * k].position.y + v[6 * k + 5].position.y) / 2};
 }
-float sideOf(const DrawCommand& cmd, size_t k) { return cmd.vertices[6 * k].position.distance(cmd.vertices[6 * k + 1].position); }
+float sideOf(const DrawCommand& cmd, size_t k) {
+    return cmd.vertices[6 * k].position.distance(cmd.vertices[6 * k + 1].position);
+}
 
 Texture2D* makeTexture(int w, int h) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -121,7 +123,10 @@ TEST_F(ParticleSystemTest, DefaultsFillWhatTheFileLeavesOut) {
 }
 
 TEST_F(ParticleSystemTest, UnusableFilesGiveNullAndSayWhy) {
-    struct Case { const char* file; const char* why; };
+    struct Case {
+        const char* file;
+        const char* why;
+    };
     const Case cases[] = {
         {"particles/nope.plist", "cannot read"},
         {"particles/broken.plist", "no property list"},
@@ -175,10 +180,13 @@ TEST_F(ParticleSystemTest, InfiniteEmissionRateFillsTheRoomAndNeverCountsFromNaN
         size_t afterOneFrame;
         bool activeAfter;
     } cases[] = {
-        {"rate past the float range, no duration", "<key>emissionRate</key><real>1e39</real><key>duration</key><real>0</real>", 0, false},
+        {"rate past the float range, no duration",
+         "<key>emissionRate</key><real>1e39</real><key>duration</key><real>0</real>", 0, false},
         {"rate past the float range, forever", "<key>emissionRate</key><real>1e39</real>", 7, true},
-        {"default rate from a life too short for a float", "<key>particleLifespan</key><real>1e-45</real>"
-                                                           "<key>duration</key><real>0</real>", 0, false},
+        {"default rate from a life too short for a float",
+         "<key>particleLifespan</key><real>1e-45</real>"
+         "<key>duration</key><real>0</real>",
+         0, false},
     };
     fs::path dir = tempDir();
     for (const auto& c : cases) {
@@ -408,9 +416,8 @@ TEST_F(ParticleSystemTest, TheTextureIsLoadedBesideThePlistOrLeftOut) {
     SDL_FillRect(dot, nullptr, 0xFFFFFFFF);
     ASSERT_EQ(IMG_SavePNG(dot, (root / "fx" / "dot.png").c_str()), 0);
     SDL_FreeSurface(dot);
-    std::ofstream(root / "fx" / "dots.plist")
-        << "<plist><dict><key>maxParticles</key><integer>4</integer>"
-           "<key>textureFileName</key><string>dot.png</string></dict></plist>";
+    std::ofstream(root / "fx" / "dots.plist") << "<plist><dict><key>maxParticles</key><integer>4</integer>"
+                                                 "<key>textureFileName</key><string>dot.png</string></dict></plist>";
     FileUtils::getInstance()->addSearchPath(root.string());
 
     auto* textured = ParticleSystem::create("fx/dots.plist");

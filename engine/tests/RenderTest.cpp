@@ -17,7 +17,7 @@ using namespace testpics;
 namespace {
 
 constexpr Color4B kBlack{0, 0, 0, 255}, kWhite{255, 255, 255, 255}, kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255},
-                  kBlue{0, 0, 255, 255}, kYellow{255, 255, 0, 255}, kGrey{100, 100, 100, 255};
+    kBlue{0, 0, 255, 255}, kYellow{255, 255, 0, 255}, kGrey{100, 100, 100, 255};
 
 class RenderTest : public EngineFixture {
 protected:
@@ -56,15 +56,12 @@ protected:
         return renderer->readPixels();
     }
     // The colour at a world point (y up) of a 768×1024 frame.
-    static Color4B at(const SurfacePtr& s, float x, float y) {
-        return pixelAt(s.get(), int(x), int(1024 - y));
-    }
+    static Color4B at(const SurfacePtr& s, float x, float y) { return pixelAt(s.get(), int(x), int(1024 - y)); }
 
     std::unique_ptr<Renderer> renderer;
 };
 
-DrawCommand& colourQuad(DrawList& list, Rect r, Color4B c, float rotation = 0,
-                        BlendMode blend = BlendMode::Alpha) {
+DrawCommand& colourQuad(DrawList& list, Rect r, Color4B c, float rotation = 0, BlendMode blend = BlendMode::Alpha) {
     DrawCommand& cmd = list.add(DrawCommand::Kind::Quad);
     cmd.size = r.size;
     float rad = -rotation * 3.14159265f / 180;
@@ -197,18 +194,26 @@ TEST_F(RenderTest, TranslucentQuadsBlendOverWhatIsBehind) {
         Color4B expected;
         bool viaGeometry;
     } cases[] = {
-        {"half-transparent colour quad", [](DrawList& l) { colourQuad(l, {300, 400, 200, 200}, {255, 0, 0, 128}); },
-         {over(255, 128), over(0, 128), over(0, 128), 255}, false},
+        {"half-transparent colour quad",
+         [](DrawList& l) {
+             colourQuad(l, {300, 400, 200, 200}, {255, 0, 0, 128});
+         },
+         {over(255, 128), over(0, 128), over(0, 128), 255},
+         false},
         {"turned half-transparent colour quad",
-         [](DrawList& l) { colourQuad(l, {300, 400, 200, 200}, {255, 0, 0, 128}, 30); },
-         {over(255, 128), over(0, 128), over(0, 128), 255}, true},
+         [](DrawList& l) {
+             colourQuad(l, {300, 400, 200, 200}, {255, 0, 0, 128}, 30);
+         },
+         {over(255, 128), over(0, 128), over(0, 128), 255},
+         true},
         {"sprite at half opacity",
          [](DrawList& l) {
              auto& q = colourQuad(l, {300, 400, 200, 200}, {255, 255, 255, 128});
              q.texture = plain(kRed);
              q.source = {0, 0, 16, 16};
          },
-         {over(255, 128), over(0, 128), over(0, 128), 255}, false},
+         {over(255, 128), over(0, 128), over(0, 128), 255},
+         false},
         {"skewed sprite at half opacity",
          [](DrawList& l) {
              auto& q = colourQuad(l, {300, 400, 200, 200}, {255, 255, 255, 128});
@@ -216,23 +221,30 @@ TEST_F(RenderTest, TranslucentQuadsBlendOverWhatIsBehind) {
              q.source = {0, 0, 16, 16};
              q.transform.c += 0.3f;  // shear
          },
-         {over(255, 128), over(0, 128), over(0, 128), 255}, true},
+         {over(255, 128), over(0, 128), over(0, 128), 255},
+         true},
         {"tinted opaque sprite",
          [](DrawList& l) {
              auto& q = colourQuad(l, {300, 400, 200, 200}, {255, 0, 255, 255});
              q.texture = plain(kWhite);
              q.source = {0, 0, 16, 16};
          },
-         {255, 0, 255, 255}, false},
-        {"translucent picture", [](DrawList& l) {
+         {255, 0, 255, 255},
+         false},
+        {"translucent picture",
+         [](DrawList& l) {
              auto& q = colourQuad(l, {300, 400, 200, 200}, kWhite);
              q.texture = plain({0, 0, 255, 64});
              q.source = {0, 0, 16, 16};
          },
-         {over(0, 64), over(0, 64), over(255, 64), 255}, false},
+         {over(0, 64), over(0, 64), over(255, 64), 255},
+         false},
         {"additive colour quad",
-         [](DrawList& l) { colourQuad(l, {300, 400, 200, 200}, {50, 20, 155, 255}, 0, BlendMode::Additive); },
-         {150, 120, 255, 255}, false},
+         [](DrawList& l) {
+             colourQuad(l, {300, 400, 200, 200}, {50, 20, 155, 255}, 0, BlendMode::Additive);
+         },
+         {150, 120, 255, 255},
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -304,13 +316,13 @@ TEST_F(RenderTest, ClipRectsLimitDrawingAndNestedClipsIntersect) {
     colourQuad(list, {600, 900, 50, 50}, kGreen);
 
     SurfacePtr pixels = draw(list);
-    EXPECT_EQ(at(pixels, 150, 150), kWhite);   // first clip only
-    EXPECT_EQ(at(pixels, 275, 275), kBlue);    // both clips
-    EXPECT_EQ(at(pixels, 400, 400), kBlack);   // second clip only: outside the first
-    EXPECT_EQ(at(pixels, 90, 150), kBlack);    // outside every clip
+    EXPECT_EQ(at(pixels, 150, 150), kWhite);  // first clip only
+    EXPECT_EQ(at(pixels, 275, 275), kBlue);   // both clips
+    EXPECT_EQ(at(pixels, 400, 400), kBlack);  // second clip only: outside the first
+    EXPECT_EQ(at(pixels, 90, 150), kBlack);   // outside every clip
     EXPECT_EQ(at(pixels, 305, 150), kBlack);
-    EXPECT_EQ(at(pixels, 625, 625), kBlack);   // the empty clip drew nothing
-    EXPECT_EQ(at(pixels, 625, 925), kGreen);   // after the last pop: no clip
+    EXPECT_EQ(at(pixels, 625, 625), kBlack);  // the empty clip drew nothing
+    EXPECT_EQ(at(pixels, 625, 925), kGreen);  // after the last pop: no clip
     EXPECT_EQ(renderer->getLastFrameStats().skipped, 1);
 }
 
@@ -368,7 +380,7 @@ TEST_F(RenderTest, WindowPointsAreScaledToTheOutputPixels) {
     ASSERT_TRUE(pixels);
     EXPECT_EQ(pixels->w, 384);
     EXPECT_EQ(pixels->h, 512);
-    EXPECT_EQ(pixelAt(pixels.get(), 10, 500), kRed);     // bottom-left quarter
+    EXPECT_EQ(pixelAt(pixels.get(), 10, 500), kRed);  // bottom-left quarter
     EXPECT_EQ(pixelAt(pixels.get(), 190, 258), kRed);
     EXPECT_EQ(pixelAt(pixels.get(), 194, 500), kBlack);  // right of it
     EXPECT_EQ(pixelAt(pixels.get(), 10, 250), kBlack);   // above it
@@ -386,8 +398,8 @@ TEST_F(RenderTest, ScreenshotIsAPngOfTheFrame) {
     TempDir dir;
     std::string path = dir.file("shot.png");
     ASSERT_TRUE(renderer->saveScreenshot(path));
-    if (const char* keep = std::getenv("VELLORIA_KEEP_SCREENSHOT")) std::filesystem::copy_file(path, keep,
-        std::filesystem::copy_options::overwrite_existing);
+    if (const char* keep = std::getenv("VELLORIA_KEEP_SCREENSHOT"))
+        std::filesystem::copy_file(path, keep, std::filesystem::copy_options::overwrite_existing);
     std::string bytes = readFile(path);
     EXPECT_EQ(pngColourType(bytes), 2);
     Ptr<Image> back = Image::create();

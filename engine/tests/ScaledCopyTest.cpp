@@ -137,8 +137,8 @@ protected:
         SDL_Texture* t = p.texture->textureFor(r);
         bool opaque = p.texture->isOpaque() && p.colour.a == 255;
         SDL_SetTextureBlendMode(t, p.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
-                                   : opaque                        ? SDL_BLENDMODE_NONE
-                                                                   : SDL_BLENDMODE_BLEND);
+                                   : opaque                       ? SDL_BLENDMODE_NONE
+                                                                  : SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(t, p.colour.r, p.colour.g, p.colour.b);
         SDL_SetTextureAlphaMod(t, p.colour.a);
         SDL_FRect to{float(p.target.x), float(p.target.y), float(p.target.w), float(p.target.h)};
@@ -172,12 +172,20 @@ TEST_F(ScaledCopyTest, ACopyDrawsThePixelsOfADirectScaledDraw) {
         {"an opaque picture grown by 1.18", {solid, whole, {40, 60, 119, 93}}, {}, true, 0},
         {"a tinted picture", {mixed, whole, {40, 60, 119, 93}, tint}, {}, true, 0},
         {"a faded picture", {mixed, whole, {40, 60, 119, 93}, faded}, {}, true, 0},
-        {"an additive picture", {mixed, whole, {40, 60, 119, 93}, {255, 255, 255, 255}, BlendMode::Additive}, {}, true, 0},
+        {"an additive picture",
+         {mixed, whole, {40, 60, 119, 93}, {255, 255, 255, 255}, BlendMode::Additive},
+         {},
+         true,
+         0},
         {"a shrunk picture", {mixed, whole, {300, 500, 61, 47}, tint}, {}, true, 0},
         {"a frame of a sheet", {mixed, {10, 7, 40, 30}, {200, 200, 47, 35}, tint}, {}, true, 0},
         {"clear and solid pixels only", {binary, whole, {40, 60, 119, 93}}, {}, true, 0},
         {"across the output's edge", {mixed, whole, {-30, 980, 119, 93}}, {}, true, 0},
-        {"across the output's edge and a clip", {mixed, whole, {700, 20, 119, 93}}, PixelRect{600, 0, 168, 60}, true, 0},
+        {"across the output's edge and a clip",
+         {mixed, whole, {700, 20, 119, 93}},
+         PixelRect{600, 0, 168, 60},
+         true,
+         0},
         {"inside a clip that holds it", {mixed, whole, {40, 60, 119, 93}, faded}, PixelRect{30, 50, 200, 200}, true, 0},
         {"cut by a clip inside the output", {mixed, whole, {40, 60, 119, 93}}, PixelRect{60, 50, 77, 91}, false, 0},
         {"untinted, partly transparent", {mixed, whole, {40, 60, 119, 93}}, {}, true, 2},
@@ -254,7 +262,9 @@ TEST_F(ScaledCopyTest, ACopyIsMadeOncePictureHasSettledAndOnlyWithinTheBudget) {
     const SDL_Rect whole{0, 0, 40, 30};
     const SDL_FRect at{10, 10, 50, 40};
     ScaledCopies copies(r, size_t(50 * 40 * 4));  // room for one
-    auto ask = [&](Texture2D* t, const SDL_FRect& target) { return copies.copyFor(*t, t->textureFor(r), whole, target, nullptr); };
+    auto ask = [&](Texture2D* t, const SDL_FRect& target) {
+        return copies.copyFor(*t, t->textureFor(r), whole, target, nullptr);
+    };
 
     // Growing a pixel a frame it never settles.
     for (int i = 0; i < 3 * ScaledCopies::kSettleFrames; ++i) {

@@ -29,7 +29,6 @@ protected:
         return scene;
     }
     bool cached(const char* picture) const { return cache().getTextureForKey(picture) != nullptr; }
-
 };
 
 struct Change {

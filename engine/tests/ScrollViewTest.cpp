@@ -79,10 +79,10 @@ struct DragCase {
     const char* name;
     ScrollView::Direction direction;
     bool bounceable;
-    Vec2 start;     // offset before the drag
-    Vec2 move;      // finger travel
-    Vec2 held;      // offset at the end of the drag, finger still down
-    Vec2 settled;   // offset once released and settled
+    Vec2 start;    // offset before the drag
+    Vec2 move;     // finger travel
+    Vec2 held;     // offset at the end of the drag, finger still down
+    Vec2 settled;  // offset once released and settled
 };
 
 void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
@@ -113,10 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
         DragCase{"verticalPastTheTop", D::Vertical, true, {0, -200}, {0, -80}, {0, -220}, {0, -200}},
         DragCase{"verticalIntoTheInset", D::Vertical, true, {0, 0}, {0, 15}, {0, 15}, {0, 0}},
         DragCase{"notBounceableClamps", D::Horizontal, false, {0, 0}, {300, 0}, {0, 0}, {0, 0}},
-        DragCase{"notBounceableClampsAtTheEnd", D::Both, false, {-390, -190}, {-50, -50}, {-400, -200},
-                 {-400, -200}},
-        DragCase{"horizontalKeepsTheOtherAxis", D::Horizontal, true, {0, -30}, {-60, 70}, {-60, -30},
-                 {-60, -30}}),
+        DragCase{"notBounceableClampsAtTheEnd", D::Both, false, {-390, -190}, {-50, -50}, {-400, -200}, {-400, -200}},
+        DragCase{"horizontalKeepsTheOtherAxis", D::Horizontal, true, {0, -30}, {-60, 70}, {-60, -30}, {-60, -30}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScrollViewTest, ClaimsOnlyTouchesThatBeginInsideTheViewAndSwallowsNone) {
@@ -239,18 +237,17 @@ TEST_P(ScrollViewVisibilityTest, ANodeIsVisibleWhenItsWorldBoxMeetsTheView) {
     EXPECT_EQ(view->isNodeVisible(node), c.visible);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ScrollViewVisibilityTest,
-    ::testing::Values(VisibilityCase{"inside", {90, 40}, {0, 0}, true},
-                      VisibilityCase{"touchingTheRightEdge", {200, 40}, {0, 0}, true},
-                      VisibilityCase{"pastTheRightEdge", {201, 40}, {0, 0}, false},
-                      VisibilityCase{"touchingTheLeftEdge", {-20, 40}, {0, 0}, true},
-                      VisibilityCase{"pastTheLeftEdge", {-21, 40}, {0, 0}, false},
-                      VisibilityCase{"pastTheTop", {90, 101}, {0, 0}, false},
-                      VisibilityCase{"scrolledIntoView", {400, 40}, {-300, 0}, true},
-                      VisibilityCase{"scrolledOutOfView", {90, 40}, {-300, 0}, false},
-                      VisibilityCase{"partlyInside", {190, 90}, {0, 0}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ScrollViewVisibilityTest,
+                         ::testing::Values(VisibilityCase{"inside", {90, 40}, {0, 0}, true},
+                                           VisibilityCase{"touchingTheRightEdge", {200, 40}, {0, 0}, true},
+                                           VisibilityCase{"pastTheRightEdge", {201, 40}, {0, 0}, false},
+                                           VisibilityCase{"touchingTheLeftEdge", {-20, 40}, {0, 0}, true},
+                                           VisibilityCase{"pastTheLeftEdge", {-21, 40}, {0, 0}, false},
+                                           VisibilityCase{"pastTheTop", {90, 101}, {0, 0}, false},
+                                           VisibilityCase{"scrolledIntoView", {400, 40}, {-300, 0}, true},
+                                           VisibilityCase{"scrolledOutOfView", {90, 40}, {-300, 0}, false},
+                                           VisibilityCase{"partlyInside", {190, 90}, {0, 0}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScrollViewTest, ClipCommandsSurroundTheContainersDrawing) {
     view->addChild(LayerColor::create({255, 0, 0, 255}, 600, 300));

@@ -34,7 +34,10 @@ TEST_F(RandomTest, SequenceReplaysInOrderAndStartsOver) {
 }
 
 TEST_F(RandomTest, UnitFloatCoversZeroToJustBelowOne) {
-    struct Case { uint32_t raw; float expected; };
+    struct Case {
+        uint32_t raw;
+        float expected;
+    };
     for (Case c : {Case{0, 0.0f}, Case{0x80000000u, 0.5f}, Case{0x000000FFu, 0.0f},
                    Case{0xFFFFFFFFu, 1.0f - 1.0f / 16777216.0f}}) {
         SCOPED_TRACE(c.raw);
@@ -199,8 +202,7 @@ struct DuringPost {
     Calls firstPost, secondPost;
 };
 
-class NotificationDuringPostTest : public NotificationTest,
-                                   public ::testing::WithParamInterface<DuringPost> {};
+class NotificationDuringPostTest : public NotificationTest, public ::testing::WithParamInterface<DuringPost> {};
 
 // a, b and c listen to "n"; b changes the observers the first time it is called.
 TEST_P(NotificationDuringPostTest, ChangesMadeByAHandlerApplyFromTheNextTurn) {
@@ -226,17 +228,17 @@ TEST_P(NotificationDuringPostTest, ChangesMadeByAHandlerApplyFromTheNextTurn) {
     EXPECT_EQ(post(), GetParam().secondPost);
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, NotificationDuringPostTest, ::testing::Values(
-    DuringPost{"removes a later one", {"a", "b"}, {"a", "b"}},
-    DuringPost{"removes all of a later one", {"a", "b"}, {"a", "b"}},
-    DuringPost{"removes an earlier one", {"a", "b", "c"}, {"b", "c"}},
-    DuringPost{"removes itself", {"a", "b", "c"}, {"a", "c"}},
-    DuringPost{"adds one", {"a", "b", "c"}, {"a", "b", "c", "d"}}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        std::erase_if(name, [](char ch) { return ch == ' '; });
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Changes, NotificationDuringPostTest,
+                         ::testing::Values(DuringPost{"removes a later one", {"a", "b"}, {"a", "b"}},
+                                           DuringPost{"removes all of a later one", {"a", "b"}, {"a", "b"}},
+                                           DuringPost{"removes an earlier one", {"a", "b", "c"}, {"b", "c"}},
+                                           DuringPost{"removes itself", {"a", "b", "c"}, {"a", "c"}},
+                                           DuringPost{"adds one", {"a", "b", "c"}, {"a", "b", "c", "d"}}),
+                         [](const auto& info) {
+                             std::string name = info.param.what;
+                             std::erase_if(name, [](char ch) { return ch == ' '; });
+                             return name;
+                         });
 
 TEST_F(NotificationTest, HandlerMayPostAnotherNotification) {
     center().addObserver(&a, "outer", [this](Ref*) {

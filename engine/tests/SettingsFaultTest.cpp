@@ -93,7 +93,8 @@ TEST_F(SettingsFaultTest, AFailedFlushKeepsTheFileAndTheValuesAndTheNextFlushSav
             LogCapture log;
             EXPECT_TRUE(settings().flush()) << "the values are encoded; the write fails later";
             EXPECT_FALSE(settings().waitForFlushes());
-            EXPECT_TRUE(log.contains("could not save " + settings().getFilePath())) << ::testing::PrintToString(log.lines());
+            EXPECT_TRUE(log.contains("could not save " + settings().getFilePath()))
+                << ::testing::PrintToString(log.lines());
         }
         if (c.keepsOldFile) {
             EXPECT_EQ(dir.read(Settings::kFileName), before);

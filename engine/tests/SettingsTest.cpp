@@ -65,9 +65,13 @@ struct Stored {
 };
 
 TEST_F(SettingsTest, EveryTypeRoundTripsThroughTheFile) {
-    const std::vector<std::string> strings = {
-        "", "plain", "h\xC3\xA9llo \xE2\x9C\xBF \xF0\x9D\x84\x9E", "quote \" backslash \\ newline \n tab \t",
-        std::string("nul\0inside", 10), "007", "1.50"};
+    const std::vector<std::string> strings = {"",
+                                              "plain",
+                                              "h\xC3\xA9llo \xE2\x9C\xBF \xF0\x9D\x84\x9E",
+                                              "quote \" backslash \\ newline \n tab \t",
+                                              std::string("nul\0inside", 10),
+                                              "007",
+                                              "1.50"};
     const std::vector<int> ints = {INT_MIN, INT_MAX, 0, -1};
     const std::vector<float> floats = {0.1f, FLT_MAX, -FLT_MAX, 1e-45f};
     const std::vector<double> doubles = {0.1, 1e300, -2.5e-310, DBL_MAX, -0.0};
@@ -215,7 +219,8 @@ TEST_F(SettingsTest, NeitherAReaderNorAKillMidFlushSeesATornFile) {
         close(ready[0]);
         for (int round = 0;; ++round) {
             settings().setIntegerForKey("round", round);
-            settings().setStringForKey("blob", std::string(round % 2 ? 40000 : 10, static_cast<char>('a' + round % 26)));
+            settings().setStringForKey("blob",
+                                       std::string(round % 2 ? 40000 : 10, static_cast<char>('a' + round % 26)));
             if (!settings().flush()) _exit(1);
             if (round == 0 && (!settings().waitForFlushes() || write(ready[1], "x", 1) != 1)) _exit(1);
         }
@@ -283,19 +288,18 @@ TEST_P(CorruptSettingsTest, IsSetAsideUnchangedAndDefaultsAreUsed) {
     EXPECT_TRUE(dir.read(aside) == GetParam().bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, CorruptSettingsTest, ::testing::Values(
-    CorruptFile{"truncated", R"({"a": 1, "name": "x)"},
-    CorruptFile{"array", "[1, 2]"},
-    CorruptFile{"string", R"("just text")"},
-    CorruptFile{"empty", ""},
-    CorruptFile{"binary", std::string("\x89PNG\r\n\x1A\n\0\0\xFF", 11)},
-    CorruptFile{"two objects", "{} {}"},
-    CorruptFile{"invalid UTF-8", "{\"name\": \"\xC3\x28\"}"}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Files, CorruptSettingsTest,
+                         ::testing::Values(CorruptFile{"truncated", R"({"a": 1, "name": "x)"},
+                                           CorruptFile{"array", "[1, 2]"}, CorruptFile{"string", R"("just text")"},
+                                           CorruptFile{"empty", ""},
+                                           CorruptFile{"binary", std::string("\x89PNG\r\n\x1A\n\0\0\xFF", 11)},
+                                           CorruptFile{"two objects", "{} {}"},
+                                           CorruptFile{"invalid UTF-8", "{\"name\": \"\xC3\x28\"}"}),
+                         [](const auto& info) {
+                             std::string name = info.param.what;
+                             std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
+                             return name;
+                         });
 
 TEST_F(SettingsTest, ASecondCorruptFileInTheSameMillisecondKeepsTheFirst) {
     ManualClock clock(1000);

@@ -6,5 +6,9 @@
 using engine::jni::callStaticVoid;
 using HostClasses::kAdsHandler;
 
-void AdColonyX::initialize(const std::string& applicationId, const std::string&) { callStaticVoid(kAdsHandler, "adcolonyInitialize", "(Ljava/lang/String;)V", applicationId); }
-void AdColonyX::playVideoAd(const std::string& zoneId) { callStaticVoid(kAdsHandler, "adcolonyPlayVideo", "(Ljava/lang/String;)V", zoneId); }
+void AdColonyX::initialize(const std::string& applicationId, const std::string&) {
+    callStaticVoid(kAdsHandler, "adcolonyInitialize", "(Ljava/lang/String;)V", applicationId);
+}
+void AdColonyX::playVideoAd(const std::string& zoneId) {
+    callStaticVoid(kAdsHandler, "adcolonyPlayVideo", "(Ljava/lang/String;)V", zoneId);
+}

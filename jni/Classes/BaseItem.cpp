@@ -5,8 +5,7 @@ BaseItem* BaseItem::create() { return ItemKind<BaseItem>::create(); }
 BaseItem* BaseItem::create(const std::string& name, const std::string& typeName, const std::string& imageName,
                            bool isLocked, float extraValue, const std::string& extraText, int extraIntA,
                            int extraIntB) {
-    return ItemKind<BaseItem>::create(name, typeName, imageName, isLocked, extraValue, extraText, extraIntA,
-                                      extraIntB);
+    return ItemKind<BaseItem>::create(name, typeName, imageName, isLocked, extraValue, extraText, extraIntA, extraIntB);
 }
 
 void BaseItem::assign(const std::string& n, const std::string& t, const std::string& i, bool locked, float ev,

@@ -59,8 +59,8 @@ public:
         }
         return engine::pooled(item);
     }
-    static T* create(const std::string& name, const std::string& typeName, const std::string& imageName,
-                     bool isLocked, float extraValue, const std::string& extraText, int extraIntA, int extraIntB) {
+    static T* create(const std::string& name, const std::string& typeName, const std::string& imageName, bool isLocked,
+                     float extraValue, const std::string& extraText, int extraIntA, int extraIntB) {
         T* item = create();
         if (item) item->assign(name, typeName, imageName, isLocked, extraValue, extraText, extraIntA, extraIntB);
         return item;
@@ -71,8 +71,8 @@ template <class T>
 class PositionedKind : public ItemKind<T, PositionedItem> {
 public:
     using ItemKind<T, PositionedItem>::create;
-    static T* create(const std::string& name, const std::string& typeName, const std::string& imageName,
-                     bool isLocked, float extraValue, const std::string& extraText, int extraIntA, int extraIntB,
+    static T* create(const std::string& name, const std::string& typeName, const std::string& imageName, bool isLocked,
+                     float extraValue, const std::string& extraText, int extraIntA, int extraIntB,
                      engine::Vec2 position) {
         T* item = create(name, typeName, imageName, isLocked, extraValue, extraText, extraIntA, extraIntB);
         if (item) item->setPosition(position);

@@ -78,7 +78,7 @@ private:
 
     bool signInAnswered_ = false;
     std::optional<CrossPromoList> serverList_;
-    LoadingScene* loadingScene_ = nullptr;  // not owned: it tells us when it goes
+    LoadingScene* loadingScene_ = nullptr;            // not owned: it tells us when it goes
     engine::Ptr<HouseIconsBannerLayer> houseBanner_;  // the banner built last; none yet
     InstalledCheck installedCheck_;
 };

@@ -119,8 +119,7 @@ void EndScene::addFrame() {
     frame->setPosition(0.5f * backgroundSize.width, 0.5f * backgroundSize.height);
     frame->setScale(0);
     background->addChild(frame, 0);
-    frame->runAction(
-        Sequence::create(ScaleTo::create(1.0f, 1.0f), CallFunc::create([] { sounds().playCamera(); })));
+    frame->runAction(Sequence::create(ScaleTo::create(1.0f, 1.0f), CallFunc::create([] { sounds().playCamera(); })));
 }
 
 void EndScene::playRandomSound() {

@@ -6,4 +6,6 @@
 using engine::jni::callStaticVoid;
 using HostClasses::kAdsHandler;
 
-void FacebookX::FB_postWithLatestImage(const std::string& message) { callStaticVoid(kAdsHandler, "postFBStory", "(Ljava/lang/String;)V", message); }
+void FacebookX::FB_postWithLatestImage(const std::string& message) {
+    callStaticVoid(kAdsHandler, "postFBStory", "(Ljava/lang/String;)V", message);
+}

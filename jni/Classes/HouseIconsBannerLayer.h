@@ -20,9 +20,9 @@ class HouseIconsBannerLayer : public engine::LayerColor {
 public:
     static constexpr size_t kMaxIcons = 4;
     static constexpr float kHeightOfWindow = 0.1f;
-    static constexpr float kFirstIconX = 0.1f;   // of the width
-    static constexpr float kIconStep = 0.22f;    // of the width
-    static constexpr float kIconY = 0.1f;        // of the height
+    static constexpr float kFirstIconX = 0.1f;  // of the width
+    static constexpr float kIconStep = 0.22f;   // of the width
+    static constexpr float kIconY = 0.1f;       // of the height
     static constexpr int kMenuZOrder = 2;
 
     static HouseIconsBannerLayer* create(const CrossPromoList& entries);

@@ -10,6 +10,7 @@
 #include "GameManager.h"
 #include "GoogleAnalyticsX.h"
 #include "PopupLayer.h"
+#include "ShoesMaking.h"
 #include "SoundManager.h"
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
@@ -17,7 +18,6 @@
 #include "engine/MenuItemImage.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
-#include "ShoesMaking.h"
 
 using namespace engine;
 
@@ -323,9 +323,12 @@ void LegSpaScene::playThrottled(int soundId) {
     bool* busy = soundBusyFlag(soundId);
     if (!busy || *busy) return;
     SoundManager* sounds = SoundManager::sharedSoundManager();
-    if (soundId == kSoapSound) sounds->playSoap();
-    else if (soundId == kSpongeSound) sounds->playSpong();
-    else sounds->playScrub();
+    if (soundId == kSoapSound)
+        sounds->playSoap();
+    else if (soundId == kSpongeSound)
+        sounds->playSpong();
+    else
+        sounds->playScrub();
     isSoundPlayingCallBack(soundId);
 }
 
@@ -334,9 +337,14 @@ void LegSpaScene::dropHair(Vec2 touchPoint) {
     if (!hair || !background) return;
     const float shift = 0.04f * backgroundSize.width;
     switch (random32() % 3) {
-        case 0: touchPoint.x += shift; break;
-        case 1: touchPoint.x -= shift; break;
-        default: break;
+        case 0:
+            touchPoint.x += shift;
+            break;
+        case 1:
+            touchPoint.x -= shift;
+            break;
+        default:
+            break;
     }
     hair->setPosition(touchPoint);
     background->addChild(hair, 0);
@@ -396,19 +404,27 @@ void LegSpaScene::runParticles(Node* parent, Vec2 point) {
 
 bool* LegSpaScene::soundBusyFlag(int soundId) {
     switch (soundId) {
-        case kSoapSound: return &soapSoundBusy_;
-        case kSpongeSound: return &spongeSoundBusy_;
-        case kScrubSound: return &scrubSoundBusy_;
-        default: return nullptr;
+        case kSoapSound:
+            return &soapSoundBusy_;
+        case kSpongeSound:
+            return &spongeSoundBusy_;
+        case kScrubSound:
+            return &scrubSoundBusy_;
+        default:
+            return nullptr;
     }
 }
 
 bool LegSpaScene::isSoundBusy(int soundId) const {
     switch (soundId) {
-        case kSoapSound: return soapSoundBusy_;
-        case kSpongeSound: return spongeSoundBusy_;
-        case kScrubSound: return scrubSoundBusy_;
-        default: return false;
+        case kSoapSound:
+            return soapSoundBusy_;
+        case kSpongeSound:
+            return spongeSoundBusy_;
+        case kScrubSound:
+            return scrubSoundBusy_;
+        default:
+            return false;
     }
 }
 
@@ -460,8 +476,8 @@ void LegSpaScene::touchesCancelled(const TouchSet&) {
 }
 
 void LegSpaScene::checkAllDone() {
-    const bool done = hairLeg_ && hairLeg_->getOpacity() == 0 && dirtLeg_ && dirtLeg_->getOpacity() == 0 &&
-                      creamed_ && scrubbed_ && scrubLeg_ && scrubLeg_->getOpacity() == 0;
+    const bool done = hairLeg_ && hairLeg_->getOpacity() == 0 && dirtLeg_ && dirtLeg_->getOpacity() == 0 && creamed_ &&
+                      scrubbed_ && scrubLeg_ && scrubLeg_->getOpacity() == 0;
     if (!done) return;
     hideWaterAndCream();
     showNextScene();

@@ -107,7 +107,6 @@ private:
     friend class BaseScene;
     LegSpaScene() = default;
 
-
     // A touch's location in the background's space.
     engine::Vec2 backgroundPoint(const engine::TouchSet& touches) const;
     bool* soundBusyFlag(int soundId);

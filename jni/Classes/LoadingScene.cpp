@@ -45,7 +45,8 @@ void LoadingScene::setContents() {
     setBackground(backgroundPicture(game().brand, game().orientation));
     setLoadingSprite();
     // The wait: a fade to full opacity changes nothing visible.
-    runAction(Sequence::create(FadeTo::create(kWaitSeconds, 255), CallFunc::create([this] { moveWithoutLoadComplete(); })));
+    runAction(
+        Sequence::create(FadeTo::create(kWaitSeconds, 255), CallFunc::create([this] { moveWithoutLoadComplete(); })));
 }
 
 std::string LoadingScene::backgroundPicture(int brand, int orientation) {

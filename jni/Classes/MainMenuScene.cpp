@@ -89,8 +89,7 @@ void MainMenuScene::setButtons() {
     play->setPosition(0.5f * bw, 0.37f * bh);
     play->runAction(ActionsManager::getRepeatingScaleAction(0.3f, 0.9f, 1.0f));
 
-    auto* feedback =
-        imageButton(kFeedbackPicture, [this](MenuItem*) { feedBackButtonCallBack(); });
+    auto* feedback = imageButton(kFeedbackPicture, [this](MenuItem*) { feedBackButtonCallBack(); });
     feedback->setPosition(0.65f * bw, 0.135f * bh);
     feedback->setAnchorPoint({0.5f, 0.5f});
     feedback->runAction(ActionsManager::getRepeatingScaleAction(0.5f, 0.94f, 1.0f));
@@ -103,8 +102,7 @@ void MainMenuScene::setButtons() {
     privacy->setPosition(0.75f * bw, 0.77f * bh);
     privacy->setScale(0.7f);
 
-    auto* dailyBonus = imageButton(kDailyBonusPicture,
-                                   [this](MenuItem*) { onDailyBonusButtonButtonCallBack(); });
+    auto* dailyBonus = imageButton(kDailyBonusPicture, [this](MenuItem*) { onDailyBonusButtonButtonCallBack(); });
     dailyBonus->setPosition(moreFun->getPositionX(), 0.6f * dailyBonus->getContentSize().height);
     dailyBonus->runAction(ActionsManager::getRepeatingScaleAction(0.7f, 0.92f, 1.0f));
 

@@ -73,8 +73,8 @@ void PlayGameScene::setPlayGame() {
     icon->setPosition(p.width * 0.2f, p.height * 0.5f);
     panel->addChild(icon);
 
-    auto* title = Label::create(kTitle, kTitleFont, 28 / contentScale(), {p.width * 0.5f, p.height * 0.7f},
-                                TextAlign::Center);
+    auto* title =
+        Label::create(kTitle, kTitleFont, 28 / contentScale(), {p.width * 0.5f, p.height * 0.7f}, TextAlign::Center);
     title->setColor(Color3B::black());
     title->setAnchorPoint({0, 0});
     title->setPosition(p.width * 0.425f, p.height * 0.185f);

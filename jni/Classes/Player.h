@@ -18,10 +18,10 @@ public:
     bool init() override;
 
     bool showShareButton = false;
-    Heel* selectedHeel = nullptr;                      // non-owning
-    Strap* selectedStrap = nullptr;                    // non-owning
+    Heel* selectedHeel = nullptr;    // non-owning
+    Strap* selectedStrap = nullptr;  // non-owning
     std::vector<engine::Ptr<Adons>> placedAdons;
-    LegDecoration* selectedLegDecoration = nullptr;    // non-owning
-    Stocking* selectedStocking = nullptr;              // non-owning
-    Character* selectedCharacter = nullptr;            // non-owning
+    LegDecoration* selectedLegDecoration = nullptr;  // non-owning
+    Stocking* selectedStocking = nullptr;            // non-owning
+    Character* selectedCharacter = nullptr;          // non-owning
 };

@@ -6,4 +6,6 @@
 using engine::jni::callStaticVoid;
 using HostClasses::kAdsHandler;
 
-void ScreenshotX::saveScreenshotToGallery(const std::string& name, int, int) { callStaticVoid(kAdsHandler, "saveScreenshotToGallery", "(Ljava/lang/String;)V", name); }
+void ScreenshotX::saveScreenshotToGallery(const std::string& name, int, int) {
+    callStaticVoid(kAdsHandler, "saveScreenshotToGallery", "(Ljava/lang/String;)V", name);
+}

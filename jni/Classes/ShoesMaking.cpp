@@ -90,15 +90,15 @@ void ShoesMaking::setGridStructure() {
 
 void ShoesMaking::populateScrollView(const std::vector<BaseItem*>& list) {
     switch (category_) {
-    case kHeels:
-        grid_.populate(list, {1.0f, 1.2f, 1.17f, true}, [this](MenuItem* box) { heelsItemClick(box); });
-        break;
-    case kStraps:
-        grid_.populate(list, {1.37f, 1.3f, 1.17f, true}, [this](MenuItem* box) { starpsItemClick(box); });
-        break;
-    case kAdons:
-        grid_.populate(list, {1.22f, 1.08f, 1.185f, false}, [this](MenuItem* box) { adonsItemClick(box); });
-        break;
+        case kHeels:
+            grid_.populate(list, {1.0f, 1.2f, 1.17f, true}, [this](MenuItem* box) { heelsItemClick(box); });
+            break;
+        case kStraps:
+            grid_.populate(list, {1.37f, 1.3f, 1.17f, true}, [this](MenuItem* box) { starpsItemClick(box); });
+            break;
+        case kAdons:
+            grid_.populate(list, {1.22f, 1.08f, 1.185f, false}, [this](MenuItem* box) { adonsItemClick(box); });
+            break;
     }
 }
 
@@ -139,9 +139,15 @@ void ShoesMaking::switchCategory(Category category, const char* voiceOver) {
     category_ = category;
     sounds().playVoiceOver(voiceOver);
     switch (category) {
-    case kHeels: populateScrollView(ItemGrid::itemsOf(game().heels)); break;
-    case kStraps: populateScrollView(ItemGrid::itemsOf(game().straps)); break;
-    case kAdons: populateScrollView(ItemGrid::itemsOf(game().adons)); break;
+        case kHeels:
+            populateScrollView(ItemGrid::itemsOf(game().heels));
+            break;
+        case kStraps:
+            populateScrollView(ItemGrid::itemsOf(game().straps));
+            break;
+        case kAdons:
+            populateScrollView(ItemGrid::itemsOf(game().adons));
+            break;
     }
 }
 
@@ -197,8 +203,7 @@ void ShoesMaking::adonsItemClick(MenuItem* box) {
     placed->setPosition(middle);
     p.placedAdons.emplace_back(placed);
 
-    if (isNextButtonHidden() && p.selectedHeel && p.selectedStrap)
-        showNextButton(nextButton->getPositionX() * 1.1f);
+    if (isNextButtonHidden() && p.selectedHeel && p.selectedStrap) showNextButton(nextButton->getPositionX() * 1.1f);
     playRandomSound();
 }
 
@@ -258,9 +263,9 @@ void ShoesMaking::throwAwayDragged() {
     placed.erase(placed.begin() + draggedIndex_);
     draggedIndex_ = -1;
 
-    dustbin_->runAction(Sequence::create({ScaleTo::create(0.2f, 1.5f), RotateTo::create(0.1f, 20),
-                                          RotateTo::create(0.1f, -20), RotateTo::create(0.1f, 0),
-                                          ScaleTo::create(0.2f, 1.0f)}));
+    dustbin_->runAction(
+        Sequence::create({ScaleTo::create(0.2f, 1.5f), RotateTo::create(0.1f, 20), RotateTo::create(0.1f, -20),
+                          RotateTo::create(0.1f, 0), ScaleTo::create(0.2f, 1.0f)}));
     if (auto* burst = ParticleSystem::create("Particles/blue_particle.plist")) {
         Size d = dustbin_->getContentSize();
         burst->setPosition(d.width / 2, d.height / 2);

@@ -260,7 +260,8 @@ void TovlaHTTPServiceX::getGameImplementationDetails(const std::string& key, con
     }
     // The key is a build setting kept out of the log; the lines keep their shape.
     std::string shownUrl = url;
-    if (auto at = shownUrl.rfind(key); !key.empty() && at != std::string::npos) shownUrl.replace(at, key.size(), kRedacted);
+    if (auto at = shownUrl.rfind(key); !key.empty() && at != std::string::npos)
+        shownUrl.replace(at, key.size(), kRedacted);
     engine::log("SDK::GIK: %s", kRedacted);
     engine::log("SDK::urlString: %s", shownUrl.c_str());
     request->setUrl(url);

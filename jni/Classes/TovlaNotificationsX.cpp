@@ -6,4 +6,8 @@
 using engine::jni::callStaticVoid;
 using HostClasses::kAdsHandler;
 
-void TovlaNotificationsX::NN_setupLocalNotifications(const std::string& title, const std::string& message, int delaySeconds) { callStaticVoid(kAdsHandler, "NN_setupLocalNotifications", "(Ljava/lang/String;Ljava/lang/String;I)V", title, message, delaySeconds); }
+void TovlaNotificationsX::NN_setupLocalNotifications(const std::string& title, const std::string& message,
+                                                     int delaySeconds) {
+    callStaticVoid(kAdsHandler, "NN_setupLocalNotifications", "(Ljava/lang/String;Ljava/lang/String;I)V", title,
+                   message, delaySeconds);
+}

@@ -46,8 +46,9 @@ std::string TovlaPrivacyPolicyX::noticeText(bool brandNotice, bool advertisement
               "privacy policy here: " +
                   page + ".\n\nCAUTION: This app is not intented for use by kids under 13 years of age.\n\n";
     if (advertisementNotice)
-        text += std::string("ADVERTISEMENT:\nThis app contains advertisements which may take you outside of our "
-                            "app.\n\nNEED HELP?\nContact us with any questions or comments: ") +
+        text += std::string(
+                    "ADVERTISEMENT:\nThis app contains advertisements which may take you outside of our "
+                    "app.\n\nNEED HELP?\nContact us with any questions or comments: ") +
                 BuildSettings::kSupportEmail;
     return text;
 }

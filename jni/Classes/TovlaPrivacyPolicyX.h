@@ -59,7 +59,7 @@ private:
     engine::Size windowSize_;
     bool brandNotice_ = true;
     bool advertisementNotice_ = true;
-    engine::Sprite* background_ = nullptr;          // non-owning: a child of the layer
+    engine::Sprite* background_ = nullptr;           // non-owning: a child of the layer
     engine::MenuItemImage* acceptButton_ = nullptr;  // non-owning: in the panel's menu
     engine::MenuItem* link_ = nullptr;               // non-owning: in the panel's menu
     engine::Menu* menu_ = nullptr;                   // non-owning: a child of the panel

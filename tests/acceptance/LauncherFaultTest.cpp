@@ -5,6 +5,7 @@
 // display can show one, it exits with a message that says so, never with a
 // crash and never running on unseen.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <jansson.h>
 #include <signal.h>
@@ -16,7 +17,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <fcntl.h>
 #include <string>
 #include <thread>
 #include <utility>
@@ -38,8 +38,10 @@ public:
     }
     ~ScopedEnvironment() {
         for (auto& [name, old] : saved_) {
-            if (old) setenv(name.c_str(), old->c_str(), 1);
-            else unsetenv(name.c_str());
+            if (old)
+                setenv(name.c_str(), old->c_str(), 1);
+            else
+                unsetenv(name.c_str());
         }
     }
 
@@ -105,7 +107,7 @@ TEST(LauncherFaultTest, WithoutASoundOrFontLibraryAScriptedRunPlaysOn) {
 }
 
 struct Exit {
-    bool exited = false;    // on its own, not by a signal
+    bool exited = false;  // on its own, not by a signal
     int code = -1;
     bool timedOut = false;  // still running at the deadline (then killed)
     std::string errors;
@@ -169,8 +171,7 @@ TEST(LauncherFaultTest, WithNoDisplayForAWindowItExitsSayingSo) {
         EXPECT_FALSE(e.timedOut) << "it ran on without a display";
         EXPECT_TRUE(e.exited) << "it died by a signal\n" << e.errors;
         EXPECT_EQ(e.code, 1) << e.errors;
-        EXPECT_NE(e.errors.find("velloria: no window could be opened on this display"), std::string::npos)
-            << e.errors;
+        EXPECT_NE(e.errors.find("velloria: no window could be opened on this display"), std::string::npos) << e.errors;
     }
 }
 

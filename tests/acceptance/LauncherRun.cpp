@@ -17,8 +17,9 @@ LauncherResult LauncherRun::run(const std::string& script, const std::vector<std
 LauncherResult LauncherRun::runDemo(const std::vector<std::string>& extra) { return launch(extra); }
 
 LauncherResult LauncherRun::launch(std::vector<std::string> extra) {
-    std::vector<std::string> args = {VELLORIA_LAUNCHER, "--headless", "--data", dataDir(),
-                                     "--trace", dir_.file("trace.jsonl"), "--log", dir_.file("log.txt")};
+    std::vector<std::string> args = {VELLORIA_LAUNCHER, "--headless",        "--data",
+                                     dataDir(),         "--trace",           dir_.file("trace.jsonl"),
+                                     "--log",           dir_.file("log.txt")};
     args.insert(args.end(), extra.begin(), extra.end());
     std::string errFile = dir_.file("stderr.txt");
 

@@ -9,8 +9,8 @@
 
 struct LauncherResult {
     int exitCode = -1;
-    std::string errors;                // standard error
-    std::vector<std::string> trace;    // one JSON object a line
+    std::string errors;              // standard error
+    std::vector<std::string> trace;  // one JSON object a line
     std::string log;
 };
 

@@ -1,7 +1,6 @@
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <jansson.h>
-
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <fstream>
@@ -180,8 +179,8 @@ TEST(LauncherTest, AConfigServerRunIsAnsweredCachedAndLeadsOn) {
 
     LauncherRun run;
     std::string dump = run.dir().file("dump.json");
-    LauncherResult r = run.run("wait 4\ndump \"" + dump + "\"\n",
-                               {"--config-server", "http://127.0.0.1:" + std::to_string(port)});
+    LauncherResult r =
+        run.run("wait 4\ndump \"" + dump + "\"\n", {"--config-server", "http://127.0.0.1:" + std::to_string(port)});
     server.stop();
     serving.join();
 
@@ -249,8 +248,9 @@ double firstCall(const std::vector<std::string>& trace, const std::string& metho
 TEST(DemoTest, WithoutFillTheWholeLoopRunsTwiceAndEveryFrameSceneCarriesTheHouseBanner) {
     DemoRun demo("nofill");
     ASSERT_EQ(demo.result.exitCode, 0) << demo.result.errors;
-    const char* screens[] = {"05-character-selection", "06-leg-spa", "09-shoe-making", "11-stockings", "13-end-scene",
-                             "14-character-selection", "18-shoe-making", "22-end-scene"};
+    const char* screens[] = {"05-character-selection", "06-leg-spa",   "09-shoe-making",
+                             "11-stockings",           "13-end-scene", "14-character-selection",
+                             "18-shoe-making",         "22-end-scene"};
     const char* classes[] = {"CharacterSelectionScene", "LegSpaScene", "ShoesMaking", "StockingScene", "EndScene",
                              "CharacterSelectionScene", "ShoesMaking", "EndScene"};
     for (size_t i = 0; i < std::size(screens); ++i) {

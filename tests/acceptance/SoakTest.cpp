@@ -98,7 +98,11 @@ TEST(SoakTest, ThreeLoopsWithRandomAdsEachReachTheEndSceneAndEveryShownAdIsClose
 
 TEST(SoakTest, BadSoakOptionsAreRefusedBeforeAnythingStarts) {
     const std::vector<std::string> cases[] = {
-        {"--soak"}, {"--soak", "0"}, {"--soak", "-2"}, {"--soak", "three"}, {"--soak", "2", "--script", "x.txt"},
+        {"--soak"},
+        {"--soak", "0"},
+        {"--soak", "-2"},
+        {"--soak", "three"},
+        {"--soak", "2", "--script", "x.txt"},
         {"--ads", "sometimes"},
     };
     for (const auto& extra : cases) {
@@ -130,8 +134,10 @@ TEST(SoakTest, TheHostsJvmCollectsItsGarbageInOneSmallYoungGeneration) {
     setenv("JAVA_TOOL_OPTIONS", "-XX:+PrintFlagsFinal", 1);
     LauncherRun run;
     LauncherResult r = run.run("wait 0.1\n");
-    if (previous) setenv("JAVA_TOOL_OPTIONS", kept.c_str(), 1);
-    else unsetenv("JAVA_TOOL_OPTIONS");
+    if (previous)
+        setenv("JAVA_TOOL_OPTIONS", kept.c_str(), 1);
+    else
+        unsetenv("JAVA_TOOL_OPTIONS");
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     long maxYoung = jvmFlag(r.errors, "MaxNewSize");
     ASSERT_GT(maxYoung, 0) << r.errors.substr(0, 2000);

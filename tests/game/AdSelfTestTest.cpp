@@ -95,14 +95,16 @@ TEST_F(AdSelfTestTest, ReadyAdsAreShownOnceByTheFirstScenarioThatAsks) {
     auto after = [&expected](const std::string& title) {
         return std::find(expected.begin(), expected.end(), title) + 1;
     };
-    const std::string readyStart = "Tovla Ad Services | Ad Type: Interstistial | Check Ready | Network: Chartboost | "
-                                   "Placement: game_start";
+    const std::string readyStart =
+        "Tovla Ad Services | Ad Type: Interstistial | Check Ready | Network: Chartboost | "
+        "Placement: game_start";
     const std::string showStart =
         "Tovla Ad Services | Ad Type: Interstistial | Method: Show | Network: Chartboost | Placement: game_start";
     expected.insert(after("- - Test # 1 | Interstitial | Happy Scenario (one placement, no failures) - - "),
                     {readyStart, showStart});
-    const std::string readyEnd = "Tovla Ad Services | Ad Type: Interstistial | Check Ready | Network: Chartboost | "
-                                 "Placement: game_end";
+    const std::string readyEnd =
+        "Tovla Ad Services | Ad Type: Interstistial | Check Ready | Network: Chartboost | "
+        "Placement: game_end";
     const std::string showEnd =
         "Tovla Ad Services | Ad Type: Interstistial | Method: Show | Network: Chartboost | Placement: game_end";
     expected.insert(after("- - Test # 3 | Interstitial | Happy Scenario (three placement, no failures) - - "),

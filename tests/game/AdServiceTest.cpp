@@ -350,10 +350,14 @@ TEST_F(AdServiceTest, BannerNetworksWithoutHostBanner) {
 
 TEST(InMobiSlotTest, SlotByFrameHeight) {
     const std::vector<std::pair<int, std::optional<long>>> cases = {
-        {1024, BuildSettings::kInMobiBannerSlotLarge}, {720, BuildSettings::kInMobiBannerSlotLarge},
-        {719, BuildSettings::kInMobiBannerSlotMedium}, {468, BuildSettings::kInMobiBannerSlotMedium},
-        {467, BuildSettings::kInMobiBannerSlotSmall},  {320, BuildSettings::kInMobiBannerSlotSmall},
-        {319, std::nullopt},                           {0, std::nullopt},
+        {1024, BuildSettings::kInMobiBannerSlotLarge},
+        {720, BuildSettings::kInMobiBannerSlotLarge},
+        {719, BuildSettings::kInMobiBannerSlotMedium},
+        {468, BuildSettings::kInMobiBannerSlotMedium},
+        {467, BuildSettings::kInMobiBannerSlotSmall},
+        {320, BuildSettings::kInMobiBannerSlotSmall},
+        {319, std::nullopt},
+        {0, std::nullopt},
     };
     for (const auto& [height, slot] : cases) EXPECT_EQ(TovlaAdServiceX::inMobiBannerSlot(height), slot) << height;
 }
@@ -444,8 +448,9 @@ TEST_F(AdServiceTest, ReadyReportAllowsOneChartboostShow) {
         EXPECT_EQ(log.lines(),
                   (Lines{checkReady("Chartboost", c.placement), interstitial("Show", "Chartboost", c.placement)}));
         EXPECT_EQ(log.hostCalls(), Lines{"ChartboostBridge.showInterstitial"});
-        EXPECT_EQ(events, (std::vector<Event>{
-                              {c.category, "Ad Show Call", std::string("Interstitial Chartboost ") + c.placement}}));
+        EXPECT_EQ(
+            events,
+            (std::vector<Event>{{c.category, "Ad Show Call", std::string("Interstitial Chartboost ") + c.placement}}));
         EXPECT_TRUE(service.getReadyList(c.placement)->empty());
 
         clearRecords();
@@ -499,7 +504,8 @@ TEST_F(AdServiceTest, ReadyNetworkWithoutShowCaseBlocksTheOnesAfterIt) {
         service.NAS_ShowInterstitial("game_start");
         EXPECT_EQ(log.lines(), Lines{checkReady("Leadbolt", "game_start")});
         EXPECT_TRUE(log.hostCalls().empty());
-        EXPECT_EQ(events, (std::vector<Event>{{"Monetization v2", "Ad Show Call", "Interstitial Leadbolt game_start"}}));
+        EXPECT_EQ(events,
+                  (std::vector<Event>{{"Monetization v2", "Ad Show Call", "Interstitial Leadbolt game_start"}}));
         EXPECT_EQ(*service.getReadyList("game_start"), (Ids{6, 2}));
         clearRecords();
     }
@@ -527,9 +533,9 @@ TEST_F(AdServiceTest, HeyzapUsesItsIncentiveAdOnlyForTheIncentivePlacement) {
         service.NAS_InterstitialReady(5, c.placement);
         service.NAS_ShowInterstitial(c.placement);
 
-        EXPECT_EQ(log.lines(), (Lines{interstitial("Init", "Heyzap", c.placement),
-                                      interstitial("Ready", "Heyzap", c.placement), checkReady("Heyzap", c.placement),
-                                      interstitial("Show", "Heyzap", c.placement)}))
+        EXPECT_EQ(log.lines(),
+                  (Lines{interstitial("Init", "Heyzap", c.placement), interstitial("Ready", "Heyzap", c.placement),
+                         checkReady("Heyzap", c.placement), interstitial("Show", "Heyzap", c.placement)}))
             << c.placement;
         EXPECT_EQ(log.hostCalls(), (Lines{c.initCall, c.showCall})) << c.placement;
         EXPECT_EQ(events.size(), 2u) << c.placement;
@@ -619,7 +625,8 @@ TEST_F(AdServiceTest, ReadyIdIsNotCheckedAgainstTheList) {
     service.NAS_ShowInterstitial("game_start");
 
     EXPECT_EQ(*service.getReadyList("game_start"), Ids{11});
-    EXPECT_EQ(log.lines(), (Lines{interstitial("Ready", "Airpush", "game_start"), checkReady("Chartboost", "game_start")}));
+    EXPECT_EQ(log.lines(),
+              (Lines{interstitial("Ready", "Airpush", "game_start"), checkReady("Chartboost", "game_start")}));
     EXPECT_TRUE(events.empty());
 }
 

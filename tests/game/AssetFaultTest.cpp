@@ -4,14 +4,13 @@
 // builds, runs its frames and can be left the way a player leaves it, and the
 // log names the file that was at fault.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
-
-#include <SDL.h>
 
 #include "CharacterSelectionScene.h"
 #include "CrossPromoX.h"
@@ -141,8 +140,8 @@ protected:
                 ASSERT_NE(shoes, nullptr);
                 expectFramesRun(ItemGrid::kSlideInSeconds);
                 const ItemGrid& grid = shoes->getGrid();
-                auto unlocked = std::find_if(grid.items().begin(), grid.items().end(),
-                                             [](BaseItem* i) { return !i->isLocked; });
+                auto unlocked =
+                    std::find_if(grid.items().begin(), grid.items().end(), [](BaseItem* i) { return !i->isLocked; });
                 ASSERT_NE(unlocked, grid.items().end());
                 engine::MenuItem* box = grid.boxes()[static_cast<size_t>(unlocked - grid.items().begin())].get();
                 engine::ScrollView* view = grid.scrollView();
@@ -192,7 +191,8 @@ protected:
                     return engine::HttpOutcome{false, 0, "", "no route to the server"};
                 });
                 game().isRequestPending = true;
-                director().replaceScene(CrossPromoX::sharedCrossPromoX()->CPX_showLoadingScene(MainMenuScene::create()));
+                director().replaceScene(
+                    CrossPromoX::sharedCrossPromoX()->CPX_showLoadingScene(MainMenuScene::create()));
                 expectFramesRun(1.0);
                 ASSERT_NE(first<LoadingScene>(running()), nullptr);
                 for (int i = 0; i < 2000 && engine::HttpClient::getInstance()->getPendingCount() > 0; ++i) {

@@ -14,9 +14,9 @@ namespace {
 
 // The fixed file names of SoundManager.cpp; voice-over names come from the screens.
 const char* const kSoundManagerFiles[] = {
-    "Sounds/background_loop.wav", "Sounds/end_scene_bgm.wav", "Sounds/click.wav",  "Sounds/spring.wav",
+    "Sounds/background_loop.wav", "Sounds/end_scene_bgm.wav", "Sounds/click.wav",     "Sounds/spring.wav",
     "Sounds/shimmer.wav",         "Sounds/camera.wav",        "Sounds/item_drop.wav", "Sounds/cream.wav",
-    "Sounds/shower.wav",          "Sounds/soap.wav",          "Sounds/razor.wav",  "Sounds/sponge.wav",
+    "Sounds/shower.wav",          "Sounds/soap.wav",          "Sounds/razor.wav",     "Sounds/sponge.wav",
     "Sounds/scrub.wav",           "Sounds/select.wav",        "Sounds/welcome.wav",
 };
 
@@ -70,7 +70,8 @@ TEST_F(CatalogueAssetsTest, EveryPictureNameOfEveryItemIsInThePack) {
                    Getter<Strap>{"stocking", &Strap::getStockingStrapImageName});
     expectPictures(gm->adons, "adons", Getter<Adons>{"grid", &Adons::getGridImageName},
                    Getter<Adons>{"in-game", &Adons::getInGameImageName});
-    expectPictures(gm->legDecorations, "legDecorations", Getter<LegDecoration>{"grid", &LegDecoration::getGridImageName},
+    expectPictures(gm->legDecorations, "legDecorations",
+                   Getter<LegDecoration>{"grid", &LegDecoration::getGridImageName},
                    Getter<LegDecoration>{"in-game", &LegDecoration::getInGameImageName});
     expectPictures(gm->stockings, "stockings", Getter<Stocking>{"grid", &Stocking::getGridImageName},
                    Getter<Stocking>{"girl 1", &Stocking::getGirl_first_InGameImageName},

@@ -24,14 +24,16 @@ std::vector<Entry> entries(const ItemList<T>& list) {
 // The shared layout of heels, straps and leg decorations: 4..9 locked, then 1..3.
 std::vector<Entry> rewardLayout(const std::string& stem, const std::string& typeName) {
     std::vector<Entry> out;
-    for (int n : {4, 5, 6, 7, 8, 9}) out.push_back({stem + std::to_string(n), typeName, stem + std::to_string(n), true});
+    for (int n : {4, 5, 6, 7, 8, 9})
+        out.push_back({stem + std::to_string(n), typeName, stem + std::to_string(n), true});
     for (int n : {1, 2, 3}) out.push_back({stem + std::to_string(n), typeName, stem + std::to_string(n), false});
     return out;
 }
 
 std::vector<Entry> numbered(const std::string& stem, const std::string& typeName, int count) {
     std::vector<Entry> out;
-    for (int n = 1; n <= count; ++n) out.push_back({stem + std::to_string(n), typeName, stem + std::to_string(n), false});
+    for (int n = 1; n <= count; ++n)
+        out.push_back({stem + std::to_string(n), typeName, stem + std::to_string(n), false});
     return out;
 }
 

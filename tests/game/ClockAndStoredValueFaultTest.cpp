@@ -60,9 +60,9 @@ using ClockFaultTest = StoredStateFixture;
 TEST_F(ClockFaultTest, ClockJumpsNeitherGrantTwiceNorLoseWhatWasEarned) {
     struct Step {
         const char* what;
-        int64_t clockMove;   // before the launch
-        bool granted;        // a reward at this launch
-        int earned;          // rewards earned after it
+        int64_t clockMove;  // before the launch
+        bool granted;       // a reward at this launch
+        int earned;         // rewards earned after it
     } steps[] = {
         {"first launch", 0, false, 0},
         {"a day later", kDay, true, 1},
@@ -103,11 +103,7 @@ TEST_F(ClockFaultTest, DayCountsAcrossAnyJumpStayWithinRange) {
         int64_t ms;
         int days;
     } cases[] = {
-        {-kDay, -1},
-        {-kDay + 1, 0},
-        {kYear, 365},
-        {INT64_MAX, INT32_MAX},
-        {INT64_MIN, INT32_MIN},
+        {-kDay, -1}, {-kDay + 1, 0}, {kYear, 365}, {INT64_MAX, INT32_MAX}, {INT64_MIN, INT32_MIN},
     };
     for (const auto& c : cases) EXPECT_EQ(DailyBonus::milliToDays(c.ms), c.days) << c.ms;
     // A stored time at either end of the range is never a negative wait that
@@ -131,7 +127,8 @@ class WrongTypeSettingsTest : public StoredStateFixture, public ::testing::WithP
 protected:
     void writeSettings() {
         std::string text = "{";
-        for (const auto& v : GetParam()) text += std::string(text.size() > 1 ? "," : "") + "\"" + v.key + "\":" + v.json;
+        for (const auto& v : GetParam())
+            text += std::string(text.size() > 1 ? "," : "") + "\"" + v.key + "\":" + v.json;
         text += "}";
         settings().waitForFlushes();
         std::ofstream(settings().getFilePath()) << text;
@@ -173,11 +170,9 @@ TEST_P(WrongTypeSettingsTest, DefaultsAreUsedAndTheNextWriteReplacesEveryWrongVa
         const char* key;
         const char* value;  // as JSON
     } written[] = {
-        {"isAfterFirstSession", "true"},
-        {TovlaPrivacyPolicyX::kAcceptedKey, "true"},
+        {"isAfterFirstSession", "true"},        {TovlaPrivacyPolicyX::kAcceptedKey, "true"},
         {DailyBonus::kLastOpenedKey, nullptr},  // a decimal string, the grant's time
-        {DailyBonus::kUnlockIndexKey, "\"1\""},
-        {DailyBonus::kUnlockDelayKey, "\"1\""},
+        {DailyBonus::kUnlockIndexKey, "\"1\""}, {DailyBonus::kUnlockDelayKey, "\"1\""},
         {DailyBonus::kRewardTypeKey, "\"1\""},
     };
     for (const auto& w : written) {

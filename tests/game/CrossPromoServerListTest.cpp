@@ -48,18 +48,18 @@ protected:
 TEST_F(CrossPromoServerListTest, DownloadedIconsAreFoundAtTheEntriesPathsAndAMissingOneKeepsTheListOff) {
     serveIcon("bakery", png_);
     serveIcon("puppy", png_);
-    const CrossPromoList& first = answer({doc::detail("Tiny Bakery", 1, iconUrl("bakery")),
-                                          doc::detail("Puppy Spa", 2, iconUrl("puppy")),
-                                          doc::detail("Candy Factory", 3, iconUrl("candy"))});
+    const CrossPromoList& first =
+        answer({doc::detail("Tiny Bakery", 1, iconUrl("bakery")), doc::detail("Puppy Spa", 2, iconUrl("puppy")),
+                doc::detail("Candy Factory", 3, iconUrl("candy"))});
     ASSERT_EQ(first.size(), 3u);
     CrossPromoX::CPX_setGamesItemsOnResponse(first);
     // The third icon answered 404, so it is not on disk.
     EXPECT_EQ(CrossPromoX::sharedCrossPromoX()->getGameItemsFromServer(), nullptr);
 
     serveIcon("candy", png_);
-    const CrossPromoList& second = answer({doc::detail("Tiny Bakery", 1, iconUrl("bakery")),
-                                           doc::detail("Puppy Spa", 2, iconUrl("puppy")),
-                                           doc::detail("Candy Factory", 3, iconUrl("candy"))});
+    const CrossPromoList& second =
+        answer({doc::detail("Tiny Bakery", 1, iconUrl("bakery")), doc::detail("Puppy Spa", 2, iconUrl("puppy")),
+                doc::detail("Candy Factory", 3, iconUrl("candy"))});
     CrossPromoX::CPX_setGamesItemsOnResponse(second);
     const CrossPromoList* shown = CrossPromoX::sharedCrossPromoX()->getGameItemsFromServer();
     ASSERT_NE(shown, nullptr);

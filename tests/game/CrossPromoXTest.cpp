@@ -12,8 +12,8 @@
 namespace {
 
 TEST(CrossPromoXTest, KeepsTheLatestServerListAndDropsTheOneBefore) {
-    engine::Ptr<CrossPromo> first = CrossPromo::create(1, "One", "http://a/1.png", "/w/One.png",
-                                                       "market://details?id=a.one", "key-1", "a.one");
+    engine::Ptr<CrossPromo> first =
+        CrossPromo::create(1, "One", "http://a/1.png", "/w/One.png", "market://details?id=a.one", "key-1", "a.one");
     engine::Ptr<CrossPromo> second = CrossPromo::create(2, "Two", "", "", "", "", "a.two");
     engine::AutoreleasePool::current().drain();
     ASSERT_EQ(first->referenceCount(), 1);

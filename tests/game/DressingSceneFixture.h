@@ -78,12 +78,12 @@ protected:
         tap(box);
     }
     static size_t firstUnlocked(const std::vector<BaseItem*>& items) {
-        return static_cast<size_t>(
-            std::find_if(items.begin(), items.end(), [](BaseItem* i) { return !i->isLocked; }) - items.begin());
+        return static_cast<size_t>(std::find_if(items.begin(), items.end(), [](BaseItem* i) { return !i->isLocked; }) -
+                                   items.begin());
     }
     static size_t firstLocked(const std::vector<BaseItem*>& items) {
-        return static_cast<size_t>(
-            std::find_if(items.begin(), items.end(), [](BaseItem* i) { return i->isLocked; }) - items.begin());
+        return static_cast<size_t>(std::find_if(items.begin(), items.end(), [](BaseItem* i) { return i->isLocked; }) -
+                                   items.begin());
     }
 
     // Down at `from`, a frame, each point in turn with a frame, up at the last.

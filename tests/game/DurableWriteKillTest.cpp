@@ -63,8 +63,8 @@ struct Store {
 struct Tally {
     int kills = 0;
     int survived = 0;
-    int acknowledged = 0;   // writes the children reported done
-    int cutMidWrite = 0;    // kills that left a temporary file behind
+    int acknowledged = 0;     // writes the children reported done
+    int cutMidWrite = 0;      // kills that left a temporary file behind
     int beforeFirstDone = 0;  // kills before the child's first write returned
     std::vector<std::string> failures;
 };
@@ -170,9 +170,10 @@ protected:
     }
 
     void expectAllSurvived(const char* name, const Tally& t) {
-        std::printf("%s: %d/%d kills survived, %d writes reported done, %d kills cut a write short, %d came before "
-                    "the first write returned\n",
-                    name, t.survived, t.kills, t.acknowledged, t.cutMidWrite, t.beforeFirstDone);
+        std::printf(
+            "%s: %d/%d kills survived, %d writes reported done, %d kills cut a write short, %d came before "
+            "the first write returned\n",
+            name, t.survived, t.kills, t.acknowledged, t.cutMidWrite, t.beforeFirstDone);
         RecordProperty(std::string(name) + "_survived", std::to_string(t.survived) + "/" + std::to_string(t.kills));
         EXPECT_EQ(t.kills, kKillsPerStore);
         EXPECT_EQ(t.survived, t.kills);
@@ -237,8 +238,10 @@ TEST_F(DurableWriteKillTest, SettingsFlush) {
 
 // A whole server document whose one network is named after the version.
 std::string documentFor(int n) {
-    return R"({"padding":")" + fillFor(n) + R"(","adPlacementPriorities":[{"adPlacementTag":"at_launch",)"
-           R"("adPriorities":[{"adNetworkName":"NET)" + std::to_string(n) +
+    return R"({"padding":")" + fillFor(n) +
+           R"(","adPlacementPriorities":[{"adPlacementTag":"at_launch",)"
+           R"("adPriorities":[{"adNetworkName":"NET)" +
+           std::to_string(n) +
            R"(","adTypeTag":"Interstitial","priority":1}]}],"crossPromo":{"crossPromoDetails":[]}})";
 }
 
@@ -279,7 +282,8 @@ TEST_F(DurableWriteKillTest, ServerDocumentCache) {
 std::string iconFor(int n, const std::string& scratch) {
     int side = n % 2 ? 192 : 8;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, static_cast<Uint8>(n & 0xFF), static_cast<Uint8>((n >> 8) & 0xFF), 7));
+    SDL_FillRect(s, nullptr,
+                 SDL_MapRGB(s->format, static_cast<Uint8>(n & 0xFF), static_cast<Uint8>((n >> 8) & 0xFF), 7));
     engine::Image::savePng(s, scratch, false);
     SDL_FreeSurface(s);
     std::FILE* f = std::fopen(scratch.c_str(), "rb");

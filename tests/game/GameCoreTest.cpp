@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <mutex>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "FileOperation.h"
 #include "GameFixture.h"
 #include "GameManager.h"
-#include "engine/Log.h"
 #include "engine/BackgroundWriter.h"
+#include "engine/Log.h"
 #include "engine/Settings.h"
 
 namespace {

@@ -22,9 +22,7 @@ protected:
         stage(banner, 100);
         return banner;
     }
-    static std::string pictureOfItem(const engine::MenuItemImage* item) {
-        return pictureOf(item->getNormalImage());
-    }
+    static std::string pictureOfItem(const engine::MenuItemImage* item) { return pictureOf(item->getNormalImage()); }
 };
 
 TEST_F(HouseIconsBannerTest, IsABlackStripAcrossTheWindowATenthOfItsHeightWithStarsAtItsLeftEnd) {
@@ -151,15 +149,14 @@ TEST_P(PublisherPictureTest, BrandAndOrientationChooseThePicture) {
     EXPECT_EQ(pictureOfItem(banner->getItems()[0].get()), GetParam().picture);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, PublisherPictureTest,
-    ::testing::Values(Publisher{2, 1, "CrossPromoX/cpx_banner_zundrova_portrait.png"},
-                      Publisher{2, 2, "CrossPromoX/cpx_banner_zundrova_landscape.png"},
-                      Publisher{2, 0, "CrossPromoX/cpx_banner_zundrova_landscape.png"},
-                      Publisher{1, 1, "CrossPromoX/cpx_banner_tovlasoft_portrait.png"},
-                      Publisher{1, 2, "CrossPromoX/cpx_banner_tovlasoft_landscape.png"},
-                      Publisher{0, 1, "CrossPromoX/cpx_banner_tovlasoft_portrait.png"},
-                      Publisher{3, 3, "CrossPromoX/cpx_banner_tovlasoft_landscape.png"}));
+INSTANTIATE_TEST_SUITE_P(Table, PublisherPictureTest,
+                         ::testing::Values(Publisher{2, 1, "CrossPromoX/cpx_banner_zundrova_portrait.png"},
+                                           Publisher{2, 2, "CrossPromoX/cpx_banner_zundrova_landscape.png"},
+                                           Publisher{2, 0, "CrossPromoX/cpx_banner_zundrova_landscape.png"},
+                                           Publisher{1, 1, "CrossPromoX/cpx_banner_tovlasoft_portrait.png"},
+                                           Publisher{1, 2, "CrossPromoX/cpx_banner_tovlasoft_landscape.png"},
+                                           Publisher{0, 1, "CrossPromoX/cpx_banner_tovlasoft_portrait.png"},
+                                           Publisher{3, 3, "CrossPromoX/cpx_banner_tovlasoft_landscape.png"}));
 
 TEST_F(HouseIconsBannerTest, BannerHoldsItsEntriesAndItemsUntilItIsDestroyed) {
     installed({});

@@ -69,9 +69,9 @@ TEST_F(ItemTest, PlainCreateGivesEmptyFieldsAndTheBaseNamesAreEmpty) {
 
 TEST_F(ItemTest, FullCreateCopiesEveryFieldAndTheCopyHasItsOwnPosition) {
     auto* original = Adons::create("adons_5", "Adons", "adons_5", true, 2.5f, "extra", 7, 9, {0, 0});
-    auto* copy = Adons::create(original->name, original->typeName, original->imageName, original->isLocked,
-                               original->extraValue, original->extraText, original->extraIntA, original->extraIntB,
-                               {120, 340});
+    auto* copy =
+        Adons::create(original->name, original->typeName, original->imageName, original->isLocked, original->extraValue,
+                      original->extraText, original->extraIntA, original->extraIntB, {120, 340});
     EXPECT_NE(copy, original);
     EXPECT_EQ(copy->name, original->name);
     EXPECT_EQ(copy->typeName, original->typeName);

@@ -53,8 +53,8 @@ TEST_F(LaunchTest, PicturesDecodedAheadAreTheTexturesTheMainMenuShows) {
     for (size_t i = 0; i < textures.size(); ++i) {
         SCOPED_TRACE(MainMenuScene::kFirstFramePictures[i]);
         EXPECT_EQ(cache->getTextureForKey(MainMenuScene::kFirstFramePictures[i]), textures[i]);
-        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
-                                [&](engine::Sprite* s) { return s->getTexture() == textures[i]; }));
+        EXPECT_TRUE(
+            std::any_of(shown.begin(), shown.end(), [&](engine::Sprite* s) { return s->getTexture() == textures[i]; }));
     }
 }
 

@@ -85,8 +85,8 @@ TEST_F(LegSpaRenderTest, TheTreatmentShowsOnTheLeg) {
     wait(2.0);
     const double clean = shoot("legspa_after");
 
-    std::printf("brightness: hairy %.1f, half shaved %.1f, soapy %.1f, scrubbed %.1f, creamed %.1f, clean %.1f\n", hairy,
-                halfShaved, soapy, scrubbed, creamed, clean);
+    std::printf("brightness: hairy %.1f, half shaved %.1f, soapy %.1f, scrubbed %.1f, creamed %.1f, clean %.1f\n",
+                hairy, halfShaved, soapy, scrubbed, creamed, clean);
     // Hair and dirt darken the skin; soap, scrub and cream lighten it.
     EXPECT_LT(hairy + 1, halfShaved);
     EXPECT_LT(halfShaved + 1, clean);

@@ -8,8 +8,8 @@
 
 #include "ActionsManager.h"
 #include "LegSpaFixture.h"
-#include "engine/TransitionScene.h"
 #include "ShoesMaking.h"
+#include "engine/TransitionScene.h"
 
 namespace {
 
@@ -149,10 +149,16 @@ TEST_F(LegSpaSceneTest, EveryToolFliesInWithItsAnchorAndVoiceOver) {
         {kCream, LegSpaScene::kModeCream, "3_LegSpaScene/Tools/tool_cream.png", "Sounds/vo_cream.wav", {0.5f, 0.5f}},
         {kRazor, LegSpaScene::kModeRazor, "3_LegSpaScene/Tools/tool_razor.png", "Sounds/vo_razor.wav", {0.5f, 0.5f}},
         {kScrub, LegSpaScene::kModeScrub, "3_LegSpaScene/Tools/tool_scrub.png", "Sounds/vo_scrub.wav", {0.5f, 0.5f}},
-        {kShower, LegSpaScene::kModeShower, "3_LegSpaScene/Tools/tool_shower.png", "Sounds/vo_shower.wav",
+        {kShower,
+         LegSpaScene::kModeShower,
+         "3_LegSpaScene/Tools/tool_shower.png",
+         "Sounds/vo_shower.wav",
          {0.5f, 0.8f}},
         {kSoap, LegSpaScene::kModeSoap, "3_LegSpaScene/Tools/tool_soap.png", "Sounds/vo_soap.wav", {0.5f, 0.5f}},
-        {kSponge, LegSpaScene::kModeSponge, "3_LegSpaScene/Tools/tool_sponge.png", "Sounds/vo_spunge.wav",
+        {kSponge,
+         LegSpaScene::kModeSponge,
+         "3_LegSpaScene/Tools/tool_sponge.png",
+         "Sounds/vo_spunge.wav",
          {0.5f, 0.5f}},
     };
     for (const auto& c : cases) {

@@ -1,9 +1,8 @@
 // The leg spa's touch treatment: picking a tool up, rubbing the leg, the
 // opacity steps with their snap, hairs, sounds, jets, cancel and completion.
 
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
@@ -249,28 +248,31 @@ TEST_F(LegSpaTreatmentTest, TheScrubSoundPlaysWhileTheScrubBuildsUpAtMostTwiceAS
     take(kScrub);
     press();
     const std::string scrub = "Sounds/scrub.wav";
-    EXPECT_EQ(plays(scrub, [&](auto note) {
-                  for (int i = 0; i < 29; ++i) {  // 0.48 s of moves, one a frame
-                      moveTo(i % 2 ? kKnee : kShin);
-                      note();
-                      frames(1);
-                  }
-              }),
+    EXPECT_EQ(plays(scrub,
+                    [&](auto note) {
+                        for (int i = 0; i < 29; ++i) {  // 0.48 s of moves, one a frame
+                            moveTo(i % 2 ? kKnee : kShin);
+                            note();
+                            frames(1);
+                        }
+                    }),
               1);
     EXPECT_TRUE(spa_->isScrubbed());
-    EXPECT_EQ(plays(scrub, [&](auto note) {
-                  frames(2);
-                  moveTo(kKnee);
-                  note();
-              }),
+    EXPECT_EQ(plays(scrub,
+                    [&](auto note) {
+                        frames(2);
+                        moveTo(kKnee);
+                        note();
+                    }),
               1);
     // Built up past 200, the scrub is silent even with the throttle open.
     spa_->getScrubLeg()->setOpacity(200);
     wait(0.6);
-    EXPECT_EQ(plays(scrub, [&](auto note) {
-                  moveTo(kShin);
-                  note();
-              }),
+    EXPECT_EQ(plays(scrub,
+                    [&](auto note) {
+                        moveTo(kShin);
+                        note();
+                    }),
               0);
     EXPECT_EQ(spa_->getScrubLeg()->getOpacity(), 202);
     EXPECT_FALSE(spa_->isSoundBusy(LegSpaScene::kScrubSound));
@@ -280,20 +282,22 @@ TEST_F(LegSpaTreatmentTest, TheSoapSoundPlaysWhileTheSoapBuildsUpAtMostTwiceASec
     take(kSoap);
     press();
     const std::string soap = "Sounds/soap.wav";
-    EXPECT_EQ(plays(soap, [&](auto note) {
-                  for (int i = 0; i < 61; ++i) {  // one second of moves
-                      moveTo(i % 2 ? kKnee : kShin);
-                      note();
-                      frames(1);
-                  }
-              }),
+    EXPECT_EQ(plays(soap,
+                    [&](auto note) {
+                        for (int i = 0; i < 61; ++i) {  // one second of moves
+                            moveTo(i % 2 ? kKnee : kShin);
+                            note();
+                            frames(1);
+                        }
+                    }),
               3);  // at 0, 0.5 and 1.0 s
     spa_->getSoapLeg()->setOpacity(200);
     wait(0.6);
-    EXPECT_EQ(plays(soap, [&](auto note) {
-                  moveTo(kShin);
-                  note();
-              }),
+    EXPECT_EQ(plays(soap,
+                    [&](auto note) {
+                        moveTo(kShin);
+                        note();
+                    }),
               0);
 }
 
@@ -301,27 +305,30 @@ TEST_F(LegSpaTreatmentTest, TheSpongeSoundPlaysOnlyWhileThereIsScrubToWashOff) {
     take(kSponge);
     press();
     const std::string sponge = "Sounds/sponge.wav";
-    EXPECT_EQ(plays(sponge, [&](auto note) {
-                  moveTo(kKnee);
-                  note();
-              }),
+    EXPECT_EQ(plays(sponge,
+                    [&](auto note) {
+                        moveTo(kKnee);
+                        note();
+                    }),
               0);
     spa_->getScrubLeg()->setOpacity(56);
-    EXPECT_EQ(plays(sponge, [&](auto note) {
-                  moveTo(kShin);  // 56 → 54: scrub left to wash off
-                  note();
-                  moveTo(kKnee);  // throttled
-                  note();
-              }),
+    EXPECT_EQ(plays(sponge,
+                    [&](auto note) {
+                        moveTo(kShin);  // 56 → 54: scrub left to wash off
+                        note();
+                        moveTo(kKnee);  // throttled
+                        note();
+                    }),
               1);
     EXPECT_TRUE(spa_->isSoundBusy(LegSpaScene::kSpongeSound));
     wait(0.5);
     EXPECT_FALSE(spa_->isSoundBusy(LegSpaScene::kSpongeSound));
     spa_->getScrubLeg()->setOpacity(54);
-    EXPECT_EQ(plays(sponge, [&](auto note) {
-                  moveTo(kShin);  // 54 → 0: the last of it goes at once, silently
-                  note();
-              }),
+    EXPECT_EQ(plays(sponge,
+                    [&](auto note) {
+                        moveTo(kShin);  // 54 → 0: the last of it goes at once, silently
+                        note();
+                    }),
               0);
     EXPECT_EQ(spa_->getScrubLeg()->getOpacity(), 0);
 }

@@ -42,11 +42,26 @@ TEST(NetworkAdObjTest, CreateFormsSetTheFourFieldsAndAreReleasedWithTheFrame) {
 
 TEST(NetworkNamesTest, DisplayNameOfEveryId) {
     const std::vector<std::pair<int, std::string>> cases = {
-        {-2, "No Ad Network found"}, {-1, "House Ads"},  {0, "No Ad Network found"},  {1, "iAds"},
-        {2, "Leadbolt"},             {3, "No Ad Network found"}, {4, "InMobi"},        {5, "Heyzap"},
-        {6, "Chartboost"},           {7, "AdColony"},    {8, "AdMob"},                 {9, "Vungle"},
-        {10, "MobiGirl"},            {11, "Airpush"},    {12, "AppLovin"},             {13, "No Ad Network found"},
-        {14, "StartApp"},            {15, "AppNext"},    {16, "MobileCore"},           {17, "RevMob"},
+        {-2, "No Ad Network found"},
+        {-1, "House Ads"},
+        {0, "No Ad Network found"},
+        {1, "iAds"},
+        {2, "Leadbolt"},
+        {3, "No Ad Network found"},
+        {4, "InMobi"},
+        {5, "Heyzap"},
+        {6, "Chartboost"},
+        {7, "AdColony"},
+        {8, "AdMob"},
+        {9, "Vungle"},
+        {10, "MobiGirl"},
+        {11, "Airpush"},
+        {12, "AppLovin"},
+        {13, "No Ad Network found"},
+        {14, "StartApp"},
+        {15, "AppNext"},
+        {16, "MobileCore"},
+        {17, "RevMob"},
         {18, "No Ad Network found"},
     };
     for (const auto& [id, name] : cases) EXPECT_EQ(TovlaAdServiceX::getNetworkName(id), name) << "id " << id;
@@ -54,11 +69,24 @@ TEST(NetworkNamesTest, DisplayNameOfEveryId) {
 
 TEST(NetworkNamesTest, ServerNameToId) {
     const std::vector<std::pair<std::string, int>> cases = {
-        {"iADS", 1},      {"LEADBOLT", 2}, {"PLAYHAVEN", 3}, {"INMOBI", 4},   {"HEYZAP", 5},
-        {"CHARTBOOST", 6}, {"ADCOLONY", 7}, {"ADMOB", 8},     {"VUNGLE", 9},   {"MOBIGIRL", 10},
-        {"AIRPUSH", 11},  {"HOUSE_AD", -1},
+        {"iADS", 1},
+        {"LEADBOLT", 2},
+        {"PLAYHAVEN", 3},
+        {"INMOBI", 4},
+        {"HEYZAP", 5},
+        {"CHARTBOOST", 6},
+        {"ADCOLONY", 7},
+        {"ADMOB", 8},
+        {"VUNGLE", 9},
+        {"MOBIGIRL", 10},
+        {"AIRPUSH", 11},
+        {"HOUSE_AD", -1},
         // Anything else ends the walk on "HOUSE_AD": other case, display names, near misses.
-        {"admob", -1},    {"RevMob", -1},  {"AdMob", -1},    {"ADMOB ", -1},  {"", -1},
+        {"admob", -1},
+        {"RevMob", -1},
+        {"AdMob", -1},
+        {"ADMOB ", -1},
+        {"", -1},
         {"IADS", -1},
     };
     for (const auto& [name, id] : cases) EXPECT_EQ(TovlaAdServiceX::IntegerValueforString(name), id) << name;
@@ -76,20 +104,17 @@ TEST_F(BubbleSortTest, OrdersByPriorityKeepingEqualOnesInArrivalOrderAndLogsEach
     const Entries expected = {arrived[3], arrived[1], arrived[0], arrived[2]};
     EXPECT_EQ(entries, expected);
     const std::vector<std::string> lines = {
-        "Sorted Array y==0 x==0", "Sorted Array obj==2 obj1==1", "Sorted Array Count 4",
-        "Sorted Array y==1 x==0", "Sorted Array obj==2 obj1==2",
-        "Sorted Array y==2 x==0", "Sorted Array obj==2 obj1==0", "Sorted Array Count 4",
-        "Sorted Array y==0 x==1", "Sorted Array obj==1 obj1==2",
-        "Sorted Array y==1 x==1", "Sorted Array obj==2 obj1==0", "Sorted Array Count 4",
-        "Sorted Array y==2 x==1", "Sorted Array obj==2 obj1==2",
-        "Sorted Array y==0 x==2", "Sorted Array obj==1 obj1==0", "Sorted Array Count 4",
-        "Sorted Array y==1 x==2", "Sorted Array obj==1 obj1==2",
-        "Sorted Array y==2 x==2", "Sorted Array obj==2 obj1==2",
-        "Sorted Array y==0 x==3", "Sorted Array obj==0 obj1==1",
-        "Sorted Array y==1 x==3", "Sorted Array obj==1 obj1==2",
-        "Sorted Array y==2 x==3", "Sorted Array obj==2 obj1==2",
-        "Sorted Array Count End 4",
-        "priority List VUNGLE", "priority List ADMOB", "priority List CHARTBOOST", "priority List HEYZAP",
+        "Sorted Array y==0 x==0",      "Sorted Array obj==2 obj1==1", "Sorted Array Count 4",
+        "Sorted Array y==1 x==0",      "Sorted Array obj==2 obj1==2", "Sorted Array y==2 x==0",
+        "Sorted Array obj==2 obj1==0", "Sorted Array Count 4",        "Sorted Array y==0 x==1",
+        "Sorted Array obj==1 obj1==2", "Sorted Array y==1 x==1",      "Sorted Array obj==2 obj1==0",
+        "Sorted Array Count 4",        "Sorted Array y==2 x==1",      "Sorted Array obj==2 obj1==2",
+        "Sorted Array y==0 x==2",      "Sorted Array obj==1 obj1==0", "Sorted Array Count 4",
+        "Sorted Array y==1 x==2",      "Sorted Array obj==1 obj1==2", "Sorted Array y==2 x==2",
+        "Sorted Array obj==2 obj1==2", "Sorted Array y==0 x==3",      "Sorted Array obj==0 obj1==1",
+        "Sorted Array y==1 x==3",      "Sorted Array obj==1 obj1==2", "Sorted Array y==2 x==3",
+        "Sorted Array obj==2 obj1==2", "Sorted Array Count End 4",    "priority List VUNGLE",
+        "priority List ADMOB",         "priority List CHARTBOOST",    "priority List HEYZAP",
     };
     EXPECT_EQ(log.all(), lines);
 }
@@ -116,8 +141,8 @@ TEST(ListQueryTest, FirstOccurrenceDecides) {
         int index;
     };
     const std::vector<Case> cases = {
-        {8, {}, -1},              {-1, {}, -1},          {8, {8, -1}, 0},     {-1, {8, -1}, 1},
-        {6, {8, -1}, -1},         {6, {5, 6, 6}, 1},     {0, {1, 2, 3}, -1},
+        {8, {}, -1},      {-1, {}, -1},      {8, {8, -1}, 0},    {-1, {8, -1}, 1},
+        {6, {8, -1}, -1}, {6, {5, 6, 6}, 1}, {0, {1, 2, 3}, -1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TovlaAdServiceX::indexOfNetworkInList(c.id, c.list), c.index) << "id " << c.id;

@@ -77,9 +77,8 @@ protected:
     }
     int itemDropsPlaying() {
         auto effects = engine::AudioEngine::getInstance()->getPlayingEffects();
-        return static_cast<int>(std::count_if(effects.begin(), effects.end(), [](const auto& e) {
-            return e.file == "Sounds/item_drop.wav";
-        }));
+        return static_cast<int>(std::count_if(effects.begin(), effects.end(),
+                                              [](const auto& e) { return e.file == "Sounds/item_drop.wav"; }));
     }
 
     engine::Ptr<Opener> opener_;
@@ -207,7 +206,8 @@ TEST_F(PaletteTest, AButtonScrolledOutOfViewIgnoresTaps) {
     ASSERT_TRUE(view->isNodeVisible(hidden));
     tap(hidden);
     const size_t index = static_cast<size_t>(
-        std::find_if(buttons.begin(), buttons.end(), [&](const auto& b) { return b.get() == hidden; }) - buttons.begin());
+        std::find_if(buttons.begin(), buttons.end(), [&](const auto& b) { return b.get() == hidden; }) -
+        buttons.begin());
     ASSERT_EQ(opener_->names.size(), 1u);
     EXPECT_EQ(opener_->names[0], GameManager::sharedGameManager()->spaButtons[index]->name);
 }

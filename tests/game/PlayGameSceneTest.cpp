@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
 #include <set>
 
 #include "CrossPromoFixture.h"
@@ -179,7 +178,8 @@ TEST_F(PlayGameSceneTest, TheStripScrollsSidewaysOnlyAndStopsAtItsEnds) {
     installed({});
     PlayGameScene* page = runPage(serverEntries(7));
     engine::ScrollView* scroll = page->getIconScroll();
-    engine::Vec2 from = scroll->convertToWorldSpace({0.9f * scroll->getViewSize().width, 0.2f * scroll->getViewSize().height});
+    engine::Vec2 from =
+        scroll->convertToWorldSpace({0.9f * scroll->getViewSize().width, 0.2f * scroll->getViewSize().height});
     auto& touches = director().getTouchDispatcher();
     touches.touchBegan(1, from);
     for (int step = 1; step <= 20; ++step) touches.touchMoved(1, from + engine::Vec2(-60.0f * step, 30.0f * step));

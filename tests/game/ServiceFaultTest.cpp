@@ -46,7 +46,6 @@ protected:
         ServiceFixture::TearDown();
     }
 
-
     void freshService(const std::string& baseUrl) {
         delegate_.calls.clear();
         service_ = TovlaHTTPServiceX::create(&delegate_);
@@ -155,9 +154,9 @@ TEST_F(ServiceFaultTest, WithoutACacheABrokenAnswerGivesTheSampleAndWritesNoCach
 // The token and the key go only where the request was sent: a redirect from
 // the configuration server is the answer (not a document), never followed.
 TEST_F(ServiceFaultTest, ASignedInRequestNeverCarriesItsHeaderLinesThroughARedirect) {
-    FaultServer elsewhere(reply::bytes(
-        reply::head("200 OK", "Content-Length: " + std::to_string(serverDocument().size()) + "\r\n") +
-        serverDocument()));
+    FaultServer elsewhere(
+        reply::bytes(reply::head("200 OK", "Content-Length: " + std::to_string(serverDocument().size()) + "\r\n") +
+                     serverDocument()));
     const std::vector<std::string> locations = {
         elsewhere.base("localhost") + "/rest/game/impl",
         elsewhere.base() + "/rest/game/impl",
@@ -193,8 +192,8 @@ TEST_F(ServiceFaultTest, BrokenIconDownloadsLeaveNoFileAndTheOthersArrive) {
     const std::string chunked = "Transfer-Encoding: chunked\r\n";
     const std::vector<Fault> faults = {
         {"Reset", reply::bytes(pngHead + png.substr(0, png.size() / 2), Then::Reset)},
-        {"Cut", reply::bytes(reply::head("200 OK", "Content-Length: " + std::to_string(png.size() + 50) + "\r\n") +
-                             png)},
+        {"Cut",
+         reply::bytes(reply::head("200 OK", "Content-Length: " + std::to_string(png.size() + 50) + "\r\n") + png)},
         {"Closed", reply::bytes("")},
         // Complete as far as HTTP can tell (no length, ended by the close): the picture fails instead.
         {"Truncated", reply::bytes(reply::head("200 OK", "Connection: close\r\n") + png.substr(0, png.size() / 2))},

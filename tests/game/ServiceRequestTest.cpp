@@ -110,7 +110,6 @@ protected:
         writeCache(cacheDocument());
     }
 
-
     // A fresh service and delegate, pointed at the local server, with the network present.
     void freshService() {
         delegate_.calls.clear();

@@ -63,7 +63,7 @@ TEST_F(ShoesMakingTest, SetUpClearsTheChoicesAndTheShoeShowsTheFirstHeelAndStrap
     // She hangs from the top edge of the background.
     EXPECT_FLOAT_EQ(girl->getPositionY() + girl->getContentSize().height / 2, shoes->backgroundSize.height);
     EXPECT_EQ(pictureNamesIn(girl), (std::vector<std::string>{game().heels[0]->getInGameImageName(),
-                                                               game().straps[0]->getInGameImageName()}));
+                                                              game().straps[0]->getInGameImageName()}));
     EXPECT_EQ(shoes->getCategory(), ShoesMaking::kHeels);
     EXPECT_FALSE(shoes->nextButton->isVisible());
     EXPECT_FALSE(shoes->backButton->isVisible());
@@ -78,10 +78,10 @@ TEST_F(ShoesMakingTest, EachCategoryLaysItsRowFromRightToLeftWithItsNumbers) {
         bool badges;
         const char* voiceOver;
     } cases[] = {
-        {"4_ShoesMaker/buttons/button_strap.png", ShoesMaking::kStraps, ItemGrid::itemsOf(game().straps), 1.37f,
-         1.3f, 1.17f, true, "Sounds/vo_select_strap.wav"},
-        {"4_ShoesMaker/buttons/button_adons.png", ShoesMaking::kAdons, ItemGrid::itemsOf(game().adons), 1.22f,
-         1.08f, 1.185f, false, "Sounds/vo_select_addon.wav"},
+        {"4_ShoesMaker/buttons/button_strap.png", ShoesMaking::kStraps, ItemGrid::itemsOf(game().straps), 1.37f, 1.3f,
+         1.17f, true, "Sounds/vo_select_strap.wav"},
+        {"4_ShoesMaker/buttons/button_adons.png", ShoesMaking::kAdons, ItemGrid::itemsOf(game().adons), 1.22f, 1.08f,
+         1.185f, false, "Sounds/vo_select_addon.wav"},
         {"4_ShoesMaker/buttons/button_heel.png", ShoesMaking::kHeels, ItemGrid::itemsOf(game().heels), 1.0f, 1.2f,
          1.17f, true, "Sounds/vo_select_heel.wav"},
     };
@@ -241,7 +241,9 @@ TEST_F(ShoesMakingTest, DraggingPicksTheLatestAddOnAndTheDustbinTakesItAtItsInde
     std::string a = game().adons[last]->getInGameImageName();
     std::string c = game().adons[last - 2]->getInGameImageName();
     engine::Size b = shoes->backgroundSize;
-    auto world = [&](float fx, float fy) { return shoes->background->convertToWorldSpace({fx * b.width, fy * b.height}); };
+    auto world = [&](float fx, float fy) {
+        return shoes->background->convertToWorldSpace({fx * b.width, fy * b.height});
+    };
 
     // The one placed last lies on top and is the one picked up.
     Vec2 aside = world(0.25f, 0.7f);

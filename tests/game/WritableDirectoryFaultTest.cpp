@@ -5,9 +5,8 @@
 // failure, leaves the saved file as it was and keeps what was earned in
 // memory; the game plays on; once the fault has gone the next write saves it.
 
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 #include <jansson.h>
 
 #include <filesystem>
@@ -38,9 +37,12 @@ enum class DirectoryFault { ReadOnly, FullAtTheFirstByte, FullPartWay };
 
 std::string nameOf(DirectoryFault f) {
     switch (f) {
-        case DirectoryFault::ReadOnly: return "ReadOnly";
-        case DirectoryFault::FullAtTheFirstByte: return "FullAtTheFirstByte";
-        case DirectoryFault::FullPartWay: return "FullPartWay";
+        case DirectoryFault::ReadOnly:
+            return "ReadOnly";
+        case DirectoryFault::FullAtTheFirstByte:
+            return "FullAtTheFirstByte";
+        case DirectoryFault::FullPartWay:
+            return "FullPartWay";
     }
     return "?";
 }
@@ -291,8 +293,9 @@ TEST_P(WritableDirectoryFaultTest, ADownloadedIconThatCannotBeSavedLeavesTheEarl
     const std::string scratch = dataDir() + "-icon.png";
     std::string serving = iconBytes(10, scratch);
     ASSERT_FALSE(serving.empty());
-    engine::HttpClient::getInstance()->setTransportForTesting(
-        [&](const engine::HttpRequest&) { return engine::HttpOutcome{true, 200, serving, ""}; });
+    engine::HttpClient::getInstance()->setTransportForTesting([&](const engine::HttpRequest&) {
+        return engine::HttpOutcome{true, 200, serving, ""};
+    });
     engine::Ptr<TovlaHTTPServiceX> service = TovlaHTTPServiceX::create();
     auto download = [&] {
         service->downLoadImageWithParams("http://127.0.0.1:9/icons/puzzle.png", "Puzzle Party");

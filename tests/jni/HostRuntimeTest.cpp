@@ -44,11 +44,13 @@ void chartboostInit(const char* placement) {
 }
 
 bool isShowing() { return engine::jni::callStaticBoolean(kRuntime, "isInterstitialShowing", "()Z"); }
-std::string shown() { return engine::jni::callStaticString(kRuntime, "shownInterstitial", "()Ljava/lang/String;").value_or(""); }
+std::string shown() {
+    return engine::jni::callStaticString(kRuntime, "shownInterstitial", "()Ljava/lang/String;").value_or("");
+}
 void closeAd() { engine::jni::callStaticVoid(kRuntime, "closeInterstitial", "()V"); }
 bool deliver(const char* name, const char* args) {
-    return engine::jni::callStaticBoolean(kRuntime, "deliverCallback", "(Ljava/lang/String;Ljava/lang/String;)Z",
-                                          name, args);
+    return engine::jni::callStaticBoolean(kRuntime, "deliverCallback", "(Ljava/lang/String;Ljava/lang/String;)Z", name,
+                                          args);
 }
 
 class HostRuntimeTest : public HostFixture {};
@@ -63,54 +65,67 @@ struct Simulation {
 TEST_F(HostRuntimeTest, SimulatedNetworksAnswerHalfASecondLaterAtThePump) {
     const Simulation cases[] = {
         {"fill: AdMob banner", "fill", [] { AdMobX::AM_initBanner("0123456789abcde", 0); }, {"bannerLoaded 8"}},
-        {"nofill: AdMob banner", "nofill", [] { AdMobX::AM_initBanner("0123456789abcde", 0); },
+        {"nofill: AdMob banner",
+         "nofill",
+         [] { AdMobX::AM_initBanner("0123456789abcde", 0); },
          {"bannerFailedToLoad 8"}},
         {"none: AdMob banner", "none", [] { AdMobX::AM_initBanner("0123456789abcde", 0); }, {}},
         {"fill: Leadbolt banner", "fill", [] { LeadboltX::startAds("123456789"); }, {"bannerLoaded 2"}},
         {"nofill: InMobi banner", "nofill", [] { InMobiX::IM_initBanenr("app", 7); }, {"bannerFailedToLoad 4"}},
-        {"fill: the start-up Chartboost loads, under their announced placements", "fill",
+        {"fill: the start-up Chartboost loads, under their announced placements",
+         "fill",
          [] {
              chartboostInit("game_start");
              chartboostInit("game_end");
          },
          {"interstitialReady 6 game_start", "interstitialReady 6 game_end"}},
-        {"nofill: the start-up Chartboost loads", "nofill",
+        {"nofill: the start-up Chartboost loads",
+         "nofill",
          [] {
              chartboostInit("game_start");
              chartboostInit("game_end");
          },
          {"interstitialFailedToLoad 6 game_start", "interstitialFailedToLoad 6 game_end"}},
         {"none: the start-up Chartboost loads", "none", [] { chartboostInit("game_start"); }, {}},
-        {"fill: an unannounced Chartboost load is reported under its location", "fill",
-         [] { chartboostCache("cb_rev_loop"); }, {"interstitialReady 6 cb_rev_loop"}},
-        {"fill: one announcement serves one load", "fill",
+        {"fill: an unannounced Chartboost load is reported under its location",
+         "fill",
+         [] { chartboostCache("cb_rev_loop"); },
+         {"interstitialReady 6 cb_rev_loop"}},
+        {"fill: one announcement serves one load",
+         "fill",
          [] {
              chartboostInit("game_start");
              chartboostCache("cb_rev_loop");
          },
          {"interstitialReady 6 game_start", "interstitialReady 6 cb_rev_loop"}},
-        {"fill: an announcement waits for its own network's load", "fill",
+        {"fill: an announcement waits for its own network's load",
+         "fill",
          [] {
              announce("Heyzap", "game_mid");
              chartboostCache("cb_rev_loop");
              HeyZapX::HZ_InitInterstitial("main_menu", 123456789);
          },
          {"interstitialReady 6 cb_rev_loop", "interstitialReady 5 game_mid"}},
-        {"fill: an unannounced Heyzap load is reported under its tag", "fill",
-         [] { HeyZapX::HZ_InitInterstitial("main_menu", 123456789); }, {"interstitialReady 5 main_menu"}},
-        {"fill: Heyzap incentive ad", "fill",
+        {"fill: an unannounced Heyzap load is reported under its tag",
+         "fill",
+         [] { HeyZapX::HZ_InitInterstitial("main_menu", 123456789); },
+         {"interstitialReady 5 main_menu"}},
+        {"fill: Heyzap incentive ad",
+         "fill",
          [] {
              announce("Heyzap", "game_incentive");
              HeyZapX::HZ_InitIncentiveAd();
          },
          {"interstitialReady 5 game_incentive"}},
-        {"nofill: RevMob", "nofill",
+        {"nofill: RevMob",
+         "nofill",
          [] {
              announce("RevMob", "game_end");
              RevMobX::RM_initInterstial();
          },
          {"interstitialFailedToLoad 17 game_end"}},
-        {"fill: AdMob interstitial", "fill",
+        {"fill: AdMob interstitial",
+         "fill",
          [] {
              announce("AdMob", "game_mid");
              AdMobX::AM_initInterstial("unit");
@@ -118,7 +133,8 @@ TEST_F(HostRuntimeTest, SimulatedNetworksAnswerHalfASecondLaterAtThePump) {
          {"interstitialReady 8 game_mid"}},
         // With no placement known there is nothing to report under.
         {"fill: an unannounced RevMob load", "fill", [] { RevMobX::RM_initInterstial(); }, {}},
-        {"fill: a show event announces nothing", "fill",
+        {"fill: a show event announces nothing",
+         "fill",
          [] {
              GoogleAnalyticsX::GA_sendEvent("Monetization v2", "Ad Show Call", "Interstitial RevMob game_end");
              RevMobX::RM_initInterstial();
@@ -191,10 +207,21 @@ TEST_F(HostRuntimeTest, OnlyTheRandomModeTakesASeed) {
         const char* ads;
         bool accepted;
     } cases[] = {
-        {"none", true},          {"fill", true},         {"nofill", true},      {"random:0", true},
-        {"random:12345", true},  {"random", false},      {"random:", false},    {"random:x", false},
-        {"random:1:2", false},   {"random:1.5", false},  {"fill:3", false},     {"nofill:", false},
-        {"Random:1", false},     {"random:99999999999999999999", false},       {"", false},
+        {"none", true},
+        {"fill", true},
+        {"nofill", true},
+        {"random:0", true},
+        {"random:12345", true},
+        {"random", false},
+        {"random:", false},
+        {"random:x", false},
+        {"random:1:2", false},
+        {"random:1.5", false},
+        {"fill:3", false},
+        {"nofill:", false},
+        {"Random:1", false},
+        {"random:99999999999999999999", false},
+        {"", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ads);
@@ -276,8 +303,7 @@ struct Show {
 TEST_F(HostRuntimeTest, AShowCallCoversTheGameUntilClosed) {
     const Show cases[] = {
         {"Chartboost", [] { chartboostShow("cb_rev_loop"); }, "Chartboost interstitial cb_rev_loop", false},
-        {"Chartboost more apps", [] { chartboost().showMoreApps(); },
-         "Chartboost more apps", false},
+        {"Chartboost more apps", [] { chartboost().showMoreApps(); }, "Chartboost more apps", false},
         {"AdMob", [] { AdMobX::AM_presentInterstial(); }, "AdMob interstitial", false},
         {"Heyzap", [] { HeyZapX::HZ_ShowInterstitial("main_menu"); }, "Heyzap interstitial main_menu", false},
         {"RevMob", [] { RevMobX::RM_presentInterstial(); }, "RevMob interstitial", false},
@@ -366,7 +392,8 @@ TEST_F(HostRuntimeTest, TheTraceFileHoldsEveryLineAsItHappens) {
         EXPECT_EQ(written[i], inMemory[i].line);
         EXPECT_FALSE(hosttest::parseTraceLine(written[i]).method.empty()) << written[i];
     }
-    EXPECT_EQ(hosttest::parseTraceLine(written[1]).args, hosttest::canonicalJson(R"(["a\"b", "line\nbreak", "\u2603"])"));
+    EXPECT_EQ(hosttest::parseTraceLine(written[1]).args,
+              hosttest::canonicalJson(R"(["a\"b", "line\nbreak", "\u2603"])"));
 
     // Clearing the kept lines leaves the file alone; configuring again starts it over.
     hosttest::clearTrace();

@@ -25,7 +25,8 @@ protected:
         files->setWritablePath(data_.path());
         engine::Settings::getInstance()->reload();
         // Sounds last their length in game time, so what plays is the same on every run.
-        engine::AudioEngine::getInstance()->setTimeSource([] { return engine::Director::getInstance()->getTotalTime(); });
+        engine::AudioEngine::getInstance()->setTimeSource(
+            [] { return engine::Director::getInstance()->getTotalTime(); });
     }
     void TearDown() override {
         engine::AudioEngine::getInstance()->setTimeSource(nullptr);

@@ -57,7 +57,7 @@ protected:
         // Up brings later buttons up into view, down earlier ones.
         for (int i = 0; i < 20 && !fullyInView(view, button); ++i)
             tapWithOtherFinger(centreOf(button).y < view->viewRectInWorld().midY() ? palette->getUpButton()
-                                                                                  : palette->getDownButton());
+                                                                                   : palette->getDownButton());
         ASSERT_TRUE(fullyInView(view, button)) << "tool " << tool;
         tapWithOtherFinger(button);
         frames(1);

@@ -17,7 +17,10 @@ constexpr double kTimeEpsilon = 1e-6;
 
 class Action : public Ref {
 public:
-    virtual void startWithTarget(Node* target) { target_ = target; originalTarget_ = target; }
+    virtual void startWithTarget(Node* target) {
+        target_ = target;
+        originalTarget_ = target;
+    }
     virtual void stop() { target_ = nullptr; }
     virtual bool isDone() const { return true; }
     // Advances by dt seconds of game time.
@@ -70,9 +73,15 @@ protected:
 // An action with no duration: its only step calls update(1).
 class ActionInstant : public FiniteTimeAction {
 public:
-    void startWithTarget(Node* target) override { FiniteTimeAction::startWithTarget(target); done_ = false; }
+    void startWithTarget(Node* target) override {
+        FiniteTimeAction::startWithTarget(target);
+        done_ = false;
+    }
     bool isDone() const override { return done_; }
-    void step(float) override { update(1); done_ = true; }
+    void step(float) override {
+        update(1);
+        done_ = true;
+    }
 
 private:
     bool done_ = false;

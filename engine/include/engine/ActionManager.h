@@ -34,7 +34,11 @@ public:
     void beginFrame() { inFrame_ = true; }
     void update(float dt);
     // Drops every action (tests, shutdown).
-    void clear() { entries_.clear(); pausedTargets_.clear(); inFrame_ = false; }
+    void clear() {
+        entries_.clear();
+        pausedTargets_.clear();
+        inFrame_ = false;
+    }
 
 private:
     struct Entry {

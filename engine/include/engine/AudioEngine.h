@@ -20,8 +20,8 @@
 #include <SDL_mixer.h>
 
 #include <array>
-#include <map>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -101,8 +101,8 @@ private:
         std::string file;
         std::string path;
         bool loop;
-        int channel;     // -1 without a device
-        unsigned order;  // the n-th sound started on its channel
+        int channel;          // -1 without a device
+        unsigned order;       // the n-th sound started on its channel
         double started = 0;   // on the time source, when one is set
         double duration = 0;  // seconds of sound, 0 when unknown
     };

@@ -13,8 +13,8 @@ class Texture2D;
 enum class BlendMode { Alpha, Additive, None };
 
 struct Vertex {
-    Vec2 position;   // world points
-    Vec2 texCoord;   // 0..1
+    Vec2 position;  // world points
+    Vec2 texCoord;  // 0..1
     Color4B color;
 };
 

@@ -91,8 +91,8 @@ struct Result {
 
 // The whole call: lookup, argument check against the signature, strings,
 // call, clean-up. `returns` is the signature's return letter ('L' for String).
-Result callStatic(const char* classPath, const char* name, const char* signature, char returns,
-                  const Arg* args, size_t count);
+Result callStatic(const char* classPath, const char* name, const char* signature, char returns, const Arg* args,
+                  size_t count);
 
 template <class... A>
 Result call(const char* classPath, const char* name, const char* signature, char returns, const A&... a) {

@@ -33,8 +33,8 @@ enum class TextVAlign { Top, Center, Bottom };
 class Label : public Node {
 public:
     static Label* create(const std::string& text, const std::string& fontName, float fontSize);
-    static Label* create(const std::string& text, const std::string& fontName, float fontSize,
-                         Size box, TextAlign align, TextVAlign vAlign = TextVAlign::Top);
+    static Label* create(const std::string& text, const std::string& fontName, float fontSize, Size box,
+                         TextAlign align, TextVAlign vAlign = TextVAlign::Top);
     ~Label() override;
 
     // Loads the font libraries ahead of the first text, from any thread, so

@@ -64,10 +64,10 @@ private:
 
     bool enabled_ = true;
     bool tracking_ = false;
-    int touchId_ = 0;  // the touch being tracked, while tracking
-    Ptr<MenuItem> tracked_;        // the item the touch began on
-    Ptr<ScrollView> scrollView_;   // the enclosing scroll view, for the touch's length
-    bool handedOver_ = false;      // the touch is now the scroll view's drag
+    int touchId_ = 0;             // the touch being tracked, while tracking
+    Ptr<MenuItem> tracked_;       // the item the touch began on
+    Ptr<ScrollView> scrollView_;  // the enclosing scroll view, for the touch's length
+    bool handedOver_ = false;     // the touch is now the scroll view's drag
 };
 
 }  // namespace engine

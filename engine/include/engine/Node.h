@@ -41,7 +41,10 @@ public:
     virtual void setContentSize(Size s);
     Size getContentSize() const { return contentSize_; }
 
-    void setScale(float s) { setScaleX(s); setScaleY(s); }
+    void setScale(float s) {
+        setScaleX(s);
+        setScaleY(s);
+    }
     void setScaleX(float s);
     void setScaleY(float s);
     float getScale() const { return scaleX_; }  // meaningful when uniform
@@ -123,8 +126,8 @@ public:
     // Every `interval` seconds (0: every frame), `repeat` more times after the
     // first (kRepeatForever: no end), first after `delay` seconds.
     static constexpr unsigned kRepeatForever = ~0u;
-    void schedule(Timer fn, const std::string& key, float interval = 0,
-                  unsigned repeat = kRepeatForever, float delay = 0);
+    void schedule(Timer fn, const std::string& key, float interval = 0, unsigned repeat = kRepeatForever,
+                  float delay = 0);
     void scheduleOnce(Timer fn, const std::string& key, float delay);
     void unschedule(const std::string& key);
     bool isScheduled(const std::string& key) const;

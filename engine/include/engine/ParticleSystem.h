@@ -122,9 +122,9 @@ protected:
 
 private:
     struct Particle {
-        Vec2 position;   // the emitter's space, from its origin
+        Vec2 position;  // the emitter's space, from its origin
         Vec2 velocity;
-        Vec2 origin;     // Free: the emitter's origin in the world when emitted
+        Vec2 origin;  // Free: the emitter's origin in the world when emitted
         ParticleColor color, colorPerSecond;
         float size = 0, sizePerSecond = 0;
         float rotation = 0, rotationPerSecond = 0;

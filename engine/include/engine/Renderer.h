@@ -9,6 +9,8 @@
 // software renderer a picture drawn upright at one size other than its own,
 // frame after frame, is scaled once and then copied at its own size.
 
+#include <SDL.h>
+
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -16,8 +18,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <SDL.h>
 
 #include "engine/DrawList.h"
 
@@ -154,16 +154,16 @@ private:
     void check(int result, const char* call);
 
     SDL_Window* window_ = nullptr;
-    SDL_Surface* surface_ = nullptr;   // headless output
-    SDL_Texture* frame_ = nullptr;     // window output: drawn here, then shown
+    SDL_Surface* surface_ = nullptr;  // headless output
+    SDL_Texture* frame_ = nullptr;    // window output: drawn here, then shown
     SDL_Renderer* renderer_ = nullptr;
     int width_ = 0, height_ = 0;
     bool attached_ = false;
     bool loggedFailure_ = false;
 
     AffineTransform toPixels_;
-    SDL_Rect target_{};               // the whole output
-    std::vector<SDL_Rect> clips_;     // intersected, innermost last
+    SDL_Rect target_{};            // the whole output
+    std::vector<SDL_Rect> clips_;  // intersected, innermost last
     std::vector<SDL_Vertex> vertices_;
     std::unique_ptr<ScaledCopies> scaledCopies_;
     RenderStats stats_;

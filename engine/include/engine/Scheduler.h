@@ -19,8 +19,8 @@ public:
 
     // Every `interval` seconds (0: every frame), `repeat` more times after the
     // first, the first after `delay`. Scheduling an existing key replaces it.
-    void schedule(Callback fn, const void* target, const std::string& key, float interval,
-                  unsigned repeat, float delay, bool paused);
+    void schedule(Callback fn, const void* target, const std::string& key, float interval, unsigned repeat, float delay,
+                  bool paused);
     void unschedule(const std::string& key, const void* target);
     bool isScheduled(const std::string& key, const void* target) const;
     void unscheduleAllForTarget(const void* target);
@@ -45,10 +45,10 @@ private:
         const void* target;
         std::string key;
         double interval;
-        unsigned repeat;     // remaining repeats after the next fire (kRepeatForever: no end)
-        double untilNext;    // seconds until the next fire
+        unsigned repeat;   // remaining repeats after the next fire (kRepeatForever: no end)
+        double untilNext;  // seconds until the next fire
         bool alive = true;
-        bool fresh = true;   // scheduled during this frame: first counts from the next
+        bool fresh = true;  // scheduled during this frame: first counts from the next
     };
     Timer* find(const std::string& key, const void* target) const;
 

@@ -110,7 +110,7 @@ private:
     Ptr<Node> container_;
 
     bool dragging_ = false;
-    int dragTouchId_ = 0;  // the drag's touch, while dragging
+    int dragTouchId_ = 0;   // the drag's touch, while dragging
     Vec2 dragStartLocal_;   // where the drag's touch began, in the scroll view's space
     Vec2 dragStartOffset_;  // the offset then
 

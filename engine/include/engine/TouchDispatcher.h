@@ -22,11 +22,14 @@ class Touch : public Ref {
 public:
     static Touch* create(int id, Vec2 location);
     int getId() const { return id_; }
-    Vec2 getLocation() const { return location_; }          // window points
+    Vec2 getLocation() const { return location_; }  // window points
     Vec2 getPreviousLocation() const { return previous_; }
     Vec2 getStartLocation() const { return start_; }
     Vec2 getDelta() const { return location_ - previous_; }
-    void moveTo(Vec2 p) { previous_ = location_; location_ = p; }
+    void moveTo(Vec2 p) {
+        previous_ = location_;
+        location_ = p;
+    }
 
 private:
     Touch(int id, Vec2 p) : id_(id), location_(p), previous_(p), start_(p) {}

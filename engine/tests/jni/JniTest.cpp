@@ -50,8 +50,8 @@ TEST_F(JniTest, ValuesOfEveryKindRoundTripThroughJava) {
     EXPECT_EQ(jni::callStaticString(kTarget, "echo", "(Ljava/lang/String;)Ljava/lang/String;", "hello"), "hello");
 
     std::string text = "mixed";
-    EXPECT_EQ(jni::callStaticString(kTarget, "describe", "(Ljava/lang/String;IZJF)Ljava/lang/String;", text, 7,
-                                    true, 1LL << 40, 0.5f),
+    EXPECT_EQ(jni::callStaticString(kTarget, "describe", "(Ljava/lang/String;IZJF)Ljava/lang/String;", text, 7, true,
+                                    1LL << 40, 0.5f),
               "mixed|7|true|1099511627776|0.5");
 }
 
@@ -157,10 +157,13 @@ struct Text {
 TEST_F(JniTest, NonAsciiTextRoundTrips) {
     const Text cases[] = {
         {"plain", 5, 5},
-        {"\xC3\x9Cn\xC3\xAF" "c\xC3\xB8" "d\xC3\xA9", 7, 7},         // Ünïcødé
-        {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", 3, 3},              // 日本語
-        {"\xF0\x9F\x91\x97 dress", 7, 8},                             // 👗: two UTF-16 units
-        {std::string("a\0b", 3), 3, 3},                               // embedded NUL
+        {"\xC3\x9Cn\xC3\xAF"
+         "c\xC3\xB8"
+         "d\xC3\xA9",
+         7, 7},                                          // Ünïcødé
+        {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", 3, 3},  // 日本語
+        {"\xF0\x9F\x91\x97 dress", 7, 8},                // 👗: two UTF-16 units
+        {std::string("a\0b", 3), 3, 3},                  // embedded NUL
     };
     const char* echo = "(Ljava/lang/String;)Ljava/lang/String;";
     for (const auto& c : cases) {
@@ -169,14 +172,16 @@ TEST_F(JniTest, NonAsciiTextRoundTrips) {
         EXPECT_EQ(jni::callStaticInt(kTarget, "codePoints", "(Ljava/lang/String;)I", c.utf8), c.codePoints);
         EXPECT_EQ(jni::callStaticInt(kTarget, "units", "(Ljava/lang/String;)I", c.utf8), c.utf16Units);
     }
-    EXPECT_EQ(jni::callStaticString(kTarget, "sample", "()Ljava/lang/String;"),
-              "\xC3\x9C\xE6\x97\xA5\xF0\x9F\x91\x97");
+    EXPECT_EQ(jni::callStaticString(kTarget, "sample", "()Ljava/lang/String;"), "\xC3\x9C\xE6\x97\xA5\xF0\x9F\x91\x97");
 }
 
 TEST_F(JniTest, MalformedUtf8BecomesReplacementCharacters) {
-    std::string bad = "a\xFF" "b\xE6\x97";  // a stray byte and a cut-off sequence
+    std::string bad =
+        "a\xFF"
+        "b\xE6\x97";  // a stray byte and a cut-off sequence
     EXPECT_EQ(jni::callStaticString(kTarget, "echo", "(Ljava/lang/String;)Ljava/lang/String;", bad),
-              "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD");
+              "a\xEF\xBF\xBD"
+              "b\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 // -Xcheck:jni warns as soon as a frame holds more local references than it
@@ -188,15 +193,26 @@ TEST_F(JniTest, TenThousandCallsLeaveNoLocalReferences) {
     int expected = 0;
     for (int i = 0; i < 10000; ++i) {
         switch (i % 5) {
-            case 0: jni::callStaticVoid(kTarget, "record", "(Ljava/lang/String;)V", "call"); ++expected; break;
-            case 1: jni::callStaticString(kTarget, "echo", "(Ljava/lang/String;)Ljava/lang/String;", "x"); break;
-            case 2: jni::callStaticVoid(kTarget, "tick", "()V"); ++expected; break;
-            case 3: jni::callStaticInt("velloria/test/NoSuchClass", "add", "(II)I", 1, 2); break;
-            default: jni::callStaticVoid(kTarget, "fail", "(Ljava/lang/String;)V", "quiet"); break;
+            case 0:
+                jni::callStaticVoid(kTarget, "record", "(Ljava/lang/String;)V", "call");
+                ++expected;
+                break;
+            case 1:
+                jni::callStaticString(kTarget, "echo", "(Ljava/lang/String;)Ljava/lang/String;", "x");
+                break;
+            case 2:
+                jni::callStaticVoid(kTarget, "tick", "()V");
+                ++expected;
+                break;
+            case 3:
+                jni::callStaticInt("velloria/test/NoSuchClass", "add", "(II)I", 1, 2);
+                break;
+            default:
+                jni::callStaticVoid(kTarget, "fail", "(Ljava/lang/String;)V", "quiet");
+                break;
         }
     }
-    EXPECT_EQ(test::JvmHarness::output().find("exceeds capacity"), std::string::npos)
-        << test::JvmHarness::output();
+    EXPECT_EQ(test::JvmHarness::output().find("exceeds capacity"), std::string::npos) << test::JvmHarness::output();
     env_->PopLocalFrame(nullptr);
     EXPECT_EQ(javaCalls(), expected);
     EXPECT_EQ(log.lines().size(), 4000u);  // one line per failed lookup and per exception

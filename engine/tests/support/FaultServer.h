@@ -151,7 +151,8 @@ inline std::string head(const std::string& status, const std::string& fields) {
 // A redirect to `location`, closing the connection.
 inline FaultServer::Reply redirect(std::string location) {
     return [location](FaultServer& server, int fd, const std::string&) {
-        server.sendAll(fd, head("302 Found", "Location: " + location + "\r\nContent-Length: 0\r\nConnection: close\r\n"));
+        server.sendAll(fd,
+                       head("302 Found", "Location: " + location + "\r\nContent-Length: 0\r\nConnection: close\r\n"));
         return Then::Close;
     };
 }

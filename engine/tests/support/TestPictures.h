@@ -22,9 +22,7 @@ struct SurfaceFree {
 };
 using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
-inline Uint32 argb(engine::Color4B c) {
-    return (Uint32{c.a} << 24) | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
-}
+inline Uint32 argb(engine::Color4B c) { return (Uint32{c.a} << 24) | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b; }
 
 inline engine::Color4B pixelAt(const SDL_Surface* s, int x, int y) {
     auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
@@ -35,8 +33,7 @@ inline engine::Color4B pixelAt(const SDL_Surface* s, int x, int y) {
 
 // An ARGB8888 surface in four colours: top-left, top-right, bottom-left,
 // bottom-right (rows counted from the top, as stored).
-inline Surface quadrants(int w, int h, engine::Color4B tl, engine::Color4B tr, engine::Color4B bl,
-                         engine::Color4B br) {
+inline Surface quadrants(int w, int h, engine::Color4B tl, engine::Color4B tr, engine::Color4B bl, engine::Color4B br) {
     Surface s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
@@ -76,8 +73,14 @@ inline std::string saveJpeg(SDL_Surface* s, const std::string& path) {
 // ARGB8888 surface, alpha dropped.
 inline std::string tiffOf(const SDL_Surface* s) {
     std::string b;
-    auto u16 = [&](uint32_t v) { b.push_back(char(v & 0xFF)); b.push_back(char((v >> 8) & 0xFF)); };
-    auto u32 = [&](uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
+    auto u16 = [&](uint32_t v) {
+        b.push_back(char(v & 0xFF));
+        b.push_back(char((v >> 8) & 0xFF));
+    };
+    auto u32 = [&](uint32_t v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
     const uint32_t w = s->w, h = s->h, entries = 10;
     const uint32_t ifd = 8, bitsAt = ifd + 2 + entries * 12 + 4, dataAt = bitsAt + 6;
     b += "II*";
@@ -85,25 +88,36 @@ inline std::string tiffOf(const SDL_Surface* s) {
     u32(ifd);
     u16(entries);
     auto entry = [&](uint32_t tag, uint32_t type, uint32_t count, uint32_t value) {
-        u16(tag); u16(type); u32(count);
-        if (type == 3 && count == 1) { u16(value); u16(0); } else { u32(value); }
+        u16(tag);
+        u16(type);
+        u32(count);
+        if (type == 3 && count == 1) {
+            u16(value);
+            u16(0);
+        } else {
+            u32(value);
+        }
     };
-    entry(256, 3, 1, w);             // ImageWidth
-    entry(257, 3, 1, h);             // ImageLength
-    entry(258, 3, 3, bitsAt);        // BitsPerSample 8,8,8
-    entry(259, 3, 1, 1);             // no compression
-    entry(262, 3, 1, 2);             // RGB
-    entry(273, 4, 1, dataAt);        // StripOffsets
-    entry(277, 3, 1, 3);             // SamplesPerPixel
-    entry(278, 3, 1, h);             // RowsPerStrip
-    entry(279, 4, 1, w * h * 3);     // StripByteCounts
-    entry(284, 3, 1, 1);             // chunky
-    u32(0);                          // no next IFD
-    u16(8); u16(8); u16(8);
+    entry(256, 3, 1, w);          // ImageWidth
+    entry(257, 3, 1, h);          // ImageLength
+    entry(258, 3, 3, bitsAt);     // BitsPerSample 8,8,8
+    entry(259, 3, 1, 1);          // no compression
+    entry(262, 3, 1, 2);          // RGB
+    entry(273, 4, 1, dataAt);     // StripOffsets
+    entry(277, 3, 1, 3);          // SamplesPerPixel
+    entry(278, 3, 1, h);          // RowsPerStrip
+    entry(279, 4, 1, w * h * 3);  // StripByteCounts
+    entry(284, 3, 1, 1);          // chunky
+    u32(0);                       // no next IFD
+    u16(8);
+    u16(8);
+    u16(8);
     for (int y = 0; y < s->h; ++y)
         for (int x = 0; x < s->w; ++x) {
             engine::Color4B c = pixelAt(s, x, y);
-            b.push_back(char(c.r)); b.push_back(char(c.g)); b.push_back(char(c.b));
+            b.push_back(char(c.r));
+            b.push_back(char(c.g));
+            b.push_back(char(c.b));
         }
     return b;
 }

@@ -27,7 +27,7 @@
 class ReadOnlyDirectory {
 public:
     explicit ReadOnlyDirectory(std::string dir) : dir_(std::move(dir)) {
-        struct stat st{};
+        struct stat st {};
         if (::stat(dir_.c_str(), &st) != 0) return;
         mode_ = st.st_mode & 07777;
         ::chmod(dir_.c_str(), 0555);

@@ -44,9 +44,23 @@ struct HostCall {
 };
 
 const HostCall kCalls[] = {
-    {"GameCenter::login", "login", [] { GameCenter::login(); return std::string("done"); }, "done", "done", false},
-    {"GameCenter::signOut", "signOut", [] { GameCenter::signOut(); return std::string("done"); }, "done", "done", false},
-    {"GameCenter::postScore", "postScore", [] { GameCenter::postScore("board", 7); return std::string("done"); },
+    {"GameCenter::login", "login",
+     [] {
+         GameCenter::login();
+         return std::string("done");
+     },
+     "done", "done", false},
+    {"GameCenter::signOut", "signOut",
+     [] {
+         GameCenter::signOut();
+         return std::string("done");
+     },
+     "done", "done", false},
+    {"GameCenter::postScore", "postScore",
+     [] {
+         GameCenter::postScore("board", 7);
+         return std::string("done");
+     },
      "done", "done", false},
     {"GameCenter::isSignedIn", "isSignedIn", [] { return yesNo(GameCenter::isSignedIn()); }, "true", "false", false},
     {"GameCenter::showScores", "showScores", [] { return yesNo(GameCenter::showScores()); }, "true", "false", false},
@@ -64,16 +78,36 @@ const HostCall kCalls[] = {
     {"TovlaAdServiceX::NAS_checkNetworkAvailability", "NetworkIsPresent",
      [] { return yesNo(TovlaAdServiceX::sharedTovlaAdServiceX()->NAS_checkNetworkAvailability()); }, "true", "false",
      false},
-    {"AdMobX::AM_initBanner", "adMobInitializeBanner", [] { AdMobX::AM_initBanner("unit", 0); return std::string("done"); },
+    {"AdMobX::AM_initBanner", "adMobInitializeBanner",
+     [] {
+         AdMobX::AM_initBanner("unit", 0);
+         return std::string("done");
+     },
      "done", "done", false},
     {"GoogleAnalyticsX::GA_sendEvent", "GASendEvent",
-     [] { GoogleAnalyticsX::GA_sendEvent("c", "a", "l"); return std::string("done"); }, "done", "done", false},
-    {"RateX::rateApp", "rateApp", [] { RateX::rateApp(""); return std::string("done"); }, "done", "done", false},
+     [] {
+         GoogleAnalyticsX::GA_sendEvent("c", "a", "l");
+         return std::string("done");
+     },
+     "done", "done", false},
+    {"RateX::rateApp", "rateApp",
+     [] {
+         RateX::rateApp("");
+         return std::string("done");
+     },
+     "done", "done", false},
     {"ScreenshotX::saveScreenshotToGallery", "saveScreenshotToGallery",
-     [] { ScreenshotX::saveScreenshotToGallery("leg_spa", 1, 1); return std::string("done"); }, "done", "done", false},
+     [] {
+         ScreenshotX::saveScreenshotToGallery("leg_spa", 1, 1);
+         return std::string("done");
+     },
+     "done", "done", false},
     {"TovlaNotificationsX::NN_setupLocalNotifications", "NN_setupLocalNotifications",
-     [] { TovlaNotificationsX::NN_setupLocalNotifications("t", "m", 86460); return std::string("done"); }, "done",
-     "done", false},
+     [] {
+         TovlaNotificationsX::NN_setupLocalNotifications("t", "m", 86460);
+         return std::string("done");
+     },
+     "done", "done", false},
 };
 
 class HostFaultTest : public ::testing::Test {

@@ -22,8 +22,8 @@ namespace {
 constexpr const char* kRuntime = "com/velloria/host/HostRuntime";
 
 bool deliver(const char* name, const char* args) {
-    return engine::jni::callStaticBoolean(kRuntime, "deliverCallback", "(Ljava/lang/String;Ljava/lang/String;)Z",
-                                          name, args);
+    return engine::jni::callStaticBoolean(kRuntime, "deliverCallback", "(Ljava/lang/String;Ljava/lang/String;)Z", name,
+                                          args);
 }
 
 // The trace's calls (not callbacks) as "Class.method".
@@ -67,8 +67,8 @@ TEST_F(HostGameTest, FilledNetworksLetTheGameShowItsStartInterstitial) {
     EXPECT_EQ(calls(), (Strings{"AdsHandler.GASendEvent", "AdsHandler.adMobInitializeBanner", "AdsHandler.GASendEvent",
                                 "Chartboost.setAppId", "Chartboost.setAppSignature", "Chartboost.startSession",
                                 "Chartboost.cacheInterstitial", "AdsHandler.GASendEvent", "Chartboost.setAppId",
-                                "Chartboost.setAppSignature", "Chartboost.startSession",
-                                "Chartboost.cacheInterstitial", "Chartboost.cacheMoreApps"}));
+                                "Chartboost.setAppSignature", "Chartboost.startSession", "Chartboost.cacheInterstitial",
+                                "Chartboost.cacheMoreApps"}));
 
     hosttest::pump(0.5);
     EXPECT_EQ(callbacks(), (Strings{"bannerLoaded [8]", R"(interstitialReady [6,"game_start"])",

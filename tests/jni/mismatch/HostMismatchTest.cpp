@@ -30,7 +30,8 @@ struct Mismatch {
 
 // The VM's cause, as the log line names it.
 std::vector<std::string> causesOf(const std::string& fault) {
-    if (fault == "initialiser throws") return {"java.lang.ExceptionInInitializerError", "java.lang.NoClassDefFoundError"};
+    if (fault == "initialiser throws")
+        return {"java.lang.ExceptionInInitializerError", "java.lang.NoClassDefFoundError"};
     if (fault == "class absent") return {"java.lang.NoClassDefFoundError"};
     return {"java.lang.NoSuchMethodError"};
 }
@@ -38,27 +39,63 @@ std::vector<std::string> causesOf(const std::string& fault) {
 ChartboostBridge& chartboost() { return *ChartboostBridge::sharedChartboost(); }
 
 const Mismatch kMismatches[] = {
-    {"GameCenter::login", "takes an int", [] { GameCenter::login(); return true; }},
-    {"GameCenter::signIn", "takes a String", [] { GameCenter::signIn(); return true; }},
+    {"GameCenter::login", "takes an int",
+     [] {
+         GameCenter::login();
+         return true;
+     }},
+    {"GameCenter::signIn", "takes a String",
+     [] {
+         GameCenter::signIn();
+         return true;
+     }},
     {"GameCenter::isSignedIn", "returns int", [] { return !GameCenter::isSignedIn(); }},
     {"GameCenter::getUserEmailAddress", "returns Object",
      [] { return std::string(GameCenter::getUserEmailAddress()) == " "; }},
     {"GameCenter::getUserGPAuthToken", "takes a String",
      [] { return std::string(GameCenter::getUserGPAuthToken()) == " "; }},
     {"GameCenter::showAchievements", "returns void", [] { return !GameCenter::showAchievements(); }},
-    {"GameCenter::postAchievement", "parameters swapped", [] { GameCenter::postAchievement("ach", 1); return true; }},
+    {"GameCenter::postAchievement", "parameters swapped",
+     [] {
+         GameCenter::postAchievement("ach", 1);
+         return true;
+     }},
     {"GameCenter::showScores", "instance method", [] { return !GameCenter::showScores(); }},
-    {"GameCenter::postScore", "takes a long", [] { GameCenter::postScore("board", 1); return true; }},
-    {"GameCenter::clearAllScores", "absent", [] { GameCenter::clearAllScores(); return true; }},
+    {"GameCenter::postScore", "takes a long",
+     [] {
+         GameCenter::postScore("board", 1);
+         return true;
+     }},
+    {"GameCenter::clearAllScores", "absent",
+     [] {
+         GameCenter::clearAllScores();
+         return true;
+     }},
     {"GameCenter::isGameInstalled", "returns String", [] { return !GameCenter::isGameInstalled("com.example.one"); }},
-    {"ChartboostBridge::setAppId", "initialiser throws", [] { chartboost().setAppId("app"); return true; }},
-    {"ChartboostBridge::startSession", "initialiser throws", [] { chartboost().startSession(); return true; }},
-    {"ChartboostBridge::showMoreApps", "initialiser throws", [] { chartboost().showMoreApps(); return true; }},
+    {"ChartboostBridge::setAppId", "initialiser throws",
+     [] {
+         chartboost().setAppId("app");
+         return true;
+     }},
+    {"ChartboostBridge::startSession", "initialiser throws",
+     [] {
+         chartboost().startSession();
+         return true;
+     }},
+    {"ChartboostBridge::showMoreApps", "initialiser throws",
+     [] {
+         chartboost().showMoreApps();
+         return true;
+     }},
     {"TovlaReachabilityX::ReturnNetworkStatus", "class absent",
      [] { return TovlaReachabilityX::ReturnNetworkStatus() == 0; }},
     {"TovlaAdServiceX::NAS_isApplicationInstalled", "class absent",
      [] { return !TovlaAdServiceX::sharedTovlaAdServiceX()->NAS_isApplicationInstalled("com.example.one"); }},
-    {"RateX::rateApp", "class absent", [] { RateX::rateApp(""); return true; }},
+    {"RateX::rateApp", "class absent",
+     [] {
+         RateX::rateApp("");
+         return true;
+     }},
 };
 
 // Answered by the JDK itself, so it works in any VM that still works.
@@ -80,9 +117,9 @@ TEST(HostMismatchTest, EveryMismatchGivesTheDefaultAndTheVmGoesOn) {
             const std::string& line = log.lines().front();
             EXPECT_NE(line.find("not found"), std::string::npos) << line;
             auto causes = causesOf(m.fault);
-            EXPECT_TRUE(std::any_of(causes.begin(), causes.end(),
-                                    [&](const std::string& c) { return line.find(c) != std::string::npos; }))
-                << line;
+            EXPECT_TRUE(std::any_of(causes.begin(), causes.end(), [&](const std::string& c) {
+                return line.find(c) != std::string::npos;
+            })) << line;
             EXPECT_EQ(vmAnswer(), 42);
         }
     }

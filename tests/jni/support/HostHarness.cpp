@@ -59,7 +59,8 @@ bool registerOn(const char* classPath, const JNINativeMethod* methods, jint coun
     return ok;
 }
 
-#define NATIVE(name, sig) JNINativeMethod{const_cast<char*>(#name), const_cast<char*>(sig), reinterpret_cast<void*>(&name)}
+#define NATIVE(name, sig) \
+    JNINativeMethod { const_cast<char*>(#name), const_cast<char*>(sig), reinterpret_cast<void*>(&name) }
 
 const JNINativeMethod kAdsCallbacks[] = {
     NATIVE(signInStatus, "(I)V"),
@@ -121,9 +122,9 @@ bool unregisterLauncherNatives() {
 bool configure(const std::string& traceFile, const std::string& dataFolder, const std::string& ads, bool networkOn,
                const std::string& installed) {
     auto orNull = [](const std::string& s) { return s.empty() ? nullptr : s.c_str(); };
-    return engine::jni::callStaticBoolean(kRuntime, "configure",
-                                          "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;ZLjava/lang/String;)Z",
-                                          orNull(traceFile), orNull(dataFolder), ads, networkOn, orNull(installed));
+    return engine::jni::callStaticBoolean(
+        kRuntime, "configure", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;ZLjava/lang/String;)Z",
+        orNull(traceFile), orNull(dataFolder), ads, networkOn, orNull(installed));
 }
 
 void setUser(const char* email, const char* token) {
