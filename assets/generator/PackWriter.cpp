@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "Drawing.h"
+#include "Loudness.h"
 #include "ParticlePlist.h"
 #include "SoundSynth.h"
 #include "WavFile.h"
@@ -49,13 +50,31 @@ bool PackWriter::write() {
         return false;
     }
     if (!prepareOutput()) return false;
+    if (!speakVoiceLines(manifest)) return false;
     for (const auto& entry : manifest.entries) writeEntry(entry);
-    std::error_code ec;
-    fs::remove_all(speechDirectory(settings_.outputDirectory), ec);
     if (!errors_.empty()) return false;
     std::ofstream stamp(fs::path(settings_.outputDirectory) / stampName());
     stamp << manifest.entries.size() << " files\n";
     return bool(stamp);
+}
+
+// All voice lines in one run of the speech program, which loads its voice once.
+bool PackWriter::speakVoiceLines(const Manifest& manifest) {
+    std::vector<const ManifestEntry*> lines;
+    std::vector<std::string> texts;
+    for (const auto& entry : manifest.entries)
+        if (entry.kind == EntryKind::Sound && entry.param("recipe") == "speech") {
+            lines.push_back(&entry);
+            texts.push_back(entry.param("text"));
+        }
+    if (texts.empty()) return true;
+    SpokenLines spoken = speaker_.speak(texts);
+    if (!spoken.error.empty()) {
+        errors_.push_back("voice lines: " + spoken.error);
+        return false;
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) voiceLines_[lines[i]->packPath()] = std::move(spoken.lines[i]);
+    return true;
 }
 
 bool PackWriter::prepareOutput() {
@@ -140,30 +159,23 @@ void PackWriter::drawCaption(Canvas& canvas, const ManifestEntry& entry) {
 
 bool PackWriter::writeSound(const ManifestEntry& entry, const std::string& path) {
     const std::string recipe = entry.param("recipe");
-    std::vector<float> samples;
+    Sound sound;
+    float level = kEffectRmsDb;
     if (recipe == "speech") {
-        Voice voice;
-        voice.name = entry.param("voice", voice.name);
-        voice.pitch = std::stoi(entry.param("pitch", std::to_string(voice.pitch)));
-        voice.speed = std::stoi(entry.param("speed", std::to_string(voice.speed)));
-        auto spoken = speaker_.speak(entry.param("text"), voice);
-        if (spoken) {
-            samples = std::move(*spoken);
-        } else {
-            warnings_.push_back(entry.packPath() + ": " + settings_.speechProgram +
-                                " gave no speech; a chirp stands in for the voice line");
-            samples = synthChirp(entry.line);
-        }
+        sound.samples = std::move(voiceLines_[entry.packPath()]);
+        level = kVoiceRmsDb;
     } else if (recipe == "effect") {
-        samples = synthEffect(entry.param("kind"));
+        sound = synthEffect(entry.param("kind"));
     } else if (recipe == "music") {
-        samples = synthMusic(entry.param("tune"));
+        sound = synthMusic(entry.param("tune"));
+        level = kMusicRmsDb;
     }
-    if (samples.empty()) {
+    if (sound.samples.empty()) {
         fail(entry, "no sound for recipe '" + recipe + "' kind '" + entry.param("kind") + "'");
         return false;
     }
-    if (!writeMonoWav(path, samples)) {
+    levelTo(sound.samples, level, sound.ends);
+    if (!writeMonoWav(path, sound.samples)) {
         fail(entry, "cannot save " + path);
         return false;
     }

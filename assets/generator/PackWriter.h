@@ -1,6 +1,7 @@
 #pragma once
 // Makes every file of the manifest inside the pack folder.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@ struct PackSettings {
     std::string manifestPath;
     std::string outputDirectory;
     std::string fontDirectory;  // holds DejaVuSans.ttf and DejaVuSans-Bold.ttf
-    std::string speechProgram = "espeak-ng";
+    std::string speechProgram = "festival";
 };
 
 class PackWriter {
@@ -34,6 +35,7 @@ public:
 
 private:
     bool prepareOutput();
+    bool speakVoiceLines(const Manifest& manifest);
     bool writeEntry(const ManifestEntry& entry);
     bool writePicture(const ManifestEntry& entry, const std::string& path);
     bool writeSound(const ManifestEntry& entry, const std::string& path);
@@ -47,6 +49,7 @@ private:
     TextPainter text_;
     RecipeBook recipes_;
     Speaker speaker_;
+    std::map<std::string, std::vector<float>> voiceLines_;  // by pack path, until written
     std::vector<std::string> errors_;
     std::vector<std::string> warnings_;
 };

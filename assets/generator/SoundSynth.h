@@ -1,16 +1,21 @@
 #pragma once
-// Sound effects and short looping tunes, synthesised from a few oscillators,
+// Sound effects and looping tunes, synthesised from a few oscillators,
 // filtered noise and envelopes.
 
 #include <string>
 #include <vector>
 
+#include "Loudness.h"
+
 namespace velloria::assets {
 
-// Mono samples at the pack's rate; empty for an unknown kind.
-std::vector<float> synthEffect(const std::string& kind);
-std::vector<float> synthMusic(const std::string& tune);
-// A wordless two-note chirp, used when speech is not available.
-std::vector<float> synthChirp(int variant);
+struct Sound {
+    std::vector<float> samples;  // mono at the pack's rate, not yet levelled
+    Ends ends = Ends::Open;      // Loop when the game plays it over and over
+};
+
+// None (no samples) for an unknown kind or tune.
+Sound synthEffect(const std::string& kind);
+Sound synthMusic(const std::string& tune);
 
 }  // namespace velloria::assets

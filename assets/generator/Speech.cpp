@@ -8,25 +8,67 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "WavFile.h"
 
-extern char** environ;
+namespace fs = std::filesystem;
 
 namespace velloria::assets {
 
 namespace {
 
-bool run(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+// Slower than the voice's own pace, for young listeners.
+constexpr const char* kSpeakingRate = "0.9";
+
+// A festival string literal: only the quote and the backslash need escaping.
+std::string schemeString(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string lineFile(const fs::path& dir, std::size_t index) {
+    return (dir / ("line" + std::to_string(index) + ".wav")).string();
+}
+
+std::string script(const std::vector<std::string>& texts, const fs::path& dir) {
+    std::string s =
+        "(load (path-append datadir \"init.scm\"))\n"
+        "(voice_cmu_us_slt_arctic_hts)\n"
+        "(set! hts_engine_params (append hts_engine_params '((\"-r\" " +
+        std::string(kSpeakingRate) + "))))\n";
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        s += "(let ((utt (utt.synth (Utterance Text " + schemeString(texts[i]) +
+             "))))\n"
+             "  (utt.wave.resample utt " +
+             std::to_string(kSampleRate) + ")\n  (utt.save.wave utt " + schemeString(lineFile(dir, i)) + " 'riff))\n";
+    return s;
+}
+
+// Runs `program --script scriptPath` in a bare environment whose home is `home`;
+// its messages go to `log`. False when it cannot be started or exits badly.
+bool runFestival(const std::string& program, const std::string& scriptPath, const std::string& home,
+                 const std::string& log) {
+    std::vector<std::string> args = {program, "--script", scriptPath};
+    std::vector<std::string> env = {"HOME=" + home, "TMPDIR=" + home, "LC_ALL=C"};
+    std::vector<char*> argv, envp;
+    for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     pid_t pid = 0;
-    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    // The program is looked up on the generator's own PATH; the child gets none.
+    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) return false;
     int status = 0;
@@ -34,40 +76,41 @@ bool run(const std::vector<std::string>& args) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-std::vector<float> toPackFormat(const WavData& wav) {
-    std::vector<float> mono;
-    const int ch = std::max(1, wav.channels);
-    for (std::size_t i = 0; i + std::size_t(ch) <= wav.samples.size(); i += std::size_t(ch)) {
-        float sum = 0;
-        for (int c = 0; c < ch; ++c) sum += wav.samples[i + std::size_t(c)] / 32768.0f;
-        mono.push_back(sum / float(ch));
-    }
-    if (wav.sampleRate == kSampleRate || wav.sampleRate <= 0 || mono.empty()) return mono;
-    std::vector<float> out(std::size_t(double(mono.size()) * kSampleRate / wav.sampleRate));
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        double src = double(i) * wav.sampleRate / kSampleRate;
-        std::size_t j = std::min(mono.size() - 1, std::size_t(src));
-        std::size_t k = std::min(mono.size() - 1, j + 1);
-        float f = float(src - double(j));
-        out[i] = mono[j] * (1 - f) + mono[k] * f;
+// The program's first few messages, to say why it failed; "" when it said nothing.
+std::string firstMessages(const std::string& logPath) {
+    std::ifstream in(logPath);
+    std::string line, out;
+    for (int kept = 0; kept < 3 && std::getline(in, line);) {
+        if (line.empty()) continue;
+        out += (out.empty() ? ": " : " / ") + line;
+        ++kept;
     }
     return out;
 }
 
-void trimAndLevel(std::vector<float>& s) {
+std::vector<float> toFloats(const WavData& wav) {
+    std::vector<float> out;
+    out.reserve(wav.samples.size());
+    for (std::int16_t s : wav.samples) out.push_back(s / 32768.0f);
+    return out;
+}
+
+// Cuts the silence around the words, keeping a short margin, and fades the
+// ends so the cut never clicks.
+void trim(std::vector<float>& s) {
     const float quiet = 0.01f;
     const std::size_t margin = kSampleRate / 50;
     auto first = std::find_if(s.begin(), s.end(), [&](float v) { return std::fabs(v) > quiet; });
-    if (first == s.end()) return;
+    if (first == s.end()) {
+        s.clear();
+        return;
+    }
     auto last = std::find_if(s.rbegin(), s.rend(), [&](float v) { return std::fabs(v) > quiet; }).base();
     std::size_t begin = std::size_t(first - s.begin());
     std::size_t end = std::size_t(last - s.begin());
     begin = begin > margin ? begin - margin : 0;
     end = std::min(s.size(), end + margin);
     s = std::vector<float>(s.begin() + long(begin), s.begin() + long(end));
-    float peak = 0;
-    for (float v : s) peak = std::max(peak, std::fabs(v));
-    for (float& v : s) v *= 0.85f / peak;
     const std::size_t fade = std::min(s.size() / 2, std::size_t(kSampleRate / 100));
     for (std::size_t i = 0; i < fade; ++i) {
         float k = float(i) / float(fade);
@@ -81,21 +124,47 @@ void trimAndLevel(std::vector<float>& s) {
 Speaker::Speaker(std::string program, std::string workDirectory)
     : program_(std::move(program)), workDirectory_(std::move(workDirectory)) {}
 
-std::optional<std::vector<float>> Speaker::speak(const std::string& text, const Voice& voice) const {
+SpokenLines Speaker::speak(const std::vector<std::string>& texts) const {
+    SpokenLines result;
+    const fs::path dir(workDirectory_);
     std::error_code ec;
-    std::filesystem::create_directories(workDirectory_, ec);
-    const std::string out = workDirectory_ + "/line.wav";
-    std::filesystem::remove(out, ec);
-    if (!run({program_, "-v", voice.name, "-p", std::to_string(voice.pitch), "-s", std::to_string(voice.speed), "-w",
-              out, text}))
-        return std::nullopt;
-    auto wav = readWav(out);
-    std::filesystem::remove(out, ec);
-    if (!wav || wav->samples.empty()) return std::nullopt;
-    std::vector<float> samples = toPackFormat(*wav);
-    trimAndLevel(samples);
-    if (samples.empty()) return std::nullopt;
-    return samples;
+    fs::remove_all(dir, ec);
+    fs::create_directories(dir / "home", ec);
+    const std::string scriptPath = (dir / "lines.scm").string();
+    const std::string log = (dir / "festival.log").string();
+    {
+        std::ofstream out(scriptPath);
+        out << script(texts, dir);
+        if (!out) {
+            result.error = "cannot write " + scriptPath;
+            return result;
+        }
+    }
+    if (!runFestival(program_, scriptPath, (dir / "home").string(), log)) {
+        result.error = "cannot run '" + program_ + "' (install festival and festvox-us-slt-hts: scripts/setup)" +
+                       firstMessages(log);
+        fs::remove_all(dir, ec);
+        return result;
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        auto wav = readWav(lineFile(dir, i));
+        if (!wav || wav->channels != 1 || wav->sampleRate != kSampleRate) {
+            // festival reports a missing voice or a bad script on its output but exits with 0.
+            result.error = "'" + program_ + "' wrote no speech for \"" + texts[i] + "\"" + firstMessages(log);
+            result.lines.clear();
+            break;
+        }
+        std::vector<float> samples = toFloats(*wav);
+        trim(samples);
+        if (samples.empty()) {
+            result.error = "'" + program_ + "' spoke silence for \"" + texts[i] + "\"";
+            result.lines.clear();
+            break;
+        }
+        result.lines.push_back(std::move(samples));
+    }
+    fs::remove_all(dir, ec);
+    return result;
 }
 
 }  // namespace velloria::assets

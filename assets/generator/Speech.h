@@ -1,26 +1,31 @@
 #pragma once
-// Spoken lines through the espeak-ng program.
+// Spoken lines through festival and its HTS voice "cmu_us_slt_arctic_hts".
+//
+// The program runs with a bare environment whose home is an empty scratch
+// folder, so no user or machine set-up (~/.festivalrc, locale, caches) reaches
+// the voice; the voice and its options are fixed here. Its output depends only
+// on the texts, and so the pack is the same bytes on every run and machine.
 
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace velloria::assets {
 
-struct Voice {
-    std::string name = "en-us+f3";
-    int pitch = 62;   // 0..99
-    int speed = 150;  // words per minute
+struct SpokenLines {
+    std::vector<std::vector<float>> lines;  // one per text, in order, when error is empty
+    std::string error;                      // why nothing was spoken
 };
 
 class Speaker {
 public:
-    // `workDirectory` holds the program's output files for a moment.
+    // `workDirectory` holds the program's script and output files for a
+    // moment; it is emptied before and after each run.
     Speaker(std::string program, std::string workDirectory);
 
-    // Mono samples at the pack's rate, trimmed and levelled; none when the
-    // program is missing or fails.
-    std::optional<std::vector<float>> speak(const std::string& text, const Voice& voice) const;
+    // Speaks every text in one run of the program (the voice loads once).
+    // Each line is mono at the pack's rate, trimmed to its sound. Any missing
+    // or unreadable line fails the whole run.
+    SpokenLines speak(const std::vector<std::string>& texts) const;
 
 private:
     std::string program_;

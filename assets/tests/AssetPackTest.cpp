@@ -386,17 +386,28 @@ TEST_F(AssetPack, SampleDocumentHasTheAdAndCrossPromotionSections) {
     EXPECT_EQ(names.size(), 10u) << "icon files are named after the games, so names must differ";
 }
 
-TEST_F(AssetPack, GeneratorWritesTheSameBytesEveryRun) {
-    const fs::path again = fs::temp_directory_path() / ("velloria-assets-again-" + std::to_string(::getpid()));
-    fs::remove_all(again);
-    const std::string command = std::string("'") + VELLORIA_ASSETS_GENERATOR + "' --manifest '" +
+// The build made the pack in the builder's own environment; a run on what looks
+// like a brand-new machine (empty home and temporary folder, no caches, no
+// settings, no locale) must write the very same bytes, voices included.
+TEST_F(AssetPack, GeneratorWritesTheSameBytesOnAFreshMachine) {
+    const fs::path root = fs::temp_directory_path() / ("velloria-assets-fresh-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    const fs::path home = root / "home", tmp = root / "tmp", again = root / "pack";
+    fs::create_directories(home);
+    fs::create_directories(tmp);
+    const char* path = std::getenv("PATH");
+    const std::string command = "env -i HOME='" + home.string() + "' TMPDIR='" + tmp.string() + "' PATH='" +
+                                (path ? path : "/usr/bin:/bin") + "' '" + VELLORIA_ASSETS_GENERATOR + "' --manifest '" +
                                 VELLORIA_ASSETS_MANIFEST + "' --out '" + again.string() + "' --fonts '" +
-                                VELLORIA_FONT_DIR + "' 2>/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+                                VELLORIA_FONT_DIR + "' 2>'" + (root / "errors.txt").string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command << "\n" << readAll(root / "errors.txt");
+    std::size_t sounds = 0;
     for (const auto& e : manifest_->entries) {
         EXPECT_EQ(readAll(again / e.packPath()), readAll(packFile(e.packPath()))) << e.packPath() << " differs";
+        sounds += e.kind == EntryKind::Sound && e.param("recipe") == "speech";
     }
-    fs::remove_all(again);
+    EXPECT_GT(sounds, 10u) << "the voice lines are part of the comparison";
+    fs::remove_all(root);
 }
 
 TEST_F(AssetPack, GeneratorLeavesAForeignFolderAlone) {
