@@ -149,13 +149,13 @@ Sound play(const Song& song) {
     Track track(float(beats) * beat, Ends::Loop);
     for (const Note& n : song.lead) track.pluck(n.beat * beat, n.beats * beat + 0.25f, midi(n.pitch), 0.30f);
     for (const Note& n : song.bass)
-        track.tone(n.beat * beat, n.beats * beat * 0.92f, midi(n.pitch), midi(n.pitch), 0.26f, 0.01f, 0.06f, 0.15f);
+        track.tone(n.beat * beat, n.beats * beat, midi(n.pitch), midi(n.pitch), 0.26f, 0.02f, 0.06f, 0.15f);
     // Each chord swells in just before its bar and fades out just after, so
     // neighbouring chords overlap.
     for (std::size_t bar = 0; bar < song.chords.size(); ++bar)
         for (int pitch : song.chords[bar])
             track.pad((float(bar) * 4 - 0.15f) * beat + (bar == 0 ? float(beats) * beat : 0), 4.3f * beat, midi(pitch),
-                      0.07f);
+                      0.1f);
     for (int b = 0; b < beats; ++b)
         track.noise(float(b) * beat, 0.03f, b % 2 ? 0.03f : 0.05f, 0.6f, 0.001f, 0.025f, 100u + unsigned(b));
     return track.sound();

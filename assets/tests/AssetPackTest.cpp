@@ -7,12 +7,16 @@
 #include <jansson.h>
 #include <tinyxml2.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -260,6 +264,82 @@ TEST_F(AssetPack, SoundsArePcm16MonoWavesWithSound) {
         for (std::size_t i = 44; i + 1 < bytes.size(); i += 2)
             peak = std::max(peak, std::abs(int(std::int16_t(u16(i)))));
         EXPECT_GT(peak, 3000) << e->packPath() << " is (nearly) silent";
+    }
+}
+
+// A sound's samples in -1..1; the test above checks the header they follow.
+std::vector<float> samplesOf(const fs::path& path) {
+    const std::string bytes = readAll(path);
+    std::vector<float> out;
+    for (std::size_t i = 44; i + 1 < bytes.size(); i += 2) {
+        std::int16_t v;
+        std::memcpy(&v, bytes.data() + i, 2);
+        out.push_back(v / 32768.0f);
+    }
+    return out;
+}
+
+// RMS level in dB of full scale over [from, to), as `sox FILE -n stats` gives it.
+double rmsDb(const std::vector<float>& s, std::size_t from = 0, std::size_t to = SIZE_MAX) {
+    to = std::min(to, s.size());
+    double sum = 0;
+    for (std::size_t i = from; i < to; ++i) sum += double(s[i]) * s[i];
+    return to > from && sum > 0 ? 10 * std::log10(sum / double(to - from)) : -200;
+}
+
+TEST_F(AssetPack, VoicesStandAboveTheMusicAndEffectsSitBetween) {
+    std::map<std::string, std::map<std::string, double>> levels;  // recipe -> file -> RMS dB
+    for (const auto* e : entriesOf(EntryKind::Sound)) {
+        const std::vector<float> s = samplesOf(packFile(e->packPath()));
+        ASSERT_FALSE(s.empty()) << e->packPath();
+        levels[e->param("recipe")][e->packPath()] = rmsDb(s);
+        float peak = 0;
+        for (float v : s) peak = std::max(peak, std::fabs(v));
+        EXPECT_LT(peak, 0.97f) << e->packPath() << " clips";
+    }
+    ASSERT_EQ(levels.size(), 3u) << "speech, effect and music";
+    auto extreme = [&](const std::string& recipe, bool loudest) {
+        const auto& group = levels[recipe];
+        auto cmp = [](const auto& a, const auto& b) { return a.second < b.second; };
+        return loudest ? std::max_element(group.begin(), group.end(), cmp)->second
+                       : std::min_element(group.begin(), group.end(), cmp)->second;
+    };
+    const double loudestMusic = extreme("music", true), quietestVoice = extreme("speech", false);
+    for (const auto& [file, db] : levels["speech"])
+        EXPECT_GE(db, loudestMusic + 6) << file << " at " << db << " dB is not 6 dB over the music at " << loudestMusic;
+    for (const auto& [file, db] : levels["effect"]) {
+        EXPECT_GT(db, loudestMusic) << file << " at " << db << " dB is under the music";
+        EXPECT_LT(db, quietestVoice) << file << " at " << db << " dB is over a voice at " << quietestVoice;
+    }
+}
+
+// The sounds the game plays over and over: the two music beds and the cream and
+// shower loops of the leg spa.
+TEST_F(AssetPack, LoopsRunOnWithoutAGapOrAClick) {
+    struct Loop {
+        const char* file;
+        double minimumSeconds;
+    };
+    const Loop loops[] = {{"Sounds/background_loop.wav", 15},
+                          {"Sounds/end_scene_bgm.wav", 15},
+                          {"Sounds/cream.wav", 0.5},
+                          {"Sounds/shower.wav", 0.5}};
+    for (const auto& loop : loops) {
+        const std::vector<float> s = samplesOf(packFile(loop.file));
+        ASSERT_GT(s.size(), 22050u / 10) << loop.file;
+        EXPECT_GE(double(s.size()) / 22050, loop.minimumSeconds) << loop.file;
+        // No stretch of 100 ms (a tail, a rest between notes) falls near silent.
+        const double whole = rmsDb(s);
+        const std::size_t window = 22050 / 10;
+        for (std::size_t at = 0; at + window <= s.size(); at += window)
+            EXPECT_GT(rmsDb(s, at, at + window), whole - 12)
+                << loop.file << " is near silent at " << double(at) / 22050 << " s";
+        // The step from the last sample to the first is no bigger than the
+        // steps inside the sound; a jump there clicks on every repeat.
+        double steps = 0;
+        for (std::size_t i = 1; i < s.size(); ++i) steps += double(s[i] - s[i - 1]) * (s[i] - s[i - 1]);
+        const double typicalStep = std::sqrt(steps / double(s.size() - 1));
+        EXPECT_LE(std::fabs(s.front() - s.back()), 3 * typicalStep) << loop.file << " clicks at its seam";
     }
 }
 
