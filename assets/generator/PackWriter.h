@@ -26,7 +26,6 @@ public:
     // Writes the whole pack; false (with messages in errors()) on any failure.
     bool write();
     const std::vector<std::string>& errors() const { return errors_; }
-    const std::vector<std::string>& warnings() const { return warnings_; }
 
     // The file whose presence marks a folder as a pack this program may rewrite.
     static const char* markerName() { return ".velloria-assets"; }
@@ -51,7 +50,6 @@ private:
     Speaker speaker_;
     std::map<std::string, std::vector<float>> voiceLines_;  // by pack path, until written
     std::vector<std::string> errors_;
-    std::vector<std::string> warnings_;
 };
 
 }  // namespace velloria::assets

@@ -45,7 +45,6 @@ int main(int argc, char** argv) {
     {
         velloria::assets::PackWriter writer(settings);
         bool ok = writer.write();
-        for (const auto& w : writer.warnings()) std::fprintf(stderr, "velloria_assets: warning: %s\n", w.c_str());
         for (const auto& e : writer.errors()) std::fprintf(stderr, "velloria_assets: error: %s\n", e.c_str());
         status = ok ? 0 : 1;
     }
