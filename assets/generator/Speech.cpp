@@ -35,12 +35,15 @@ std::string lineFile(const fs::path& dir, std::size_t index) {
     return (dir / ("line" + std::to_string(index) + ".wav")).string();
 }
 
-std::string script(const std::vector<std::string>& texts, const fs::path& dir) {
-    std::string s =
-        "(load (path-append datadir \"init.scm\"))\n"
-        "(voice_cmu_us_slt_arctic_hts)\n"
-        "(set! hts_engine_params (append hts_engine_params '((\"-r\" " +
-        std::string(kSpeakingRate) + "))))\n";
+// festival's start-up reads the machine's /etc/festival.scm and the user's
+// ~/.festivalrc; pointing both places at the empty `home` keeps them out.
+std::string script(const std::vector<std::string>& texts, const fs::path& dir, const fs::path& home) {
+    std::string s = "(set! sysconfdir " + schemeString(home.string()) +
+                    ")\n"
+                    "(load (path-append datadir \"init.scm\"))\n"
+                    "(voice_cmu_us_slt_arctic_hts)\n"
+                    "(set! hts_engine_params (append hts_engine_params '((\"-r\" " +
+                    std::string(kSpeakingRate) + "))))\n";
     for (std::size_t i = 0; i < texts.size(); ++i)
         s += "(let ((utt (utt.synth (Utterance Text " + schemeString(texts[i]) +
              "))))\n"
@@ -133,7 +136,7 @@ SpokenLines Speaker::speak(const std::vector<std::string>& texts) const {
     const std::string log = (dir / "festival.log").string();
     {
         std::ofstream out(scriptPath);
-        out << script(texts, dir);
+        out << script(texts, dir, dir / "home");
         if (!out) {
             result.error = "cannot write " + scriptPath;
             return result;

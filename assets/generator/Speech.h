@@ -1,10 +1,11 @@
 #pragma once
 // Spoken lines through festival and its HTS voice "cmu_us_slt_arctic_hts".
 //
-// The program runs with a bare environment whose home is an empty scratch
-// folder, so no user or machine set-up (~/.festivalrc, locale, caches) reaches
-// the voice; the voice and its options are fixed here. Its output depends only
-// on the texts, and so the pack is the same bytes on every run and machine.
+// The program runs with a bare environment whose home, and the folder it takes
+// for the machine's settings, is an empty scratch folder, so no user or machine
+// set-up (~/.festivalrc, /etc/festival.scm, locale, caches) reaches the voice;
+// the voice and its options are fixed here. Its output depends only on the
+// texts, and so the pack is the same bytes on every run and machine.
 
 #include <string>
 #include <vector>

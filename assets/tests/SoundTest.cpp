@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -37,11 +39,24 @@ float peak(const std::vector<float>& s) {
 
 }  // namespace
 
-TEST(Speaker, SpeaksEveryLineAloneAndTheSameOnEveryRun) {
+// The second run is made by a user whose festival settings would stop it
+// cold; the voice must not read them.
+TEST(Speaker, SpeaksEveryLineAloneAndTheSameOnEveryRunWhateverTheUsersSettings) {
     // Quotes and backslashes must reach the voice as text, not as script.
     const std::vector<std::string> texts = {"Choose a girl!", "She said \"wow\"!", "Back\\slash (and a paren"};
     SpokenLines first = Speaker("festival", scratch("a").string()).speak(texts);
+    const fs::path home = scratch("home");
+    fs::create_directories(home);
+    { std::ofstream(home / ".festivalrc") << "(quit)\n"; }
+    const char* ownHome = std::getenv("HOME");
+    const std::string savedHome = ownHome ? ownHome : "";
+    ::setenv("HOME", home.c_str(), 1);
     SpokenLines second = Speaker("festival", scratch("b").string()).speak(texts);
+    if (ownHome)
+        ::setenv("HOME", savedHome.c_str(), 1);
+    else
+        ::unsetenv("HOME");
+    fs::remove_all(home);
     ASSERT_EQ(first.error, "");
     ASSERT_EQ(second.error, "");
     ASSERT_EQ(first.lines.size(), texts.size());
