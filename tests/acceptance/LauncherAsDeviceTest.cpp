@@ -6,8 +6,8 @@
 #include <httplib.h>
 #include <jansson.h>
 
-#include <memory>
 #include <map>
+#include <memory>
 #include <thread>
 
 #include "LauncherRun.h"
@@ -46,8 +46,10 @@ struct Dump {
     bool playsEffect(const std::string& file) const {
         size_t i;
         json_t* effect;
-        json_array_foreach(json_object_get(json_object_get(json.get(), "audio"), "effects"), i, effect) if (
-            json_is_string(effect) && json_string_value(effect) == file) return true;
+        json_t* effects = json_object_get(json_object_get(json.get(), "audio"), "effects");
+        json_array_foreach(effects, i, effect) {
+            if (json_is_string(effect) && json_string_value(effect) == file) return true;
+        }
         return false;
     }
     int shown(const std::string& cls) const { return shownOfClass(json_object_get(json.get(), "scene"), cls); }
@@ -101,10 +103,10 @@ TEST(LauncherAsDeviceTest, TheGameComesBackOnlyWhenTheHiddenWindowAndTheAdHaveBo
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LauncherRun run;
-        LauncherResult r = run.run(kUpToTheShownAd + dumpLine(run, "shown") + "pause\n" + c.endFirst + "wait 0.5\n" +
-                                       dumpLine(run, "one-ended") + c.endSecond + "wait 0.5\n" +
-                                       dumpLine(run, "both-ended"),
-                                   {"--ads", "fill"});
+        LauncherResult r =
+            run.run(kUpToTheShownAd + dumpLine(run, "shown") + "pause\n" + c.endFirst + "wait 0.5\n" +
+                        dumpLine(run, "one-ended") + c.endSecond + "wait 0.5\n" + dumpLine(run, "both-ended"),
+                    {"--ads", "fill"});
         ASSERT_EQ(r.exitCode, 0) << r.errors;
         Dump shown(run.dir().read("shown.json")), oneEnded(run.dir().read("one-ended.json")),
             bothEnded(run.dir().read("both-ended.json"));
@@ -150,9 +152,8 @@ TEST(LauncherAsDeviceTest, AConfigServerRunShowsTheLaunchsOwnMainMenuWithItsDueR
     ASSERT_EQ(run.run("wait 0.1\n", {"--now-ms", std::to_string(firstLaunch)}).exitCode, 0);
 
     // The loading scene leaves after its 3 s wait; the menu's welcome voice lasts over a second.
-    LauncherResult r =
-        run.run("wait 1\n" + dumpLine(run, "loading") + "wait 3\n" + dumpLine(run, "menu"),
-                {"--now-ms", std::to_string(dayAndAnHourLater), "--config-server", server.url()});
+    LauncherResult r = run.run("wait 1\n" + dumpLine(run, "loading") + "wait 3\n" + dumpLine(run, "menu"),
+                               {"--now-ms", std::to_string(dayAndAnHourLater), "--config-server", server.url()});
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     EXPECT_EQ(count(r.trace, "\"Home Screen\""), 1u) << "one main menu was built";
     EXPECT_EQ(count(r.trace, "\"NN_setupLocalNotifications\""), 1u);
