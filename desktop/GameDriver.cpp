@@ -86,13 +86,23 @@ void GameDriver::touchCancel() {
 }
 
 void GameDriver::backKey() {
+    if (keyInterceptor_ && keyInterceptor_(Key::Back)) return;
     Java_com_velloria_game_VelloriaRenderer_nativeKeyDown(engine::getEnv(), nullptr, kKeyBack);
 }
+
 void GameDriver::menuKey() {
+    if (keyInterceptor_ && keyInterceptor_(Key::Menu)) return;
     Java_com_velloria_game_VelloriaRenderer_nativeKeyDown(engine::getEnv(), nullptr, kKeyMenu);
 }
-void GameDriver::enterBackground() { Java_com_velloria_game_VelloriaRenderer_nativeOnPause(engine::getEnv(), nullptr); }
-void GameDriver::enterForeground() {
+
+void GameDriver::enterBackground(Away why) {
+    bool wasAway = isInBackground();
+    if (!away_.insert(why).second || wasAway) return;
+    Java_com_velloria_game_VelloriaRenderer_nativeOnPause(engine::getEnv(), nullptr);
+}
+
+void GameDriver::enterForeground(Away why) {
+    if (away_.erase(why) == 0 || isInBackground()) return;
     Java_com_velloria_game_VelloriaRenderer_nativeOnResume(engine::getEnv(), nullptr);
 }
 

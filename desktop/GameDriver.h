@@ -3,6 +3,7 @@
 // touches in surface pixels (y down), device keys, background and foreground.
 
 #include <functional>
+#include <set>
 
 #include "engine/Geometry.h"
 
@@ -10,6 +11,12 @@ namespace desktop {
 
 class GameDriver {
 public:
+    // Why the game is in the background. On a device each is an activity
+    // stopping the game's own: the app hidden (or minimised), or a full-screen
+    // ad shown over it. They nest: the game comes back when none holds.
+    enum class Away { AppHidden, AdShown };
+    enum class Key { Back, Menu };
+
     explicit GameDriver(engine::Size frame) : frame_(frame) {}
 
     void createSurface();
@@ -22,11 +29,17 @@ public:
     void touchCancel();
     void backKey();
     void menuKey();
-    void enterBackground();
-    void enterForeground();
+    // The first cause sends the game to the background; a cause that already
+    // holds, or ending one that does not, changes nothing.
+    void enterBackground(Away why);
+    // The game comes back when the last cause has ended.
+    void enterForeground(Away why);
+    bool isInBackground() const { return !away_.empty(); }
     bool isTouching() const { return touching_; }
     // Asked first at every touch down; a touch it takes (true) never reaches the game.
     void setInterceptor(std::function<bool(engine::Vec2)> interceptor) { interceptor_ = std::move(interceptor); }
+    // Asked first at every device key; a key it takes (true) never reaches the game.
+    void setKeyInterceptor(std::function<bool(Key)> interceptor) { keyInterceptor_ = std::move(interceptor); }
 
 private:
     engine::Vec2 toSurface(engine::Vec2 p) const { return {p.x, frame_.height - p.y}; }
@@ -34,6 +47,8 @@ private:
     bool touching_ = false;
     bool intercepted_ = false;
     std::function<bool(engine::Vec2)> interceptor_;
+    std::function<bool(Key)> keyInterceptor_;
+    std::set<Away> away_;
     engine::Vec2 last_;
 };
 

@@ -68,6 +68,9 @@ bool haveDisplay() {
     return (x && *x) || (wayland && *wayland);
 }
 
+bool isWindowHidden(Uint8 event) { return event == SDL_WINDOWEVENT_HIDDEN || event == SDL_WINDOWEVENT_MINIMIZED; }
+bool isWindowShownAgain(Uint8 event) { return event == SDL_WINDOWEVENT_SHOWN || event == SDL_WINDOWEVENT_RESTORED; }
+
 std::optional<std::string> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
@@ -84,6 +87,7 @@ public:
 private:
     bool setUpFiles();
     bool startThroughLoadingScene();
+    void coverWithShownAd();
     bool signInUser();
     void setUpClockAndRandom();
     bool frame();
@@ -139,19 +143,22 @@ void Launcher::setUpClockAndRandom() {
     if (options_.seed) engine::setRandomSource(engine::seededSource(*options_.seed));
 }
 
-// --config-server: the request switch on, the endpoint on the local server, and
-// the game entered through the loading scene with the main menu after it.
+// --config-server: the endpoint on the local server, and the launch's first
+// scene the loading scene, with the request switch on and the launch's own main
+// menu as the scene it leads to (that menu already sent its screen name and
+// granted a due bonus: a second one would do both again).
 bool Launcher::startThroughLoadingScene() {
     auto* service = TovlaGRPServer::instance()->getService();
     if (!service->useLocalConfigServer(options_.configServer)) {
         std::fprintf(stderr, "velloria: --config-server takes http://127.0.0.1:PORT or http://localhost:PORT\n");
         return false;
     }
-    auto* game = GameManager::sharedGameManager();
-    game->isRequestPending = true;
-    game->showPlayGameScene = options_.playGameScene;
-    engine::Director::getInstance()->replaceScene(
-        CrossPromoX::sharedCrossPromoX()->CPX_showLoadingScene(MainMenuScene::create()));
+    GameApplication::setFirstScene([playGameScene = options_.playGameScene](MainMenuScene* mainMenu) {
+        auto* game = GameManager::sharedGameManager();
+        game->isRequestPending = true;
+        game->showPlayGameScene = playGameScene;
+        return CrossPromoX::sharedCrossPromoX()->CPX_showLoadingScene(mainMenu);
+    });
     return true;
 }
 
@@ -179,8 +186,18 @@ bool Launcher::frame() {
     double t = engine::Director::getInstance()->getTotalTime();
     host_.pump(t);
     host_.setGameTime(t);
-    overlay_->setShowing(host_.shownInterstitial());
+    coverWithShownAd();
     return driver_->frame();
+}
+
+// On a device a shown ad is an activity of its own: the game waits in the
+// background under it until it closes.
+void Launcher::coverWithShownAd() {
+    overlay_->setShowing(host_.shownInterstitial());
+    if (overlay_->isShowing())
+        driver_->enterBackground(GameDriver::Away::AdShown);
+    else
+        driver_->enterForeground(GameDriver::Away::AdShown);
 }
 
 bool Launcher::screenshot(const std::string& path) {
@@ -264,8 +281,10 @@ int Launcher::runWindow() {
                     if (e.key.keysym.sym == SDLK_m) driver_->menuKey();
                     break;
                 case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) driver_->enterBackground();
-                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) driver_->enterForeground();
+                    // A window that merely loses the focus is still on screen: only a
+                    // hidden or minimised one is what a device calls the background.
+                    if (isWindowHidden(e.window.event)) driver_->enterBackground(GameDriver::Away::AppHidden);
+                    if (isWindowShownAgain(e.window.event)) driver_->enterForeground(GameDriver::Away::AppHidden);
                     break;
                 default:
                     break;
@@ -363,9 +382,15 @@ int Launcher::run() {
         if (overlay_->isOnClose(p)) host_.closeInterstitial();
         return true;
     });
+    // Device keys too: the back key closes the ad, as on a device.
+    driver_->setKeyInterceptor([this](GameDriver::Key key) {
+        if (!overlay_->isShowing()) return false;
+        if (key == GameDriver::Key::Back) host_.closeInterstitial();
+        return true;
+    });
+    if (!options_.configServer.empty() && !startThroughLoadingScene()) return 2;
     driver_->createSurface();
     if (!options_.userFile.empty() && !signInUser()) return 2;
-    if (!options_.configServer.empty() && !startThroughLoadingScene()) return 2;
 
     int code = 0;
     if (!options_.scriptFile.empty()) {

@@ -121,11 +121,11 @@ bool ScriptRunner::execute(const Command& c, std::string& error) {
             frames(1);
             return true;
         case K::Pause:
-            driver_.enterBackground();
+            driver_.enterBackground(GameDriver::Away::AppHidden);
             frames(1);
             return true;
         case K::Resume:
-            driver_.enterForeground();
+            driver_.enterForeground(GameDriver::Away::AppHidden);
             frames(1);
             return true;
         case K::Host:

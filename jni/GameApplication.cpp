@@ -45,12 +45,22 @@ bool GameApplication::applicationDidFinishLaunching() {
     // Built before analytics starts: its screen name, music and daily bonus check run now.
     engine::Ptr<MainMenuScene> mainMenu = MainMenuScene::create();
     GoogleAnalyticsX::GA_initServices(BuildSettings::kAnalyticsTrackingId);
-    auto* scene = engine::Scene::create();
-    if (mainMenu) scene->addChild(mainMenu);
+    engine::Scene* scene = firstScene() ? firstScene()(mainMenu.get()) : nullptr;
+    if (!scene) {
+        scene = engine::Scene::create();
+        if (mainMenu) scene->addChild(mainMenu);
+    }
     director->runWithScene(scene);
     startAdService();
     return true;
 }
+
+GameApplication::FirstScene& GameApplication::firstScene() {
+    static FirstScene first;
+    return first;
+}
+
+void GameApplication::setFirstScene(FirstScene first) { firstScene() = std::move(first); }
 
 void GameApplication::startAdService() {
     auto* ads = TovlaAdServiceX::sharedTovlaAdServiceX();

@@ -3,6 +3,7 @@
 // the background and back. Exactly one is made, on the first surface creation.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,10 +13,18 @@
 #include "engine/Ref.h"
 #include "engine/Texture2D.h"
 
+class MainMenuScene;
+
+namespace engine {
+class Scene;
+}
+
 class GameApplication : public engine::Application {
 public:
     // Where the game's pictures are looked up first.
     static constexpr const char* kResourceDirectory = "Images";
+    // The scene the launch runs first, made from the main menu it has built.
+    using FirstScene = std::function<engine::Scene*(MainMenuScene* mainMenu)>;
 
     GameApplication();
 
@@ -27,8 +36,14 @@ public:
     // The ad service's start-up: its defaults, the banner, the two interstitial
     // placements and the more-apps page.
     static void startAdService();
+    // Set before the launch, by a host that enters the game another way than
+    // through its main menu (a desktop trial of the configuration flow): the
+    // launch runs what `first` makes of its menu. Unset, or when `first` makes
+    // nothing, the launch runs the menu itself.
+    static void setFirstScene(FirstScene first);
 
 private:
+    static FirstScene& firstScene();
     static constexpr size_t kBonusDays = 6;
     // The reward list of the daily bonus: 18 items, three a day.
     static void seedDailyBonus();

@@ -28,9 +28,10 @@ long number(const std::string& line, const std::string& pattern) {
     return std::regex_search(line, m, std::regex(pattern)) ? std::stol(m[1]) : -1;
 }
 
-// Seed 5, chosen for what it covers in three loops: at launch the host fills
-// the banner and fails both interstitials; the soak then caches game_end
-// ready (loop 2) and both placements ready (loop 3), and both girls play.
+// Seed 5, chosen for what it covers in three loops: at launch the host fails
+// the banner (house ads from then on) and game_start and fills game_end; the
+// soak then caches game_end ready (loop 2) and both placements ready (loop 3),
+// and both girls play.
 TEST(SoakTest, ThreeLoopsWithRandomAdsEachReachTheEndSceneAndEveryShownAdIsClosed) {
     LauncherRun run;
     LauncherResult r = run.runDemo({"--soak", "3", "--ads", "random", "--seed", "5"});
@@ -64,12 +65,13 @@ TEST(SoakTest, ThreeLoopsWithRandomAdsEachReachTheEndSceneAndEveryShownAdIsClose
     EXPECT_EQ(count(r.log, "host: ads fill or fail at random, seed 5"), 1u);
     EXPECT_EQ(count(r.log, "host: random ads: fill"), 1u);
     EXPECT_EQ(count(r.log, "host: random ads: fail"), 2u);
-    EXPECT_EQ(count(r.log, "callback AdsHandler.interstitialReady"), 3u);
-    EXPECT_EQ(count(r.log, "callback AdsHandler.interstitialFailedToLoad"), 3u);
+    EXPECT_EQ(count(r.log, "callback AdsHandler.bannerFailedToLoad"), 1u);
+    EXPECT_EQ(count(r.log, "callback AdsHandler.interstitialReady"), 4u);
+    EXPECT_EQ(count(r.log, "callback AdsHandler.interstitialFailedToLoad"), 2u);
 
     // Every ad shown was closed, by a tap on its close button, before the next touch.
     size_t shown = count(r.log, "host: showing ");
-    EXPECT_EQ(shown, 3u);
+    EXPECT_EQ(shown, 4u);
     EXPECT_EQ(count(r.log, "host: closed "), shown);
     EXPECT_EQ(adsClosed, static_cast<long>(shown));
 

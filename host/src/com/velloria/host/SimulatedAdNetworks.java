@@ -1,6 +1,6 @@
 package com.velloria.host;
 
-import java.util.Random;
+import java.util.SplittableRandom;
 
 /**
  * Ad networks that answer the game's load requests the way real ones would: a
@@ -23,7 +23,7 @@ final class SimulatedAdNetworks {
 
     private final CallbackQueue queue;
     private AdsMode mode = AdsMode.NONE;
-    private Random fillDraws = new Random(0);
+    private SplittableRandom fillDraws = new SplittableRandom(0);
     private int filled;
     private int failed;
     private String announcedNetwork;
@@ -37,7 +37,9 @@ final class SimulatedAdNetworks {
 
     void restart(AdsMode mode, long seed) {
         this.mode = mode;
-        fillDraws = new Random(seed);
+        // Not java.util.Random: its first draw is the same for every small seed,
+        // and seeds are mostly small. This one mixes the seed into every draw.
+        fillDraws = new SplittableRandom(seed);
         filled = 0;
         failed = 0;
         if (mode == AdsMode.RANDOM) HostLog.line("host: ads fill or fail at random, seed " + seed);
