@@ -27,6 +27,4 @@ void gloss(Canvas& canvas, Point centre, float rx, float ry, float alpha = 0.35f
 // Scatters sparkles (four-point stars) in a rectangle.
 void sparkles(Canvas& canvas, const WorldRect& area, int count, unsigned seed, Color color, float size);
 
-TextStyle captionStyle(float size);
-
 }  // namespace velloria::assets

@@ -1,7 +1,11 @@
 #include "TextPainter.h"
 
+#include <cairo-ft.h>
+#include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <algorithm>
-#include <cmath>
 #include <sstream>
 #include <vector>
 
@@ -18,86 +22,138 @@ std::vector<std::string> splitLines(const std::string& text) {
     return lines;
 }
 
-SDL_Color toSdl(Color c) {
-    auto ch = [](float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-    return {ch(c.r), ch(c.g), ch(c.b), 255};
-}
+const cairo_user_data_key_t kFaceKey{};
+
+void closeFace(void* face) { FT_Done_Face(static_cast<FT_Face>(face)); }
 
 }  // namespace
 
-TextPainter::TextPainter(std::string fontDirectory) : directory_(std::move(fontDirectory)) { ready_ = TTF_Init() == 0; }
+// One FreeType face per font file, wrapped for cairo, and a scratch context
+// that lays glyphs out in pixel units.
+struct TextPainter::State {
+    FT_Library library = nullptr;
+    cairo_font_face_t* faces[2] = {nullptr, nullptr};  // regular, bold
+    cairo_surface_t* scratch = nullptr;
+    cairo_t* cr = nullptr;
 
-TextPainter::~TextPainter() {
-    for (auto& [key, f] : fonts_) TTF_CloseFont(f);
-    if (ready_) TTF_Quit();
+    bool open(const std::string& path, int slot) {
+        FT_Face face = nullptr;
+        if (FT_New_Face(library, path.c_str(), 0, &face) != 0) return false;
+        // Outlines as designed: no hinter, so no machine's settings change a glyph.
+        faces[slot] = cairo_ft_font_face_create_for_ft_face(face, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
+        if (cairo_font_face_set_user_data(faces[slot], &kFaceKey, face, closeFace) != CAIRO_STATUS_SUCCESS) {
+            cairo_font_face_destroy(faces[slot]);
+            faces[slot] = nullptr;
+            FT_Done_Face(face);
+            return false;
+        }
+        return true;
+    }
+
+    ~State() {
+        if (cr) cairo_destroy(cr);
+        if (scratch) cairo_surface_destroy(scratch);
+        for (cairo_font_face_t* f : faces)
+            if (f) cairo_font_face_destroy(f);
+        // Drops cairo's font caches, which close the faces, before FreeType goes.
+        cairo_debug_reset_static_data();
+        if (library) FT_Done_FreeType(library);
+    }
+};
+
+TextPainter::TextPainter(std::string fontDirectory)
+    : directory_(std::move(fontDirectory)), state_(std::make_unique<State>()) {
+    if (FT_Init_FreeType(&state_->library) != 0) {
+        state_->library = nullptr;
+        return;
+    }
+    if (!state_->open(fontPath(false), 0) || !state_->open(fontPath(true), 1)) return;
+    state_->scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    state_->cr = cairo_create(state_->scratch);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_set_font_options(state_->cr, options);
+    cairo_font_options_destroy(options);
 }
+
+TextPainter::~TextPainter() = default;
+
+bool TextPainter::ready() const { return state_->cr && state_->faces[0] && state_->faces[1]; }
 
 std::string TextPainter::fontPath(bool bold) const {
     return directory_ + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
 }
 
-TTF_Font* TextPainter::font(bool bold, int size, int outline) {
-    auto key = std::make_tuple(bold, size, outline);
-    auto it = fonts_.find(key);
-    if (it != fonts_.end()) return it->second;
-    TTF_Font* f = ready_ ? TTF_OpenFont(fontPath(bold).c_str(), size) : nullptr;
-    if (f) {
-        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-        if (outline > 0) TTF_SetFontOutline(f, outline);
-    }
-    fonts_[key] = f;
-    return f;
-}
-
-int TextPainter::lineWidth(const std::string& line, bool bold, int size) {
-    TTF_Font* f = font(bold, size, 0);
-    int w = 0, h = 0;
-    if (!f || line.empty() || TTF_SizeUTF8(f, line.c_str(), &w, &h) != 0) return 0;
-    return w;
-}
-
 void TextPainter::draw(Canvas& canvas, const std::string& text, Point centre, TextStyle style) {
+    if (!ready()) return;
+    cairo_t* cr = state_->cr;
     const std::vector<std::string> lines = splitLines(text);
-    int size = std::max(6, int(std::lround(style.size)));
+    cairo_set_font_face(cr, state_->faces[style.bold ? 1 : 0]);
+    float size = std::max(6.0f, style.size);
+    cairo_set_font_size(cr, size);
+    auto advance = [&](const std::string& line) {
+        cairo_text_extents_t e;
+        cairo_text_extents(cr, line.c_str(), &e);
+        return float(e.x_advance);
+    };
     if (style.maxWidth > 0) {
-        auto widest = [&](int s) {
-            int w = 0;
-            for (const auto& l : lines) w = std::max(w, lineWidth(l, style.bold, s) + 2 * style.outlineWidth);
-            return w;
-        };
-        while (size > 6 && float(widest(size)) > style.maxWidth) --size;
+        float widest = 0;
+        for (const auto& l : lines) widest = std::max(widest, advance(l));
+        const float room = style.maxWidth - 2.0f * style.outlineWidth;
+        if (widest > room && room > 0) {
+            size = std::max(6.0f, size * room / widest);
+            cairo_set_font_size(cr, size);
+        }
     }
-    TTF_Font* fill = font(style.bold, size, 0);
-    if (!fill) return;
-    TTF_Font* rim = style.outlineWidth > 0 ? font(style.bold, size, style.outlineWidth) : nullptr;
-    const int lineHeight = TTF_FontLineSkip(fill);
-    const float totalHeight = float(lineHeight) * float(lines.size());
+    cairo_font_extents_t font;
+    cairo_font_extents(cr, &font);
+    const float lineHeight = float(font.height);
+    const float totalHeight = lineHeight * float(lines.size());
+    // Glyph outlines in pixels, then into the canvas's world.
+    cairo_new_path(cr);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].empty()) continue;
         const float lineCentreY = centre.y - totalHeight * 0.5f + lineHeight * (float(i) + 0.5f);
-        auto blit = [&](TTF_Font* f, Color c) {
-            SDL_Surface* s = TTF_RenderUTF8_Blended(f, lines[i].c_str(), toSdl(c));
-            if (!s) return;
-            SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(s);
-            if (!rgba) return;
-            const int x = int(std::lround(centre.x - rgba->w * 0.5f));
-            const int y = int(std::lround(lineCentreY - rgba->h * 0.5f));
-            // Colour alpha scales the glyph coverage.
-            if (c.a < 1.0f) {
-                auto* p = static_cast<unsigned char*>(rgba->pixels);
-                for (int row = 0; row < rgba->h; ++row)
-                    for (int col = 0; col < rgba->w; ++col) {
-                        unsigned char& a = p[row * rgba->pitch + col * 4 + 3];
-                        a = static_cast<unsigned char>(std::lround(a * c.a));
-                    }
-            }
-            canvas.blendPixels(static_cast<unsigned char*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch, x, y);
-            SDL_FreeSurface(rgba);
-        };
-        if (rim && style.outline.a > 0) blit(rim, style.outline);
-        blit(fill, style.color);
+        const float baseline = lineCentreY + float(font.ascent - font.descent) * 0.5f;
+        cairo_move_to(cr, centre.x - advance(lines[i]) * 0.5f, baseline);
+        cairo_text_path(cr, lines[i].c_str());
     }
+    cairo_path_t* glyphs = cairo_copy_path(cr);
+    cairo_new_path(cr);
+    Path path;
+    Outline outline;
+    Point last;
+    auto world = [&](const cairo_path_data_t& p) { return canvas.toWorld({float(p.point.x), float(p.point.y)}); };
+    for (int i = 0; i < glyphs->num_data; i += glyphs->data[i].header.length) {
+        const cairo_path_data_t* d = &glyphs->data[i];
+        switch (d->header.type) {
+            case CAIRO_PATH_MOVE_TO:
+                path.addRaw(std::move(outline));
+                outline = {world(d[1]), {}};
+                last = outline.start;
+                break;
+            case CAIRO_PATH_LINE_TO:
+                last = world(d[1]);
+                outline.segments.push_back({false, last, last, last});
+                break;
+            case CAIRO_PATH_CURVE_TO:
+                last = world(d[3]);
+                outline.segments.push_back({true, world(d[1]), world(d[2]), last});
+                break;
+            case CAIRO_PATH_CLOSE_PATH:
+                if (last.x != outline.start.x || last.y != outline.start.y)
+                    outline.segments.push_back({false, outline.start, outline.start, outline.start});
+                break;
+        }
+    }
+    path.addRaw(std::move(outline));
+    cairo_path_destroy(glyphs);
+    const float pixel = canvas.view().unitsPerPixel;
+    if (style.outlineWidth > 0 && style.outline.a > 0)
+        canvas.stroke(path, style.outline, 2.0f * float(style.outlineWidth) * pixel);
+    canvas.fill(path, style.color);
 }
 
 }  // namespace velloria::assets

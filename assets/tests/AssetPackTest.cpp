@@ -386,17 +386,42 @@ TEST_F(AssetPack, SampleDocumentHasTheAdAndCrossPromotionSections) {
     EXPECT_EQ(names.size(), 10u) << "icon files are named after the games, so names must differ";
 }
 
-TEST_F(AssetPack, GeneratorWritesTheSameBytesEveryRun) {
-    const fs::path again = fs::temp_directory_path() / ("velloria-assets-again-" + std::to_string(::getpid()));
-    fs::remove_all(again);
-    const std::string command = std::string("'") + VELLORIA_ASSETS_GENERATOR + "' --manifest '" +
-                                VELLORIA_ASSETS_MANIFEST + "' --out '" + again.string() + "' --fonts '" +
+namespace {
+
+// Runs the generator into a fresh folder, with `environment` before the command.
+fs::path generateAgain(const std::string& tag, const std::string& environment = "") {
+    const fs::path out = fs::temp_directory_path() / ("velloria-assets-" + tag + "-" + std::to_string(::getpid()));
+    fs::remove_all(out);
+    const std::string command = environment + " '" + VELLORIA_ASSETS_GENERATOR + "' --manifest '" +
+                                VELLORIA_ASSETS_MANIFEST + "' --out '" + out.string() + "' --fonts '" +
                                 VELLORIA_FONT_DIR + "' 2>/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return out;
+}
+
+}  // namespace
+
+TEST_F(AssetPack, GeneratorWritesTheSameBytesEveryRun) {
+    const fs::path again = generateAgain("again");
     for (const auto& e : manifest_->entries) {
         EXPECT_EQ(readAll(again / e.packPath()), readAll(packFile(e.packPath()))) << e.packPath() << " differs";
     }
     fs::remove_all(again);
+}
+
+// A new machine has no font caches nor settings in its home: text must not
+// depend on them (nor on any system font lookup).
+TEST_F(AssetPack, GeneratorDrawsTheSamePicturesWithAFreshHome) {
+    const fs::path home = fs::temp_directory_path() / ("velloria-fresh-home-" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home);
+    const fs::path again = generateAgain("fresh", "HOME='" + home.string() + "' XDG_CACHE_HOME='" + home.string() +
+                                                      "/cache' XDG_CONFIG_HOME='" + home.string() + "/config'");
+    for (const auto* e : entriesOf(EntryKind::Picture)) {
+        EXPECT_EQ(readAll(again / e->packPath()), readAll(packFile(e->packPath()))) << e->packPath() << " differs";
+    }
+    fs::remove_all(again);
+    fs::remove_all(home);
 }
 
 TEST_F(AssetPack, GeneratorLeavesAForeignFolderAlone) {
