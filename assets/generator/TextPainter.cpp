@@ -1,9 +1,8 @@
 #include "TextPainter.h"
 
-#include <cairo-ft.h>
-#include <cairo.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include <algorithm>
 #include <sstream>
@@ -22,42 +21,97 @@ std::vector<std::string> splitLines(const std::string& text) {
     return lines;
 }
 
-const cairo_user_data_key_t kFaceKey{};
+// UTF-8 to code points; a broken sequence reads as U+FFFD.
+std::vector<char32_t> codePoints(const std::string& text) {
+    std::vector<char32_t> out;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        if (extra < 0 || i + std::size_t(extra) + 1 > text.size()) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        char32_t cp = extra == 0 ? c : (c & (0x3F >> extra));
+        for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        out.push_back(cp);
+        i += std::size_t(extra) + 1;
+    }
+    return out;
+}
 
-void closeFace(void* face) { FT_Done_Face(static_cast<FT_Face>(face)); }
+// Where a glyph's font units land: a pen position and baseline in pixels.
+struct GlyphPlacement {
+    const Canvas* canvas;
+    float penX, baseline, scale;  // pixels, and pixels per font unit
+};
+
+// Glyph outlines in font units, turned into outlines of a Path.
+struct OutlineSink {
+    Path* path;
+    const GlyphPlacement* place;
+    Outline current;
+    Point last;
+
+    Point at(const FT_Vector* v) const {
+        return place->canvas->toWorld(
+            {place->penX + float(v->x) * place->scale, place->baseline - float(v->y) * place->scale});
+    }
+    void finish() {
+        if (current.segments.empty()) return;
+        if (last.x != current.start.x || last.y != current.start.y)
+            current.segments.push_back({false, current.start, current.start, current.start});
+        path->addRaw(std::move(current));
+        current = {};
+    }
+};
+
+int moveTo(const FT_Vector* to, void* user) {
+    auto* sink = static_cast<OutlineSink*>(user);
+    sink->finish();
+    sink->current.start = sink->last = sink->at(to);
+    return 0;
+}
+
+int lineTo(const FT_Vector* to, void* user) {
+    auto* sink = static_cast<OutlineSink*>(user);
+    sink->last = sink->at(to);
+    sink->current.segments.push_back({false, sink->last, sink->last, sink->last});
+    return 0;
+}
+
+int conicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
+    auto* sink = static_cast<OutlineSink*>(user);
+    // A quadratic span is the cubic with its control pulled 2/3 of the way.
+    const Point p0 = sink->last, q = sink->at(control), p1 = sink->at(to);
+    sink->current.segments.push_back({true, p0 + (q - p0) * (2.0f / 3), p1 + (q - p1) * (2.0f / 3), p1});
+    sink->last = p1;
+    return 0;
+}
+
+int cubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
+    auto* sink = static_cast<OutlineSink*>(user);
+    sink->last = sink->at(to);
+    sink->current.segments.push_back({true, sink->at(c1), sink->at(c2), sink->last});
+    return 0;
+}
 
 }  // namespace
 
-// One FreeType face per font file, wrapped for cairo, and a scratch context
-// that lays glyphs out in pixel units.
+// The two faces, read in font units: no hinter and no rounding to pixels, so
+// glyphs and advances are the font's own on every machine.
 struct TextPainter::State {
     FT_Library library = nullptr;
-    cairo_font_face_t* faces[2] = {nullptr, nullptr};  // regular, bold
-    cairo_surface_t* scratch = nullptr;
-    cairo_t* cr = nullptr;
-
-    bool open(const std::string& path, int slot) {
-        FT_Face face = nullptr;
-        if (FT_New_Face(library, path.c_str(), 0, &face) != 0) return false;
-        // Outlines as designed: no hinter, so no machine's settings change a glyph.
-        faces[slot] = cairo_ft_font_face_create_for_ft_face(face, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
-        if (cairo_font_face_set_user_data(faces[slot], &kFaceKey, face, closeFace) != CAIRO_STATUS_SUCCESS) {
-            cairo_font_face_destroy(faces[slot]);
-            faces[slot] = nullptr;
-            FT_Done_Face(face);
-            return false;
-        }
-        return true;
-    }
+    FT_Face faces[2] = {nullptr, nullptr};  // regular, bold
 
     ~State() {
-        if (cr) cairo_destroy(cr);
-        if (scratch) cairo_surface_destroy(scratch);
-        for (cairo_font_face_t* f : faces)
-            if (f) cairo_font_face_destroy(f);
-        // Drops cairo's font caches, which close the faces, before FreeType goes.
-        cairo_debug_reset_static_data();
+        for (FT_Face f : faces)
+            if (f) FT_Done_Face(f);
         if (library) FT_Done_FreeType(library);
+    }
+
+    bool open(const std::string& path, int slot) {
+        return FT_New_Face(library, path.c_str(), 0, &faces[slot]) == 0 && FT_IS_SCALABLE(faces[slot]);
     }
 };
 
@@ -67,89 +121,82 @@ TextPainter::TextPainter(std::string fontDirectory)
         state_->library = nullptr;
         return;
     }
-    if (!state_->open(fontPath(false), 0) || !state_->open(fontPath(true), 1)) return;
-    state_->scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-    state_->cr = cairo_create(state_->scratch);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    cairo_set_font_options(state_->cr, options);
-    cairo_font_options_destroy(options);
+    if (!state_->open(fontPath(false), 0)) state_->faces[0] = nullptr;
+    if (!state_->open(fontPath(true), 1)) state_->faces[1] = nullptr;
 }
 
 TextPainter::~TextPainter() = default;
 
-bool TextPainter::ready() const { return state_->cr && state_->faces[0] && state_->faces[1]; }
+bool TextPainter::ready() const { return state_->library && state_->faces[0] && state_->faces[1]; }
 
 std::string TextPainter::fontPath(bool bold) const {
     return directory_ + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
 }
 
+namespace {
+
+constexpr FT_Int32 kLoadFlags = FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP;
+
+// Width of a line in font units, kerning included.
+long lineAdvance(FT_Face face, const std::vector<char32_t>& line) {
+    long width = 0;
+    FT_UInt previous = 0;
+    for (char32_t cp : line) {
+        const FT_UInt glyph = FT_Get_Char_Index(face, cp);
+        if (previous && FT_HAS_KERNING(face)) {
+            FT_Vector kern;
+            if (FT_Get_Kerning(face, previous, glyph, FT_KERNING_UNSCALED, &kern) == 0) width += kern.x;
+        }
+        if (FT_Load_Glyph(face, glyph, kLoadFlags) == 0) width += face->glyph->advance.x;
+        previous = glyph;
+    }
+    return width;
+}
+
+}  // namespace
+
 void TextPainter::draw(Canvas& canvas, const std::string& text, Point centre, TextStyle style) {
     if (!ready()) return;
-    cairo_t* cr = state_->cr;
-    const std::vector<std::string> lines = splitLines(text);
-    cairo_set_font_face(cr, state_->faces[style.bold ? 1 : 0]);
+    FT_Face face = state_->faces[style.bold ? 1 : 0];
+    std::vector<std::vector<char32_t>> lines;
+    for (const auto& l : splitLines(text)) lines.push_back(codePoints(l));
+    const float unitsPerEm = float(face->units_per_EM);
     float size = std::max(6.0f, style.size);
-    cairo_set_font_size(cr, size);
-    auto advance = [&](const std::string& line) {
-        cairo_text_extents_t e;
-        cairo_text_extents(cr, line.c_str(), &e);
-        return float(e.x_advance);
-    };
     if (style.maxWidth > 0) {
-        float widest = 0;
-        for (const auto& l : lines) widest = std::max(widest, advance(l));
-        const float room = style.maxWidth - 2.0f * style.outlineWidth;
-        if (widest > room && room > 0) {
-            size = std::max(6.0f, size * room / widest);
-            cairo_set_font_size(cr, size);
-        }
+        long widest = 0;
+        for (const auto& l : lines) widest = std::max(widest, lineAdvance(face, l));
+        const float room = style.maxWidth - 2.0f * float(style.outlineWidth);
+        const float width = float(widest) * size / unitsPerEm;
+        if (width > room && room > 0) size = std::max(6.0f, size * room / width);
     }
-    cairo_font_extents_t font;
-    cairo_font_extents(cr, &font);
-    const float lineHeight = float(font.height);
+    const float scale = size / unitsPerEm;
+    const float ascent = float(face->ascender) * scale, descent = float(-face->descender) * scale;
+    const float lineHeight = float(face->height) * scale;
     const float totalHeight = lineHeight * float(lines.size());
-    // Glyph outlines in pixels, then into the canvas's world.
-    cairo_new_path(cr);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].empty()) continue;
-        const float lineCentreY = centre.y - totalHeight * 0.5f + lineHeight * (float(i) + 0.5f);
-        const float baseline = lineCentreY + float(font.ascent - font.descent) * 0.5f;
-        cairo_move_to(cr, centre.x - advance(lines[i]) * 0.5f, baseline);
-        cairo_text_path(cr, lines[i].c_str());
-    }
-    cairo_path_t* glyphs = cairo_copy_path(cr);
-    cairo_new_path(cr);
     Path path;
-    Outline outline;
-    Point last;
-    auto world = [&](const cairo_path_data_t& p) { return canvas.toWorld({float(p.point.x), float(p.point.y)}); };
-    for (int i = 0; i < glyphs->num_data; i += glyphs->data[i].header.length) {
-        const cairo_path_data_t* d = &glyphs->data[i];
-        switch (d->header.type) {
-            case CAIRO_PATH_MOVE_TO:
-                path.addRaw(std::move(outline));
-                outline = {world(d[1]), {}};
-                last = outline.start;
-                break;
-            case CAIRO_PATH_LINE_TO:
-                last = world(d[1]);
-                outline.segments.push_back({false, last, last, last});
-                break;
-            case CAIRO_PATH_CURVE_TO:
-                last = world(d[3]);
-                outline.segments.push_back({true, world(d[1]), world(d[2]), last});
-                break;
-            case CAIRO_PATH_CLOSE_PATH:
-                if (last.x != outline.start.x || last.y != outline.start.y)
-                    outline.segments.push_back({false, outline.start, outline.start, outline.start});
-                break;
+    FT_Outline_Funcs funcs{moveTo, lineTo, conicTo, cubicTo, 0, 0};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const float lineCentreY = centre.y - totalHeight * 0.5f + lineHeight * (float(i) + 0.5f);
+        GlyphPlacement place{&canvas, centre.x - float(lineAdvance(face, lines[i])) * scale * 0.5f,
+                             lineCentreY + (ascent - descent) * 0.5f, scale};
+        FT_UInt previous = 0;
+        for (char32_t cp : lines[i]) {
+            const FT_UInt glyph = FT_Get_Char_Index(face, cp);
+            if (previous && FT_HAS_KERNING(face)) {
+                FT_Vector kern;
+                if (FT_Get_Kerning(face, previous, glyph, FT_KERNING_UNSCALED, &kern) == 0)
+                    place.penX += float(kern.x) * scale;
+            }
+            previous = glyph;
+            if (FT_Load_Glyph(face, glyph, kLoadFlags) != 0) continue;
+            if (face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+                OutlineSink sink{&path, &place, {}, {}};
+                FT_Outline_Decompose(&face->glyph->outline, &funcs, &sink);
+                sink.finish();
+            }
+            place.penX += float(face->glyph->advance.x) * scale;
         }
     }
-    path.addRaw(std::move(outline));
-    cairo_path_destroy(glyphs);
     const float pixel = canvas.view().unitsPerPixel;
     if (style.outlineWidth > 0 && style.outline.a > 0)
         canvas.stroke(path, style.outline, 2.0f * float(style.outlineWidth) * pixel);

@@ -1,8 +1,8 @@
 #pragma once
-// Text on pictures: glyph outlines from the pack's own font files (no system
-// font lookup), unhinted and with unrounded metrics, so the same text comes
-// out as the same pixels on every machine. An optional outline keeps words
-// readable on any art.
+// Text on pictures: glyph outlines read with FreeType from the pack's own font
+// files (no system font lookup), in font units with no hinter and no rounding
+// of advances, then filled by cairo, so the same text comes out as the same
+// pixels on every machine. An optional outline keeps words readable on any art.
 
 #include <memory>
 #include <string>
