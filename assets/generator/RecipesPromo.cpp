@@ -86,13 +86,13 @@ void motif(Canvas& c, const std::string& kind, Point o, float s) {
     }
 }
 
-// A store-style game icon: rounded square, symbol, name.
+// A store-style game icon: symbol and name on a full square, opaque to the
+// corners (a downloaded icon loses its alpha, so round corners would turn black).
 void appIcon(Canvas& c, const PictureJob& job) {
     const float w = float(c.width()), h = float(c.height());
     const Color main = job.color("color", Color::rgb(255, 111, 168));
-    const float r = w * 0.2f;
-    c.fill(Path().roundRect(0, 0, w, h, r), main.darker(0.3f));
-    c.fill(Path().roundRect(2, 2, w - 4, h - 4, r * 0.9f), Paint::linear(main.lighter(0.35f), {0, h}, main, {0, 0}));
+    c.fillAll(Paint::linear(main.lighter(0.35f), {0, h}, main, {0, 0}));
+    c.fill(Path().ellipse({w * 0.5f, h * 1.02f}, w * 0.75f, h * 0.3f), Color::white().withAlpha(0.18f));
     const std::string name = job.str("name");
     motif(c, job.str("motif", "star"), {w * 0.5f, name.empty() ? h * 0.5f : h * 0.6f},
           w * (name.empty() ? 0.8f : 0.62f));
