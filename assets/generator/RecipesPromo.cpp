@@ -125,13 +125,16 @@ void brandScreen(Canvas& c, const PictureJob& job) {
         c.fill(Path().circle({rnd.range(0, w), rnd.range(0, h)}, rnd.range(10, 40)), Color::white().withAlpha(0.12f));
     sparkles(c, {0, 0, w, h}, 24, rnd.next(), Color::white().withAlpha(0.7f), 12);
     const float unit = std::min(w, h);
+    // Narrow windows show less than the design's width (600 of 768 points on a
+    // 480 x 800 screen): the words keep to the middle.
+    const float room = unit * 0.72f;
     TextStyle big = brandText(unit * 0.1f, Color::white(), top.darker(0.45f));
-    big.maxWidth = w * 0.86f;
+    big.maxWidth = room;
     job.text().draw(c, job.str("text"), {w * 0.5f, h * job.num("text_y", 0.32f)}, big);
     const std::string sub = job.str("subtitle");
     if (!sub.empty()) {
         TextStyle small = brandText(unit * 0.045f, Color::white(), top.darker(0.45f));
-        small.maxWidth = w * 0.86f;
+        small.maxWidth = room;
         job.text().draw(c, sub, {w * 0.5f, h * (job.num("text_y", 0.32f) + 0.09f)}, small);
     }
 }
