@@ -480,14 +480,16 @@ TEST_F(AssetPack, GeneratorWritesTheSameBytesEveryRun) {
     fs::remove_all(again);
 }
 
-// A new machine has no font caches nor settings in its home: text must not
-// depend on them (nor on any system font lookup).
-TEST_F(AssetPack, GeneratorDrawsTheSamePicturesWithAFreshHome) {
+// Another machine: no font caches nor settings in its home, so text must not
+// depend on them (nor on any system font lookup), and maybe a processor
+// without the vector units the compositing uses here.
+TEST_F(AssetPack, GeneratorDrawsTheSamePicturesOnAnotherMachine) {
     const fs::path home = fs::temp_directory_path() / ("velloria-fresh-home-" + std::to_string(::getpid()));
     fs::remove_all(home);
     fs::create_directories(home);
     const fs::path again = generateAgain("fresh", "HOME='" + home.string() + "' XDG_CACHE_HOME='" + home.string() +
-                                                      "/cache' XDG_CONFIG_HOME='" + home.string() + "/config'");
+                                                      "/cache' XDG_CONFIG_HOME='" + home.string() +
+                                                      "/config' PIXMAN_DISABLE='mmx sse2 ssse3'");
     for (const auto* e : entriesOf(EntryKind::Picture)) {
         EXPECT_EQ(readAll(again / e->packPath()), readAll(packFile(e->packPath()))) << e->packPath() << " differs";
     }
