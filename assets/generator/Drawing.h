@@ -4,7 +4,6 @@
 #include <string>
 
 #include "Canvas.h"
-#include "TextPainter.h"
 
 namespace velloria::assets {
 
