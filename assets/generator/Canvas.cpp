@@ -2,39 +2,15 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <utility>
 
 namespace velloria::assets {
-
-namespace {
-
-constexpr int kSubRows = 5;  // vertical samples per pixel row
-
-struct Edge {
-    float x0, y0, x1, y1;  // pixel space, y0 < y1
-    int winding;
-};
-
-float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-
-Color evaluate(const Paint& paint, Point world) {
-    if (paint.kind == Paint::Kind::Solid) return paint.from;
-    float t = 0;
-    if (paint.kind == Paint::Kind::Linear) {
-        Point d = paint.end - paint.start;
-        float len2 = d.x * d.x + d.y * d.y;
-        if (len2 > 0) t = ((world.x - paint.start.x) * d.x + (world.y - paint.start.y) * d.y) / len2;
-    } else {
-        Point d = paint.end - paint.start;
-        float radius = std::hypot(d.x, d.y);
-        if (radius > 0) t = std::hypot(world.x - paint.start.x, world.y - paint.start.y) / radius;
-    }
-    return paint.from.mix(paint.to, clamp01(t));
-}
-
-}  // namespace
 
 Paint Paint::linear(Color a, Point pa, Color b, Point pb) {
     Paint p(a);
@@ -57,7 +33,48 @@ Paint Paint::radial(Color centre, Point c, Color rim, float radius) {
 Canvas::Canvas(int width, int height) : Canvas(width, height, View{width * 0.5f, height * 0.5f, 1.0f}) {}
 
 Canvas::Canvas(int width, int height, View view)
-    : width_(width), height_(height), view_(view), px_(std::size_t(width) * height * 4, 0.0f) {}
+    : width_(width),
+      height_(height),
+      view_(view),
+      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
+      cr_(cairo_create(surface_)) {
+    // World to pixels: centre of the view at the centre of the picture, y flipped.
+    const double k = 1.0 / view.unitsPerPixel;
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, k, 0, 0, -k, width * 0.5 - view.centreX * k, height * 0.5 + view.centreY * k);
+    cairo_set_matrix(cr_, &m);
+    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_GOOD);
+    cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
+}
+
+Canvas::~Canvas() { release(); }
+
+Canvas::Canvas(Canvas&& other) noexcept
+    : width_(other.width_),
+      height_(other.height_),
+      view_(other.view_),
+      surface_(std::exchange(other.surface_, nullptr)),
+      cr_(std::exchange(other.cr_, nullptr)) {}
+
+Canvas& Canvas::operator=(Canvas&& other) noexcept {
+    if (this != &other) {
+        release();
+        width_ = other.width_;
+        height_ = other.height_;
+        view_ = other.view_;
+        surface_ = std::exchange(other.surface_, nullptr);
+        cr_ = std::exchange(other.cr_, nullptr);
+    }
+    return *this;
+}
+
+void Canvas::release() {
+    if (cr_) cairo_destroy(cr_);
+    if (surface_) cairo_surface_destroy(surface_);
+    cr_ = nullptr;
+    surface_ = nullptr;
+}
 
 Point Canvas::toPixel(Point w) const {
     return {(w.x - view_.centreX) / view_.unitsPerPixel + width_ * 0.5f,
@@ -69,155 +86,108 @@ Point Canvas::toWorld(Point p) const {
             (height_ * 0.5f - p.y) * view_.unitsPerPixel + view_.centreY};
 }
 
-template <typename RowFn>
-void Canvas::rasterise(const Path& path, FillRule rule, RowFn row) {
-    std::vector<Edge> edges;
-    float top = 1e9f, bottom = -1e9f, left = 1e9f, right = -1e9f;
-    for (const auto& outline : path.outlines()) {
-        for (std::size_t i = 0; i < outline.size(); ++i) {
-            Point a = toPixel(outline[i]);
-            Point b = toPixel(outline[(i + 1) % outline.size()]);
-            left = std::min({left, a.x, b.x});
-            right = std::max({right, a.x, b.x});
-            if (a.y == b.y) continue;
-            if (a.y < b.y)
-                edges.push_back({a.x, a.y, b.x, b.y, 1});
+void Canvas::tracePath(const Path& path) {
+    cairo_new_path(cr_);
+    for (const Outline& o : path.outlines()) {
+        cairo_move_to(cr_, o.start.x, o.start.y);
+        for (const Segment& s : o.segments) {
+            if (s.curve)
+                cairo_curve_to(cr_, s.c1.x, s.c1.y, s.c2.x, s.c2.y, s.to.x, s.to.y);
             else
-                edges.push_back({b.x, b.y, a.x, a.y, -1});
-            top = std::min(top, std::min(a.y, b.y));
-            bottom = std::max(bottom, std::max(a.y, b.y));
+                cairo_line_to(cr_, s.to.x, s.to.y);
         }
+        cairo_close_path(cr_);
     }
-    if (edges.empty()) return;
-    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
-    const int rowBegin = std::max(0, int(std::floor(top)));
-    const int rowEnd = std::min(height_, int(std::ceil(bottom)) + 1);
-    const int colBegin = std::max(0, int(std::floor(left)));
-    const int colEnd = std::min(width_, int(std::ceil(right)) + 1);
-    if (rowBegin >= rowEnd || colBegin >= colEnd) return;
+}
 
-    std::vector<float> coverage(std::size_t(width_) + 1, 0.0f);
-    std::vector<const Edge*> active;
-    std::vector<std::pair<float, int>> crossings;
-    std::size_t nextEdge = 0;
-    const float weight = 1.0f / kSubRows;
-    for (int y = rowBegin; y < rowEnd; ++y) {
-        std::fill(coverage.begin() + colBegin, coverage.begin() + colEnd, 0.0f);
-        for (int s = 0; s < kSubRows; ++s) {
-            const float sy = float(y) + (float(s) + 0.5f) / kSubRows;
-            while (nextEdge < edges.size() && edges[nextEdge].y0 <= sy) active.push_back(&edges[nextEdge++]);
-            active.erase(std::remove_if(active.begin(), active.end(), [sy](const Edge* e) { return e->y1 <= sy; }),
-                         active.end());
-            crossings.clear();
-            for (const Edge* e : active) {
-                if (e->y0 > sy) continue;
-                float t = (sy - e->y0) / (e->y1 - e->y0);
-                crossings.push_back({e->x0 + (e->x1 - e->x0) * t, e->winding});
-            }
-            std::sort(crossings.begin(), crossings.end());
-            int winding = 0;
-            for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
-                winding += (rule == FillRule::NonZero) ? crossings[i].second : 1;
-                bool inside = (rule == FillRule::NonZero) ? winding != 0 : (winding % 2) != 0;
-                if (!inside) continue;
-                float xa = std::max(crossings[i].first, float(colBegin));
-                float xb = std::min(crossings[i + 1].first, float(colEnd));
-                if (xb <= xa) continue;
-                int ia = int(xa), ib = int(xb);
-                if (ia == ib) {
-                    coverage[ia] += (xb - xa) * weight;
-                } else {
-                    coverage[ia] += (float(ia + 1) - xa) * weight;
-                    for (int x = ia + 1; x < ib; ++x) coverage[x] += weight;
-                    if (ib < width_) coverage[ib] += (xb - float(ib)) * weight;
-                }
-            }
-        }
-        row(y, coverage, colBegin, colEnd);
+void Canvas::setSource(const Paint& paint) {
+    if (paint.kind == Paint::Kind::Solid) {
+        cairo_set_source_rgba(cr_, paint.from.r, paint.from.g, paint.from.b, paint.from.a);
+        return;
     }
+    cairo_pattern_t* pattern = nullptr;
+    if (paint.kind == Paint::Kind::Linear) {
+        pattern = cairo_pattern_create_linear(paint.start.x, paint.start.y, paint.end.x, paint.end.y);
+    } else {
+        const double radius = std::hypot(paint.end.x - paint.start.x, paint.end.y - paint.start.y);
+        pattern = cairo_pattern_create_radial(paint.start.x, paint.start.y, 0, paint.start.x, paint.start.y, radius);
+    }
+    cairo_pattern_add_color_stop_rgba(pattern, 0, paint.from.r, paint.from.g, paint.from.b, paint.from.a);
+    cairo_pattern_add_color_stop_rgba(pattern, 1, paint.to.r, paint.to.g, paint.to.b, paint.to.a);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_set_source(cr_, pattern);  // the pattern's points are read in world units
+    cairo_pattern_destroy(pattern);
 }
 
 void Canvas::fill(const Path& path, const Paint& paint, FillRule rule) {
-    rasterise(path, rule,
-              [&](int y, const std::vector<float>& cov, int x0, int x1) { compositeRow(y, cov, x0, x1, paint); });
+    if (path.empty()) return;
+    tracePath(path);
+    setSource(paint);
+    cairo_set_fill_rule(cr_, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    cairo_fill(cr_);
 }
 
-void Canvas::erase(const Path& path) {
-    rasterise(path, FillRule::NonZero,
-              [&](int y, const std::vector<float>& cov, int x0, int x1) { eraseRow(y, cov, x0, x1); });
-}
-
-void Canvas::eraseRow(int y, const std::vector<float>& coverage, int x0, int x1) {
-    for (int x = x0; x < x1; ++x) {
-        float keep = 1.0f - std::min(coverage[x], 1.0f);
-        float* d = &px_[(std::size_t(y) * width_ + x) * 4];
-        for (int c = 0; c < 4; ++c) d[c] *= keep;
-    }
+void Canvas::stroke(const Path& path, const Paint& paint, float width) {
+    if (path.empty() || width <= 0) return;
+    tracePath(path);
+    setSource(paint);
+    cairo_set_line_width(cr_, width);
+    cairo_stroke(cr_);
 }
 
 void Canvas::fillAll(const Paint& paint) {
-    std::vector<float> coverage(std::size_t(width_) + 1, 1.0f);
-    for (int y = 0; y < height_; ++y) compositeRow(y, coverage, 0, width_, paint);
+    setSource(paint);
+    cairo_paint(cr_);
 }
 
-void Canvas::compositeRow(int y, const std::vector<float>& coverage, int x0, int x1, const Paint& paint) {
-    for (int x = x0; x < x1; ++x) {
-        float c = std::min(coverage[x], 1.0f);
-        if (c <= 0.0f) continue;
-        Color col = paint.kind == Paint::Kind::Solid ? paint.from : evaluate(paint, toWorld({x + 0.5f, y + 0.5f}));
-        float a = col.a * c;
-        float* d = &px_[(std::size_t(y) * width_ + x) * 4];
-        d[0] = col.r * a + d[0] * (1 - a);
-        d[1] = col.g * a + d[1] * (1 - a);
-        d[2] = col.b * a + d[2] * (1 - a);
-        d[3] = a + d[3] * (1 - a);
-    }
+void Canvas::erase(const Path& path) {
+    if (path.empty()) return;
+    tracePath(path);
+    cairo_save(cr_);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_CLEAR);
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+    cairo_fill(cr_);
+    cairo_restore(cr_);
 }
 
 void Canvas::drawLayer(const Canvas& layer, const Canvas* mask, float opacity) {
     if (layer.width_ != width_ || layer.height_ != height_) return;
     if (mask && (mask->width_ != width_ || mask->height_ != height_)) return;
-    for (std::size_t i = 0; i < px_.size(); i += 4) {
-        float k = opacity * (mask ? mask->px_[i + 3] : 1.0f);
-        if (k <= 0) continue;
-        const float* s = &layer.px_[i];
-        float a = s[3] * k;
-        px_[i] = s[0] * k + px_[i] * (1 - a);
-        px_[i + 1] = s[1] * k + px_[i + 1] * (1 - a);
-        px_[i + 2] = s[2] * k + px_[i + 2] * (1 - a);
-        px_[i + 3] = a + px_[i + 3] * (1 - a);
+    cairo_surface_flush(layer.surface_);
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    if (mask) {
+        cairo_surface_flush(mask->surface_);
+        cairo_push_group(cr_);
+        cairo_set_source_surface(cr_, layer.surface_, 0, 0);
+        cairo_mask_surface(cr_, mask->surface_, 0, 0);
+        cairo_pop_group_to_source(cr_);
+    } else {
+        cairo_set_source_surface(cr_, layer.surface_, 0, 0);
     }
-}
-
-void Canvas::blendPixels(const unsigned char* rgba, int w, int h, int pitch, int x0, int y0) {
-    for (int y = 0; y < h; ++y) {
-        int ty = y0 + y;
-        if (ty < 0 || ty >= height_) continue;
-        for (int x = 0; x < w; ++x) {
-            int tx = x0 + x;
-            if (tx < 0 || tx >= width_) continue;
-            const unsigned char* s = rgba + std::size_t(y) * pitch + std::size_t(x) * 4;
-            float a = s[3] / 255.0f;
-            if (a <= 0) continue;
-            float* d = &px_[(std::size_t(ty) * width_ + tx) * 4];
-            d[0] = s[0] / 255.0f * a + d[0] * (1 - a);
-            d[1] = s[1] / 255.0f * a + d[1] * (1 - a);
-            d[2] = s[2] / 255.0f * a + d[2] * (1 - a);
-            d[3] = a + d[3] * (1 - a);
-        }
-    }
+    cairo_paint_with_alpha(cr_, opacity);
+    cairo_restore(cr_);
 }
 
 std::vector<unsigned char> Canvas::toRgba8() const {
-    std::vector<unsigned char> out(px_.size());
-    for (std::size_t i = 0; i < px_.size(); i += 4) {
-        float a = clamp01(px_[i + 3]);
-        unsigned char alpha = static_cast<unsigned char>(std::lround(a * 255.0f));
-        for (int c = 0; c < 3; ++c) {
-            float v = alpha ? clamp01(px_[i + c] / a) : 0.0f;
-            out[i + c] = alpha ? static_cast<unsigned char>(std::lround(v * 255.0f)) : 0;
+    cairo_surface_flush(surface_);
+    const unsigned char* data = cairo_image_surface_get_data(surface_);
+    const int stride = cairo_image_surface_get_stride(surface_);
+    std::vector<unsigned char> out(std::size_t(width_) * height_ * 4);
+    for (int y = 0; y < height_; ++y) {
+        const unsigned char* row = data + std::size_t(y) * stride;
+        for (int x = 0; x < width_; ++x) {
+            std::uint32_t argb;
+            std::memcpy(&argb, row + std::size_t(x) * 4, 4);  // native-endian premultiplied ARGB
+            const unsigned a = argb >> 24;
+            unsigned char* d = &out[(std::size_t(y) * width_ + x) * 4];
+            d[3] = static_cast<unsigned char>(a);
+            if (a == 0) continue;
+            for (int c = 0; c < 3; ++c) {
+                const unsigned v = (argb >> (16 - 8 * c)) & 0xff;
+                d[c] = static_cast<unsigned char>(std::min(255u, (v * 255 + a / 2) / a));
+            }
         }
-        out[i + 3] = alpha;
     }
     return out;
 }

@@ -1,15 +1,18 @@
 #pragma once
-// A picture being drawn: premultiplied float RGBA pixels, shapes filled with
-// anti-aliased edges. Shapes are given in world coordinates (y up); the view
-// says which world point sits at the picture's centre and how many world units
-// one pixel spans, so pictures that the game lays over each other can be drawn
-// from one shared geometry and still line up.
+// A picture being drawn with cairo: premultiplied 8-bit RGBA, shapes filled and
+// stroked with anti-aliased edges. Shapes are given in world coordinates
+// (y up); the view says which world point sits at the picture's centre and how
+// many world units one pixel spans, so pictures that the game lays over each
+// other can be drawn from one shared geometry and still line up.
 
 #include <string>
 #include <vector>
 
 #include "Color.h"
 #include "Path.h"
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
 
 namespace velloria::assets {
 
@@ -35,6 +38,11 @@ class Canvas {
 public:
     Canvas(int width, int height);  // world = pixels, origin bottom-left
     Canvas(int width, int height, View view);
+    ~Canvas();
+    Canvas(Canvas&& other) noexcept;
+    Canvas& operator=(Canvas&& other) noexcept;
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -43,14 +51,14 @@ public:
     Canvas blank() const { return Canvas(width_, height_, view_); }
 
     void fill(const Path& path, const Paint& paint, FillRule rule = FillRule::NonZero);
+    // A line of the given width (world units) along every outline, round joins.
+    void stroke(const Path& path, const Paint& paint, float width);
     void fillAll(const Paint& paint);
     // Clears what lies under a shape (for masks with cut-outs).
     void erase(const Path& path);
     // Lays another canvas of the same size over this one; with a mask, only
     // where the mask is drawn.
     void drawLayer(const Canvas& layer, const Canvas* mask = nullptr, float opacity = 1.0f);
-    // Blends straight-alpha RGBA8 pixels with their top-left corner at pixel (x, y).
-    void blendPixels(const unsigned char* rgba, int w, int h, int pitch, int x, int y);
 
     Point toPixel(Point world) const;
     Point toWorld(Point pixel) const;
@@ -60,15 +68,14 @@ public:
     bool savePng(const std::string& path) const;
 
 private:
-    void compositeRow(int y, const std::vector<float>& coverage, int x0, int x1, const Paint& paint);
-    void eraseRow(int y, const std::vector<float>& coverage, int x0, int x1);
-    // Scan-converts a path and hands each row's coverage to `row`.
-    template <typename RowFn>
-    void rasterise(const Path& path, FillRule rule, RowFn row);
+    void tracePath(const Path& path);
+    void setSource(const Paint& paint);
+    void release();
 
     int width_, height_;
     View view_;
-    std::vector<float> px_;  // premultiplied RGBA
+    cairo_surface_t* surface_ = nullptr;
+    cairo_t* cr_ = nullptr;
 };
 
 }  // namespace velloria::assets

@@ -20,7 +20,7 @@ View fitView(const WorldRect& art, int width, int height, float margin) {
 }
 
 void outlined(Canvas& canvas, const Path& shape, const Paint& body, Color rim, float width) {
-    canvas.fill(shape.outlineStroke(width), rim);
+    canvas.stroke(shape, rim, width);
     canvas.fill(shape, body);
 }
 
@@ -35,16 +35,6 @@ void sparkles(Canvas& canvas, const WorldRect& area, int count, unsigned seed, C
         float s = size * rnd.range(0.6f, 1.3f);
         canvas.fill(Path().star(p, s, s * 0.28f, 4), color);
     }
-}
-
-TextStyle captionStyle(float size) {
-    TextStyle s;
-    s.size = size;
-    s.color = Color::rgb(58, 36, 64);
-    s.outline = Color::white().withAlpha(0.9f);
-    s.outlineWidth = 1;
-    s.bold = true;
-    return s;
 }
 
 }  // namespace velloria::assets

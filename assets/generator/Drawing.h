@@ -4,7 +4,6 @@
 #include <string>
 
 #include "Canvas.h"
-#include "TextPainter.h"
 
 namespace velloria::assets {
 
@@ -26,7 +25,5 @@ void outlined(Canvas& canvas, const Path& shape, const Paint& body, Color rim, f
 void gloss(Canvas& canvas, Point centre, float rx, float ry, float alpha = 0.35f);
 // Scatters sparkles (four-point stars) in a rectangle.
 void sparkles(Canvas& canvas, const WorldRect& area, int count, unsigned seed, Color color, float size);
-
-TextStyle captionStyle(float size);
 
 }  // namespace velloria::assets

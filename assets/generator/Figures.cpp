@@ -173,13 +173,7 @@ Point FootPlacement::map(Point p) const {
 }
 
 Path FootPlacement::map(const Path& canonical) const {
-    Path out;
-    for (const auto& o : canonical.outlines()) {
-        std::vector<Point> pts;
-        for (Point p : o) pts.push_back(map(p));
-        out.polygon(std::move(pts));
-    }
-    return out;
+    return canonical.mapped([this](Point p) { return map(p); });
 }
 
 FootPlacement shoeSceneFoot() { return {}; }

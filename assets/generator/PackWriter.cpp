@@ -1,6 +1,5 @@
 #include "PackWriter.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -15,16 +14,6 @@ namespace fs = std::filesystem;
 namespace velloria::assets {
 
 namespace {
-
-std::string withoutExtension(const std::string& name) {
-    std::size_t dot = name.rfind('.');
-    return dot == std::string::npos ? name : name.substr(0, dot);
-}
-
-std::string baseName(const std::string& name) {
-    std::size_t slash = name.rfind('/');
-    return withoutExtension(slash == std::string::npos ? name : name.substr(slash + 1));
-}
 
 // The speech program's scratch files stay inside the pack being written, so
 // two generators never share them.
@@ -130,31 +119,11 @@ bool PackWriter::writePicture(const ManifestEntry& entry, const std::string& pat
     PictureJob job(entry, text_);
     Canvas canvas(size.width, size.height, job.view(size.width, size.height));
     (*recipe)(canvas, job);
-    drawCaption(canvas, entry);
     if (!canvas.savePng(path)) {
         fail(entry, "cannot save " + path);
         return false;
     }
     return true;
-}
-
-// The file's name in small letters, so screenshots tell pictures apart.
-void PackWriter::drawCaption(Canvas& canvas, const ManifestEntry& entry) {
-    const std::string where = entry.param("caption", "bottom");
-    if (where == "none") return;
-    const float w = float(canvas.width()), h = float(canvas.height());
-    TextStyle style = captionStyle(std::clamp(std::min(w, h) * 0.1f, 9.0f, 13.0f));
-    style.maxWidth = w - 4;
-    if (where == "corner") {
-        // Backgrounds: the full name in the lower left corner, clear of the middle.
-        const std::string text = withoutExtension(entry.name);
-        style.size = 13;
-        style.maxWidth = w * 0.45f;
-        text_.draw(canvas, text, {w * 0.25f, h - 12}, style);
-        return;
-    }
-    const float y = where == "top" ? style.size * 0.8f : h - style.size * 0.8f;
-    text_.draw(canvas, baseName(entry.name), {w * 0.5f, y}, style);
 }
 
 bool PackWriter::writeSound(const ManifestEntry& entry, const std::string& path) {

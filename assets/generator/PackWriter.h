@@ -40,7 +40,6 @@ private:
     bool writeSound(const ManifestEntry& entry, const std::string& path);
     bool writeParticles(const ManifestEntry& entry, const std::string& path);
     bool copyFile(const std::string& from, const std::string& path);
-    void drawCaption(Canvas& canvas, const ManifestEntry& entry);
     void fail(const ManifestEntry& entry, const std::string& message);
 
     PackSettings settings_;

@@ -43,6 +43,10 @@ const std::map<std::string, float>& numericDefaults() {
         {"finishColorVarianceGreen", 0},
         {"finishColorVarianceBlue", 0},
         {"finishColorVarianceAlpha", 0},
+        {"rotationStart", 0},
+        {"rotationStartVariance", 0},
+        {"rotationEnd", 0},
+        {"rotationEndVariance", 0},
     };
     return d;
 }

@@ -9,28 +9,60 @@ namespace velloria::assets {
 namespace {
 
 constexpr float kDegrees = std::numbers::pi_v<float> / 180.0f;
+// Control distance of a cubic quarter circle of radius 1.
+constexpr float kQuarter = 0.5522847f;
 
-float signedArea(const Path::Outline& o) {
-    float a = 0;
-    for (std::size_t i = 0; i < o.size(); ++i) {
-        const Point& p = o[i];
-        const Point& q = o[(i + 1) % o.size()];
-        a += p.x * q.y - q.x * p.y;
-    }
-    return a * 0.5f;
-}
-
-int segmentsFor(float radius) { return std::clamp(int(radius * 0.9f) + 12, 12, 96); }
+Segment line(Point to) { return {false, to, to, to}; }
+Segment curve(Point c1, Point c2, Point to) { return {true, c1, c2, to}; }
 
 }  // namespace
 
 Point lerp(Point a, Point b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
 
+float Outline::signedArea() const {
+    float a = 0;
+    Point p = start;
+    for (const Segment& s : segments) {
+        // The control polygon turns the same way as the curve it controls.
+        for (Point q : s.curve ? std::vector<Point>{s.c1, s.c2, s.to} : std::vector<Point>{s.to}) {
+            a += p.x * q.y - q.x * p.y;
+            p = q;
+        }
+    }
+    a += p.x * start.y - start.x * p.y;
+    return a * 0.5f;
+}
+
+Outline Outline::reversed() const {
+    Outline r;
+    if (segments.empty()) return {start, {}};
+    r.start = segments.back().to;
+    for (std::size_t i = segments.size(); i-- > 0;) {
+        const Point from = i == 0 ? start : segments[i - 1].to;
+        const Segment& s = segments[i];
+        r.segments.push_back({s.curve, s.c2, s.c1, from});
+    }
+    return r;
+}
+
+Path& Path::addCounterClockwise(Outline outline) {
+    if (outline.segments.empty()) return *this;
+    if (outline.signedArea() < 0) outline = outline.reversed();
+    outlines_.push_back(std::move(outline));
+    return *this;
+}
+
+Path& Path::addRaw(Outline outline) {
+    if (!outline.segments.empty()) outlines_.push_back(std::move(outline));
+    return *this;
+}
+
 Path& Path::polygon(std::vector<Point> points) {
     if (points.size() < 3) return *this;
-    if (signedArea(points) < 0) std::reverse(points.begin(), points.end());
-    outlines_.push_back(std::move(points));
-    return *this;
+    Outline o{points.front(), {}};
+    for (std::size_t i = 1; i < points.size(); ++i) o.segments.push_back(line(points[i]));
+    o.segments.push_back(line(points.front()));
+    return addCounterClockwise(std::move(o));
 }
 
 Path& Path::rect(float x, float y, float w, float h) {
@@ -40,31 +72,27 @@ Path& Path::rect(float x, float y, float w, float h) {
 Path& Path::roundRect(float x, float y, float w, float h, float radius) {
     radius = std::min({radius, w * 0.5f, h * 0.5f});
     if (radius <= 0.5f) return rect(x, y, w, h);
-    std::vector<Point> pts;
-    const int n = segmentsFor(radius) / 4 + 3;
-    const Point corners[4] = {{x + w - radius, y + radius},
-                              {x + w - radius, y + h - radius},
-                              {x + radius, y + h - radius},
-                              {x + radius, y + radius}};
-    const float starts[4] = {-90, 0, 90, 180};
-    for (int c = 0; c < 4; ++c)
-        for (int i = 0; i <= n; ++i) {
-            float a = (starts[c] + 90.0f * float(i) / float(n)) * kDegrees;
-            pts.push_back({corners[c].x + radius * std::cos(a), corners[c].y + radius * std::sin(a)});
-        }
-    return polygon(std::move(pts));
+    const float r = radius, k = radius * kQuarter;
+    const float l = x, b = y, rt = x + w, t = y + h;
+    Outline o{{l + r, b}, {}};
+    o.segments = {line({rt - r, b}), curve({rt - r + k, b}, {rt, b + r - k}, {rt, b + r}),
+                  line({rt, t - r}), curve({rt, t - r + k}, {rt - r + k, t}, {rt - r, t}),
+                  line({l + r, t}),  curve({l + r - k, t}, {l, t - r + k}, {l, t - r}),
+                  line({l, b + r}),  curve({l, b + r - k}, {l + r - k, b}, {l + r, b})};
+    return addCounterClockwise(std::move(o));
 }
 
 Path& Path::ellipse(Point c, float rx, float ry, float rotationDegrees) {
-    std::vector<Point> pts;
-    const int n = segmentsFor(std::max(rx, ry));
-    const float rot = rotationDegrees * kDegrees;
-    for (int i = 0; i < n; ++i) {
-        float a = 2.0f * std::numbers::pi_v<float> * float(i) / float(n);
-        float x = rx * std::cos(a), y = ry * std::sin(a);
-        pts.push_back({c.x + x * std::cos(rot) - y * std::sin(rot), c.y + x * std::sin(rot) + y * std::cos(rot)});
-    }
-    return polygon(std::move(pts));
+    const float rot = rotationDegrees * kDegrees, cs = std::cos(rot), sn = std::sin(rot);
+    auto at = [&](float ux, float uy) {
+        const float x = ux * rx, y = uy * ry;
+        return Point{c.x + x * cs - y * sn, c.y + x * sn + y * cs};
+    };
+    const float k = kQuarter;
+    Outline o{at(1, 0), {}};
+    o.segments = {curve(at(1, k), at(k, 1), at(0, 1)), curve(at(-k, 1), at(-1, k), at(-1, 0)),
+                  curve(at(-1, -k), at(-k, -1), at(0, -1)), curve(at(k, -1), at(1, -k), at(1, 0))};
+    return addCounterClockwise(std::move(o));
 }
 
 Path& Path::taperedSegment(Point a, Point b, float ra, float rb) {
@@ -107,8 +135,8 @@ Path& Path::star(Point c, float outer, float inner, int points, float rotationDe
 
 Path& Path::heart(Point c, float s) {
     std::vector<Point> pts;
-    for (int i = 0; i < 72; ++i) {
-        float t = 2.0f * std::numbers::pi_v<float> * float(i) / 72.0f;
+    for (int i = 0; i < 120; ++i) {
+        float t = 2.0f * std::numbers::pi_v<float> * float(i) / 120.0f;
         float x = 16.0f * std::pow(std::sin(t), 3.0f);
         float y = 13.0f * std::cos(t) - 5.0f * std::cos(2 * t) - 2.0f * std::cos(3 * t) - std::cos(4 * t);
         pts.push_back({c.x + x * s / 32.0f, c.y + (y + 2.0f) * s / 32.0f});
@@ -120,9 +148,9 @@ Path& Path::teardrop(Point tip, float length, float radius) {
     Point centre = {tip.x, tip.y - length + radius};
     std::vector<Point> pts{tip};
     float half = std::asin(std::min(1.0f, radius / std::max(radius, length - radius)));
-    for (int i = 0; i <= 24; ++i) {
+    for (int i = 0; i <= 48; ++i) {
         float a =
-            (std::numbers::pi_v<float> / 2 + half) + (2 * std::numbers::pi_v<float> - 2 * half) * float(i) / 24.0f;
+            (std::numbers::pi_v<float> / 2 + half) + (2 * std::numbers::pi_v<float> - 2 * half) * float(i) / 48.0f;
         pts.push_back({centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)});
     }
     return polygon(std::move(pts));
@@ -131,31 +159,16 @@ Path& Path::teardrop(Point tip, float length, float radius) {
 Path& Path::blob(const std::vector<Point>& p) {
     const std::size_t n = p.size();
     if (n < 3) return *this;
-    std::vector<Point> pts;
+    // Each Catmull-Rom span is exactly a cubic with these controls.
+    Outline o{p[0], {}};
     for (std::size_t i = 0; i < n; ++i) {
         const Point& p0 = p[(i + n - 1) % n];
         const Point& p1 = p[i];
         const Point& p2 = p[(i + 1) % n];
         const Point& p3 = p[(i + 2) % n];
-        for (int s = 0; s < 10; ++s) {
-            float t = float(s) / 10.0f, t2 = t * t, t3 = t2 * t;
-            auto f = [&](float a, float b, float c, float d) {
-                return 0.5f * (2 * b + (-a + c) * t + (2 * a - 5 * b + 4 * c - d) * t2 + (-a + 3 * b - 3 * c + d) * t3);
-            };
-            pts.push_back({f(p0.x, p1.x, p2.x, p3.x), f(p0.y, p1.y, p2.y, p3.y)});
-        }
+        o.segments.push_back(curve(p1 + (p2 - p0) * (1.0f / 6), p2 - (p3 - p1) * (1.0f / 6), p2));
     }
-    return polygon(std::move(pts));
-}
-
-Path Path::outlineStroke(float width) const {
-    Path rim;
-    for (const auto& o : outlines_) {
-        std::vector<Point> closed = o;
-        closed.push_back(o.front());
-        rim.stroke(closed, width);
-    }
-    return rim;
+    return addCounterClockwise(std::move(o));
 }
 
 Path& Path::add(const Path& other) {

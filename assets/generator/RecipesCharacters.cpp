@@ -16,8 +16,10 @@ int girlOf(const PictureJob& job) { return job.integer("girl", 1); }
 
 void selectionGirl(Canvas& c, const PictureJob& job) {
     GirlLook look = girlLook(girlOf(job));
-    c.fill(Path().ellipse({c.width() * 0.5f, 22}, c.width() * 0.36f, 10), Color{0.3f, 0.1f, 0.3f, 0.18f});
-    drawStandingGirl(c, {c.width() * 0.5f, 24}, float(c.height()) - 44, look);
+    // The second girl stands low on the screen and breathes up to 1.02 times
+    // her height: her feet and shadow keep clear of the picture's bottom.
+    c.fill(Path().ellipse({c.width() * 0.5f, 42}, c.width() * 0.36f, 10), Color{0.3f, 0.1f, 0.3f, 0.18f});
+    drawStandingGirl(c, {c.width() * 0.5f, 44}, float(c.height()) - 64, look);
 }
 
 // The girl sitting on a stool at the right with her leg stretched out into the
@@ -35,13 +37,19 @@ void legSpaGirl(Canvas& c, const PictureJob& job) {
                  .taperedSegment({612, 430}, {628, 268}, 33, 21)
                  .ellipse({650, 256}, 40, 18, 0),
              look.skinShade, skinRim(look));
-    // Body in a bathrobe, arms, head with a towel.
-    outlined(c, Path().blob({{586, 610}, {700, 586}, {750, 690}, {730, 828}, {612, 842}, {574, 720}}),
-             Paint::linear(robe, {660, 840}, look.towel, {660, 590}), look.towel.darker(0.2f));
-    c.fill(Path().rect(650, 820, 30, 40), look.skinShade);
-    drawHead(c, {668, 900}, 66, look);
-    c.fill(Path().blob({{598, 928}, {640, 1000}, {700, 1012}, {742, 960}, {736, 918}, {668, 944}}), look.towel);
-    c.fill(Path().stroke({{616, 950}, {700, 990}}, 5).stroke({{640, 932}, {726, 962}}, 5), robe);
+    // Body in a bathrobe, leaning forward to look at her leg: the head stays
+    // clear of the next button the screen puts at (0.89 x window width, 0.8 bh),
+    // on a 768-point wide window and on a narrower one alike.
+    outlined(c, Path().blob({{592, 596}, {712, 588}, {724, 654}, {620, 750}, {508, 774}, {520, 700}}),
+             Paint::linear(robe, {620, 790}, look.towel, {660, 590}), look.towel.darker(0.2f));
+    const Point head{476, 804};
+    c.fill(Path().taperedSegment({532, 748}, {492, 780}, 17, 15), look.skinShade);  // neck
+    drawHead(c, head, 62, look);
+    auto onHead = [&](float x, float y) { return Point{head.x + x * 62 / 66, head.y + y * 62 / 66}; };
+    c.fill(Path().blob(
+               {onHead(-70, 28), onHead(-28, 100), onHead(32, 112), onHead(74, 60), onHead(68, 18), onHead(0, 44)}),
+           look.towel);
+    c.fill(Path().stroke({onHead(-52, 50), onHead(32, 90)}, 5).stroke({onHead(-28, 32), onHead(58, 62)}, 5), robe);
     // The stretched leg.
     outlined(c, spaLegFull(), look.skin, skinRim(look));
     c.fill(Path().ellipse({528, 515}, 16, 10, 40), look.skinShade.withAlpha(0.5f));
@@ -49,8 +57,8 @@ void legSpaGirl(Canvas& c, const PictureJob& job) {
         c.fill(Path().circle({366.0f + t * 5.0f, 228.0f + t * 4.0f}, 3.2f), Color::rgb(255, 140, 170));
     outlined(c, spaRobeHem(), robe, look.towel.darker(0.2f));
     // The near arm resting on the thigh.
-    outlined(c, Path().taperedSegment({582, 690}, {556, 632}, 15, 13).circle({552, 624}, 15), look.skin, skinRim(look));
-    outlined(c, Path().taperedSegment({612, 800}, {584, 694}, 24, 20), robe, look.towel.darker(0.2f));
+    outlined(c, Path().taperedSegment({580, 688}, {556, 632}, 15, 13).circle({552, 624}, 15), look.skin, skinRim(look));
+    outlined(c, Path().taperedSegment({566, 742}, {578, 690}, 24, 20), robe, look.towel.darker(0.2f));
 }
 
 // One treatment picture: its pattern drawn only where the leg is bare.
@@ -153,10 +161,11 @@ void shoeFoot(Canvas& c, const PictureJob& job) {
     c.fill(Path().ellipse({378, 112}, 9, 6, -20), Color::rgb(255, 140, 170));
     c.fill(Path().ellipse({188, 262}, 12, 8), look.skinShade.withAlpha(0.6f));
     // Dress hem along the top edge.
+    const float top = visibleWorld(c).top;
     Path hem;
-    hem.rect(60, 520, 340, 60);
-    for (int i = 0; i < 6; ++i) hem.circle({88.0f + i * 57.0f, 522}, 30);
-    c.fill(hem, Paint::linear(look.dress, {0, 580}, look.dressShade, {0, 490}));
+    hem.rect(60, top - 60, 340, 60);
+    for (int i = 0; i < 6; ++i) hem.circle({88.0f + i * 57.0f, top - 58}, 30);
+    c.fill(hem, Paint::linear(look.dress, {0, top}, look.dressShade, {0, top - 90}));
 }
 
 // The legs below the skirt in the stockings and end scenes.
@@ -171,48 +180,81 @@ void standingLegsPicture(Canvas& c, const PictureJob& job) {
     c.fill(Path().heart({220, 590}, 34), look.accent.withAlpha(0.85f));
 }
 
+// The curtain at the right edge of the stockings screen, over the girl: narrow
+// enough to leave the category buttons' panel in the open.
 void stockingCurtain(Canvas& c, const PictureJob& job) {
-    Color base = girlOf(job) == 2 ? Color::rgb(255, 190, 150) : Color::rgb(206, 170, 255);
+    const Color base = girlOf(job) == 2 ? Color::rgb(255, 190, 150) : Color::rgb(206, 170, 255);
     const float w = float(c.width()), h = float(c.height());
-    c.fill(Path().rect(w * 0.2f, 0, w * 0.8f, h), base);
-    for (int i = 0; i < 5; ++i) c.fill(Path().rect(w * (0.24f + 0.16f * i), 0, w * 0.05f, h), base.darker(0.12f));
-    c.fill(Path().rect(0, h - 40, w, 40), base.darker(0.25f));                                // rail
-    c.fill(Path().ellipse({w * 0.55f, h * 0.45f}, w * 0.48f, 18), Color::rgb(255, 215, 90));  // tie-back
+    // Cloth gathered by a tie-back at 0.45 h: narrow there, full above and below.
+    const float tie = h * 0.45f;
+    Path cloth;
+    cloth.polygon(
+        {{w, 0}, {w, h}, {w * 0.02f, h}, {w * 0.3f, tie + 60}, {w * 0.42f, tie}, {w * 0.3f, tie - 60}, {w * 0.05f, 0}});
+    c.fill(cloth, Paint::linear(base.lighter(0.15f), {0, 0}, base.darker(0.08f), {w, 0}));
+    for (int i = 0; i < 4; ++i) {  // folds running into the tie-back
+        const float x = w * (0.3f + 0.18f * float(i)), pinch = w * (0.5f + 0.13f * float(i));
+        c.fill(Path().stroke({{x, h}, {pinch, tie + 40}, {pinch, tie - 40}, {x - w * 0.06f, 0}}, 3),
+               base.darker(0.18f));
+    }
+    c.fill(Path().rect(0, h - 36, w, 36), base.darker(0.3f));  // pelmet
+    // The tie-back: a band across the gathered cloth with a tassel.
+    const Color gold = Color::rgb(240, 190, 70);
+    outlined(c, Path().roundRect(w * 0.38f, tie - 9, w * 0.62f, 18, 9), gold, gold.darker(0.3f), 2);
+    outlined(c, Path().circle({w * 0.44f, tie}, 12), gold.lighter(0.2f), gold.darker(0.3f), 2);
+    c.fill(Path().polygon({{w * 0.44f - 7, tie - 8},
+                           {w * 0.44f + 7, tie - 8},
+                           {w * 0.44f + 11, tie - 46},
+                           {w * 0.44f - 11, tie - 46}}),
+           gold);
 }
 
-// The girl's upper body sitting on the chair, in the end scene's coordinates.
+// The girl's upper body, in the end scene's coordinates, standing on the legs
+// picture the scene places below it (girl.png at (0.54 bw, 0.26 bh), scale
+// 0.7): the bodice starts where that picture's skirt does.
 void endBody(Canvas& c, const PictureJob& job) {
     GirlLook look = girlLook(girlOf(job));
+    const float x = 416.8f, waist = 496;  // the skirt's top middle, in the scene
+    // The waving arm, behind the bodice.
     outlined(c,
              Path()
-                 .taperedSegment({480, 640}, {540, 690}, 14, 12)
-                 .taperedSegment({540, 690}, {566, 760}, 12, 10)
-                 .circle({568, 770}, 14),
+                 .taperedSegment({x + 54, 628}, {x + 98, 676}, 13, 11)
+                 .taperedSegment({x + 98, 676}, {x + 120, 742}, 11, 10)
+                 .circle({x + 120, 752}, 13),
              look.skin, skinRim(look));
-    // The lap hides the top of the legs picture below it.
-    outlined(c, Path().blob({{316, 408}, {420, 388}, {522, 408}, {540, 470}, {492, 546}, {380, 550}, {320, 482}}),
-             Paint::linear(look.dress.lighter(0.15f), {0, 550}, look.dressShade, {0, 390}),
-             look.dressShade.darker(0.25f));
-    outlined(c, Path().roundRect(395, 510, 92, 150, 30), look.dress, look.dressShade.darker(0.25f));
-    c.fill(Path().rect(395, 520, 92, 12), look.accent);
-    c.fill(Path().heart({441, 600}, 30), look.accent.withAlpha(0.9f));
-    outlined(c, Path().taperedSegment({408, 640}, {446, 540}, 13, 11).circle({452, 532}, 13), look.skin, skinRim(look));
-    c.fill(Path().rect(430, 650, 22, 32), look.skinShade);
-    drawHead(c, {441, 736}, 60, look);
+    c.fill(Path().rect(x - 11, 626, 22, 36), look.skinShade);  // neck
+    outlined(
+        c,
+        Path().blob(
+            {{x - 54, waist}, {x + 54, waist}, {x + 52, 580}, {x + 60, 636}, {x, 646}, {x - 60, 636}, {x - 52, 580}}),
+        Paint::linear(look.dress, {0, 646}, look.dress.lighter(0.15f), {0, waist}), look.dressShade.darker(0.25f));
+    c.fill(Path().heart({x, 584}, 32), look.accent.withAlpha(0.9f));
+    // The other arm hangs down, its hand on the skirt.
+    outlined(c,
+             Path()
+                 .taperedSegment({x - 58, 626}, {x - 74, 560}, 13, 11)
+                 .taperedSegment({x - 74, 560}, {x - 78, 506}, 11, 10),
+             look.skin, skinRim(look));
+    outlined(c, Path().circle({x - 78, 500}, 13), look.skin, skinRim(look));
+    outlined(c, Path().ellipse({x - 58, 632}, 19, 15).ellipse({x + 58, 632}, 19, 15), look.dress,
+             look.dressShade.darker(0.25f));  // puffed sleeves
+    drawHead(c, {x, 712}, 60, look);
 }
 
 void endGirl(Canvas& c, const PictureJob& job) {
     drawStandingGirl(c, {c.width() * 0.5f, 30}, float(c.height()) - 70, girlLook(girlOf(job)));
 }
 
+// An armchair beside the girl, to her right: nothing of it stands behind her
+// legs or skirt (the scene puts them left of x = 510, below y = 505).
 void chair(Canvas& c, const PictureJob&) {
     const Color pink = Color::rgb(255, 128, 176), gold = Color::rgb(232, 186, 72);
-    c.fill(Path().taperedSegment({462, 440}, {452, 246}, 10, 8).taperedSegment({726, 440}, {734, 246}, 10, 8), gold);
-    c.fill(Path().roundRect(610, 460, 142, 362, 62), pink.darker(0.12f));
-    c.fill(Path().roundRect(626, 480, 110, 322, 50), pink);
-    for (int i = 0; i < 4; ++i) c.fill(Path().circle({681, 540.0f + i * 70.0f}, 6), pink.darker(0.25f));
-    c.fill(Path().roundRect(432, 420, 320, 76, 32), pink.darker(0.12f));
-    c.fill(Path().roundRect(440, 450, 304, 44, 22), pink.lighter(0.2f));
+    c.fill(Path().taperedSegment({556, 410}, {550, 250}, 9, 7).taperedSegment({742, 410}, {748, 250}, 9, 7), gold);
+    outlined(c, Path().roundRect(574, 430, 178, 392, 78), pink.darker(0.08f), pink.darker(0.3f), 4);
+    c.fill(Path().roundRect(592, 456, 142, 346, 62), pink);
+    for (int i = 0; i < 4; ++i) c.fill(Path().circle({663, 530.0f + i * 72.0f}, 6), pink.darker(0.25f));
+    outlined(c, Path().roundRect(536, 392, 224, 82, 34), pink.darker(0.08f), pink.darker(0.3f), 4);
+    c.fill(Path().roundRect(546, 430, 204, 38, 19), pink.lighter(0.2f));
+    c.fill(Path().star({663, 760}, 22, 9, 5), gold);
 }
 
 }  // namespace

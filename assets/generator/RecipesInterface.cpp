@@ -47,6 +47,25 @@ void roundButton(Canvas& c, const PictureJob& job) {
     }
 }
 
+// A wrapped present with a ribbon and a bow, standing on its base.
+void giftBox(Canvas& c, Point base, float s, Color paper, Color ribbon) {
+    const float half = s * 0.5f;
+    outlined(c, Path().roundRect(base.x - half, base.y - half, s, s * 0.8f, s * 0.06f), paper, paper.darker(0.3f),
+             s * 0.03f);
+    outlined(c, Path().roundRect(base.x - half * 1.1f, base.y + s * 0.22f, s * 1.1f, s * 0.2f, s * 0.05f),
+             paper.lighter(0.15f), paper.darker(0.3f), s * 0.03f);
+    c.fill(Path().rect(base.x - s * 0.08f, base.y - half, s * 0.16f, s * 0.92f), ribbon);
+    const Point knot{base.x, base.y + s * 0.44f};
+    outlined(c,
+             Path()
+                 .ellipse({knot.x - s * 0.17f, knot.y + s * 0.08f}, s * 0.17f, s * 0.09f, 25)
+                 .ellipse({knot.x + s * 0.17f, knot.y + s * 0.08f}, s * 0.17f, s * 0.09f, -25),
+             ribbon, ribbon.darker(0.3f), s * 0.025f);
+    c.fill(Path().circle(knot, s * 0.07f), ribbon.darker(0.15f));
+    sparkles(c, {base.x - s, base.y - half, base.x + s, base.y + s}, 5, seedOf("gift"), Color::rgb(255, 200, 60),
+             s * 0.09f);
+}
+
 // A rounded board with a border, an optional header band and title.
 void panel(Canvas& c, const PictureJob& job) {
     const float w = float(c.width()), h = float(c.height());
@@ -70,6 +89,8 @@ void panel(Canvas& c, const PictureJob& job) {
                                 rnd.range(10, 18)),
                    border.withAlpha(0.12f));
     }
+    if (job.hasParam("gifts"))
+        for (float x : {0.15f, 0.85f}) giftBox(c, {w * x, h * 0.2f}, h * 0.26f, border, Color::rgb(255, 214, 90));
     const std::string title = job.str("title");
     if (!title.empty()) {
         TextStyle s = labelStyle(job.num("title_size", std::min(w, h) * 0.09f), Color::white(), border.darker(0.35f));
@@ -274,7 +295,11 @@ void particleTexture(Canvas& c, const PictureJob& job) {
     } else if (kind == "drop") {
         c.fill(Path().teardrop({o.x, h - 1}, h - 2, w * 0.4f), white);
     } else if (kind == "confetti") {
-        c.fill(Path().roundRect(w * 0.15f, h * 0.3f, w * 0.7f, h * 0.4f, w * 0.08f), white);
+        // A few bright scraps of paper, so each particle shows several colours.
+        c.fill(Path().roundRect(w * 0.08f, h * 0.56f, w * 0.42f, h * 0.2f, w * 0.04f), Color::rgb(255, 77, 148));
+        c.fill(Path().ellipse({w * 0.72f, h * 0.7f}, w * 0.2f, h * 0.09f, 50), Color::rgb(255, 194, 61));
+        c.fill(Path().roundRect(w * 0.52f, h * 0.14f, w * 0.4f, h * 0.2f, w * 0.04f), Color::rgb(66, 165, 245));
+        c.fill(Path().circle({w * 0.26f, h * 0.26f}, w * 0.13f), Color::rgb(60, 207, 155));
     } else if (kind == "bubble") {
         c.fill(Path().circle(o, w * 0.47f), white.withAlpha(0.9f));
         c.fill(Path().circle(o, w * 0.38f), white.withAlpha(0.35f));

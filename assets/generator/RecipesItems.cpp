@@ -17,10 +17,15 @@ constexpr float kPi = 3.14159265f;
 Color mainColor(const PictureJob& job) { return job.color("color", Color::rgb(233, 30, 99)); }
 Color accentColor(const PictureJob& job) { return job.color("accent", Color::white()); }
 
-// Where a picture of a shoe part sits: on the shoe-making foot, on the
-// standing girl's front foot, or alone in a grid cell.
-FootPlacement footFor(const PictureJob& job) {
-    return job.str("foot") == "standing" ? standingFrontFoot() : shoeSceneFoot();
+// The standing girl wears the part on both feet; the back foot's one is
+// hidden where the front leg passes in front of it.
+template <typename DrawPart>
+void onBothStandingFeet(Canvas& c, DrawPart draw) {
+    Canvas back = c.blank();
+    draw(back, standingBackFoot());
+    back.erase(standingLegFront());
+    c.drawLayer(back);
+    draw(c, standingFrontFoot());
 }
 
 void ghostFoot(Canvas& c) { c.fill(canonicalFoot(), Color::rgb(248, 214, 190).withAlpha(0.45f)); }
@@ -36,14 +41,14 @@ void drawHeel(Canvas& c, const FootPlacement& f, int style, Color main, Color ac
     const Color dark = main.darker(0.3f);
     Path heel;
     if (style == 0)
-        heel.polygon({f.map(Point{166, 206}), f.map(Point{202, 192}), f.map(Point{192, 66}), f.map(Point{182, 66})});
+        heel.polygon({f.map(Point{166, 206}), f.map(Point{202, 192}), f.map(Point{192, 86}), f.map(Point{182, 86})});
     else if (style == 1)
-        heel.polygon({f.map(Point{158, 212}), f.map(Point{208, 190}), f.map(Point{204, 64}), f.map(Point{166, 64})});
+        heel.polygon({f.map(Point{158, 212}), f.map(Point{208, 190}), f.map(Point{204, 84}), f.map(Point{166, 84})});
     else
-        heel.polygon({f.map(Point{158, 212}), f.map(Point{300, 120}), f.map(Point{324, 104}), f.map(Point{322, 84}),
-                      f.map(Point{166, 62})});
-    c.fill(heel, Paint::linear(main, f.map(Point{180, 200}), dark, f.map(Point{180, 66})));
-    c.fill(f.map(Path().roundRect(170, 56, 30, 10, 4)), dark.darker(0.3f));
+        heel.polygon({f.map(Point{158, 212}), f.map(Point{300, 120}), f.map(Point{324, 104}), f.map(Point{322, 92}),
+                      f.map(Point{166, 82})});
+    c.fill(heel, Paint::linear(main, f.map(Point{180, 200}), dark, f.map(Point{180, 86})));
+    c.fill(f.map(Path().roundRect(170, 76, 30, 10, 4)), dark.darker(0.3f));
     std::vector<Point> sole;
     for (Point p : std::vector<Point>{{164, 200}, {236, 150}, {286, 122}, {330, 104}, {372, 96}, {396, 104}})
         sole.push_back(f.map(p));
@@ -59,12 +64,17 @@ void drawHeel(Canvas& c, const FootPlacement& f, int style, Color main, Color ac
 void heelPicture(Canvas& c, const PictureJob& job) {
     const int style = (job.number() - 1) % 3;
     if (job.str("foot") == "grid") {
-        fitCanvasTo(c, job, {150, 50, 404, 268});
+        fitCanvasTo(c, job, {150, 70, 404, 268});
         ghostFoot(c);
         drawHeel(c, shoeSceneFoot(), style, mainColor(job), accentColor(job));
         return;
     }
-    drawHeel(c, footFor(job), style, mainColor(job), accentColor(job));
+    if (job.str("foot") == "standing") {
+        onBothStandingFeet(
+            c, [&](Canvas& on, const FootPlacement& f) { drawHeel(on, f, style, mainColor(job), accentColor(job)); });
+        return;
+    }
+    drawHeel(c, shoeSceneFoot(), style, mainColor(job), accentColor(job));
 }
 
 // ---- Straps ----------------------------------------------------------------
@@ -97,7 +107,12 @@ void strapPicture(Canvas& c, const PictureJob& job) {
         drawStrap(c, shoeSceneFoot(), style, mainColor(job), accentColor(job));
         return;
     }
-    drawStrap(c, footFor(job), style, mainColor(job), accentColor(job));
+    if (job.str("foot") == "standing") {
+        onBothStandingFeet(
+            c, [&](Canvas& on, const FootPlacement& f) { drawStrap(on, f, style, mainColor(job), accentColor(job)); });
+        return;
+    }
+    drawStrap(c, shoeSceneFoot(), style, mainColor(job), accentColor(job));
 }
 
 // ---- Add-ons ---------------------------------------------------------------
@@ -253,7 +268,8 @@ void stockingOnGirl(Canvas& c, const PictureJob& job) {
 void stockingGrid(Canvas& c, const PictureJob& job) {
     const float w = float(c.width()), h = float(c.height());
     Path sock;
-    sock.taperedSegment({w * 0.56f, h * 0.86f}, {w * 0.52f, h * 0.3f}, w * 0.2f, w * 0.15f);
+    // Kept inside the picture (and so inside the grid box it sits in).
+    sock.taperedSegment({w * 0.56f, h * 0.76f}, {w * 0.52f, h * 0.32f}, w * 0.19f, w * 0.15f);
     sock.ellipse({w * 0.4f, h * 0.2f}, w * 0.26f, h * 0.1f);
     Canvas layer = c.blank();
     Canvas mask = c.blank();

@@ -86,13 +86,13 @@ void motif(Canvas& c, const std::string& kind, Point o, float s) {
     }
 }
 
-// A store-style game icon: rounded square, symbol, name.
+// A store-style game icon: symbol and name on a full square, opaque to the
+// corners (a downloaded icon loses its alpha, so round corners would turn black).
 void appIcon(Canvas& c, const PictureJob& job) {
     const float w = float(c.width()), h = float(c.height());
     const Color main = job.color("color", Color::rgb(255, 111, 168));
-    const float r = w * 0.2f;
-    c.fill(Path().roundRect(0, 0, w, h, r), main.darker(0.3f));
-    c.fill(Path().roundRect(2, 2, w - 4, h - 4, r * 0.9f), Paint::linear(main.lighter(0.35f), {0, h}, main, {0, 0}));
+    c.fillAll(Paint::linear(main.lighter(0.35f), {0, h}, main, {0, 0}));
+    c.fill(Path().ellipse({w * 0.5f, h * 1.02f}, w * 0.75f, h * 0.3f), Color::white().withAlpha(0.18f));
     const std::string name = job.str("name");
     motif(c, job.str("motif", "star"), {w * 0.5f, name.empty() ? h * 0.5f : h * 0.6f},
           w * (name.empty() ? 0.8f : 0.62f));
@@ -125,13 +125,16 @@ void brandScreen(Canvas& c, const PictureJob& job) {
         c.fill(Path().circle({rnd.range(0, w), rnd.range(0, h)}, rnd.range(10, 40)), Color::white().withAlpha(0.12f));
     sparkles(c, {0, 0, w, h}, 24, rnd.next(), Color::white().withAlpha(0.7f), 12);
     const float unit = std::min(w, h);
+    // Narrow windows show less than the design's width (600 of 768 points on a
+    // 480 x 800 screen): the words keep to the middle.
+    const float room = unit * 0.72f;
     TextStyle big = brandText(unit * 0.1f, Color::white(), top.darker(0.45f));
-    big.maxWidth = w * 0.86f;
+    big.maxWidth = room;
     job.text().draw(c, job.str("text"), {w * 0.5f, h * job.num("text_y", 0.32f)}, big);
     const std::string sub = job.str("subtitle");
     if (!sub.empty()) {
         TextStyle small = brandText(unit * 0.045f, Color::white(), top.darker(0.45f));
-        small.maxWidth = w * 0.86f;
+        small.maxWidth = room;
         job.text().draw(c, sub, {w * 0.5f, h * (job.num("text_y", 0.32f) + 0.09f)}, small);
     }
 }

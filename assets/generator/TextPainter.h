@@ -1,12 +1,11 @@
 #pragma once
-// Text on pictures through SDL_ttf, with an optional outline so captions stay
-// readable on any art.
+// Text on pictures: glyph outlines read with FreeType from the pack's own font
+// files (no system font lookup), in font units with no hinter and no rounding
+// of advances, then filled by cairo, so the same text comes out as the same
+// pixels on every machine. An optional outline keeps words readable on any art.
 
-#include <SDL_ttf.h>
-
-#include <map>
+#include <memory>
 #include <string>
-#include <tuple>
 
 #include "Canvas.h"
 
@@ -16,19 +15,21 @@ struct TextStyle {
     float size = 14;  // pixels
     Color color = Color::black();
     Color outline = Color::clear();
-    int outlineWidth = 0;
+    int outlineWidth = 0;  // pixels around each glyph
     bool bold = true;
     float maxWidth = 0;  // shrink to fit when > 0
 };
 
 class TextPainter {
 public:
+    // Reads DejaVuSans.ttf and DejaVuSans-Bold.ttf from the folder.
     explicit TextPainter(std::string fontDirectory);
     ~TextPainter();
     TextPainter(const TextPainter&) = delete;
     TextPainter& operator=(const TextPainter&) = delete;
 
-    bool ready() const { return ready_; }
+    // False when either font file could not be loaded.
+    bool ready() const;
     // Draws the text centred on a pixel point; "\n" starts a new line.
     void draw(Canvas& canvas, const std::string& text, Point pixelCentre, TextStyle style);
     // Draws it centred on a world point.
@@ -39,12 +40,9 @@ public:
     std::string fontPath(bool bold) const;
 
 private:
-    TTF_Font* font(bool bold, int size, int outline);
-    int lineWidth(const std::string& line, bool bold, int size);
-
+    struct State;
     std::string directory_;
-    bool ready_ = false;
-    std::map<std::tuple<bool, int, int>, TTF_Font*> fonts_;
+    std::unique_ptr<State> state_;
 };
 
 }  // namespace velloria::assets

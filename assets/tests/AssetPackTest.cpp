@@ -155,7 +155,8 @@ TEST_F(AssetPack, CoversEveryCatalogueItemPicture) {
 }
 
 TEST_F(AssetPack, PicturesDecodeAtTheirSizesWithTransparencyWhereTheyDoNotCover) {
-    const std::set<std::string> covering = {"background", "brand_screen", "publisher_banner"};
+    // Game icons too: a downloaded icon loses its alpha, so a see-through corner would turn black.
+    const std::set<std::string> covering = {"background", "brand_screen", "publisher_banner", "app_icon"};
     for (const auto* e : entriesOf(EntryKind::Picture)) {
         Surface s = loadRgba(packFile(e->packPath()).string());
         ASSERT_TRUE(s) << e->packPath() << ": " << IMG_GetError();
@@ -202,6 +203,74 @@ float shareOnBase(const Placed& layer, const Placed& base) {
             onBase += base.alphaAtWorld(wx, wy) > 64;
         }
     return visible ? float(onBase) / float(visible) : 0.0f;
+}
+
+// The daily bonus board lays its day boxes from right to left in whole-number
+// steps of 1.35 box widths; Day 1, the leftmost, must not start left of the
+// strip's container, or its left half (and its tick) is cut off.
+TEST_F(AssetPack, DailyBonusBoardShowsDayOneWholeInItsStrip) {
+    Surface board = loadRgba(kPack + "/Images/DailyBonus/StatusBoard/background.png");
+    Surface box = loadRgba(kPack + "/Images/DailyBonus/StatusBoard/day_box.png");
+    ASSERT_TRUE(board && box);
+    const int days = 18;
+    const float pw = float(board->w), bw = float(box->w);
+    float x = std::floor(0.6f * pw + bw * days);
+    for (int k = days - 2; k > 0; --k) x = std::floor(x - 1.35f * bw);
+    EXPECT_GE(x - bw * 0.5f, 0.0f) << "Day 1 starts left of the strip";
+    EXPECT_LE(bw, 0.146f * pw);
+}
+
+// The part of a picture that is drawn (alpha above a trace), in pixels.
+struct Drawn {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+};
+Drawn drawnArea(SDL_Surface* s) {
+    Drawn d;
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x)
+            if (alphaAt(s, x, y) > 16) {
+                d.left = std::min(d.left, x);
+                d.right = std::max(d.right, x);
+                d.top = std::min(d.top, y);
+                d.bottom = std::max(d.bottom, y);
+            }
+    return d;
+}
+
+// Grid pictures sit at the centre of their box; what they draw stays inside
+// the box's rim.
+TEST_F(AssetPack, GridPicturesDrawInsideTheirBoxes) {
+    struct Family {
+        std::string box, pictures;
+    };
+    const Family families[] = {
+        {"4_ShoesMaker/grid_items/box.png", "4_ShoesMaker/grid_items/heels/heel_"},
+        {"4_ShoesMaker/grid_items/box.png", "4_ShoesMaker/grid_items/straps/straps_"},
+        {"4_ShoesMaker/grid_items/box.png", "4_ShoesMaker/grid_items/adons/adons_"},
+        {"4_ShoesMaker/grid_items/box.png", "5_StockingScene/stockings/stocking_"},
+        {"4_ShoesMaker/grid_items/box.png", "5_StockingScene/leg_decorations/decoration_"},
+    };
+    const int rim = 4;
+    int checked = 0;
+    for (const auto& f : families) {
+        Surface box = loadRgba(kPack + "/Images/" + f.box);
+        ASSERT_TRUE(box) << f.box;
+        for (const auto* e : entriesOf(EntryKind::Picture)) {
+            const std::string name = e->name;
+            if (name.rfind(f.pictures, 0) != 0) continue;
+            if (name.find("_grid.png") == std::string::npos) continue;
+            Surface picture = loadRgba(packFile(e->packPath()).string());
+            ASSERT_TRUE(picture) << name;
+            const Drawn d = drawnArea(picture.get());
+            const float dx = (box->w - picture->w) * 0.5f, dy = (box->h - picture->h) * 0.5f;
+            EXPECT_GE(d.left + dx, rim) << name << " pokes out of the left of its box";
+            EXPECT_LE(d.right + dx, box->w - 1 - rim) << name << " pokes out of the right of its box";
+            EXPECT_GE(d.top + dy, rim) << name << " pokes out of the top of its box";
+            EXPECT_LE(d.bottom + dy, box->h - 1 - rim) << name << " pokes out of the bottom of its box";
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 9 + 9 + 25 + 9 + 9);
 }
 
 TEST_F(AssetPack, TreatmentPicturesLieOnTheLegOfBothGirls) {
@@ -466,6 +535,21 @@ TEST_F(AssetPack, SampleDocumentHasTheAdAndCrossPromotionSections) {
     EXPECT_EQ(names.size(), 10u) << "icon files are named after the games, so names must differ";
 }
 
+namespace {
+
+// Runs the generator into a fresh folder, with `environment` before the command.
+fs::path generateAgain(const std::string& tag, const std::string& environment = "") {
+    const fs::path out = fs::temp_directory_path() / ("velloria-assets-" + tag + "-" + std::to_string(::getpid()));
+    fs::remove_all(out);
+    const std::string command = environment + " '" + VELLORIA_ASSETS_GENERATOR + "' --manifest '" +
+                                VELLORIA_ASSETS_MANIFEST + "' --out '" + out.string() + "' --fonts '" +
+                                VELLORIA_FONT_DIR + "' 2>/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return out;
+}
+
+}  // namespace
+
 // The build made the pack in the builder's own environment; a run on what looks
 // like a brand-new machine (empty home and temporary folder, no caches, no
 // settings, no locale) must write the very same bytes, voices included.
@@ -488,6 +572,23 @@ TEST_F(AssetPack, GeneratorWritesTheSameBytesOnAFreshMachine) {
     }
     EXPECT_GT(sounds, 10u) << "the voice lines are part of the comparison";
     fs::remove_all(root);
+}
+
+// Another machine: no font caches nor settings in its home, so text must not
+// depend on them (nor on any system font lookup), and maybe a processor
+// without the vector units the compositing uses here.
+TEST_F(AssetPack, GeneratorDrawsTheSamePicturesOnAnotherMachine) {
+    const fs::path home = fs::temp_directory_path() / ("velloria-fresh-home-" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home);
+    const fs::path again = generateAgain("fresh", "HOME='" + home.string() + "' XDG_CACHE_HOME='" + home.string() +
+                                                      "/cache' XDG_CONFIG_HOME='" + home.string() +
+                                                      "/config' PIXMAN_DISABLE='mmx sse2 ssse3'");
+    for (const auto* e : entriesOf(EntryKind::Picture)) {
+        EXPECT_EQ(readAll(again / e->packPath()), readAll(packFile(e->packPath()))) << e->packPath() << " differs";
+    }
+    fs::remove_all(again);
+    fs::remove_all(home);
 }
 
 TEST_F(AssetPack, GeneratorLeavesAForeignFolderAlone) {
