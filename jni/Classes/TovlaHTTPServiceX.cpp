@@ -151,7 +151,7 @@ bool saveIcon(const std::string& bytes, const std::string& path, engine::Backgro
         report.line("Image: cannot encode " + path + ": " + IMG_GetError());
         return false;
     }
-    engine::DurableWrite written = engine::replaceFileDurably(path, *png, path + ".tmp");
+    engine::DurableWrite written = engine::replaceFileDurably(path, *png);
     if (!written.ok) report.line("Image: cannot write " + path + ": " + written.describe());
     return written.ok;
 }
