@@ -60,6 +60,7 @@ std::string redactedPrefix(std::string_view text, std::size_t limit, bool& cut) 
     return out;
 }
 
+std::string formatted(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
 std::string formatted(const char* format, va_list args) {
     va_list copy;
     va_copy(copy, args);
