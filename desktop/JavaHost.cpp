@@ -1,5 +1,6 @@
 #include "JavaHost.h"
 
+#include <iterator>
 #include <system_error>
 #include <vector>
 
@@ -25,6 +26,11 @@ void JNICALL nativeSaveScreenshot(JNIEnv* env, jclass, jstring path) {
 
 void JNICALL nativeLog(JNIEnv* env, jclass, jstring line) {
     engine::log("%s", engine::jni::toStdString(env, line).c_str());
+}
+
+jstring JNICALL nativeRedact(JNIEnv* env, jclass, jstring text) {
+    if (!text) return nullptr;
+    return engine::jni::toJString(env, engine::redactSecrets(engine::jni::toStdString(env, text)));
 }
 
 std::string joined(const std::vector<std::string>& items, const char* separator) {
@@ -77,8 +83,10 @@ bool JavaHost::startVm(std::string& error) {
          reinterpret_cast<void*>(&nativeSaveScreenshot)},
         {const_cast<char*>("nativeLog"), const_cast<char*>("(Ljava/lang/String;)V"),
          reinterpret_cast<void*>(&nativeLog)},
+        {const_cast<char*>("nativeRedact"), const_cast<char*>("(Ljava/lang/String;)Ljava/lang/String;"),
+         reinterpret_cast<void*>(&nativeRedact)},
     };
-    if (env->RegisterNatives(runtime, natives, 2) != JNI_OK) {
+    if (env->RegisterNatives(runtime, natives, std::size(natives)) != JNI_OK) {
         env->ExceptionClear();
         error = "cannot register the launcher's native methods with the host";
         return false;
@@ -113,6 +121,9 @@ void JavaHost::stop() {
 void JavaHost::setGameTime(double seconds) { engine::jni::callStaticVoid(kRuntime, "setGameTime", "(D)V", seconds); }
 
 void JavaHost::signIn(const std::string& email, const std::string& token) {
+    // The user's secrets are known from here on: no line of the run may show them.
+    engine::addLogSecret(email);
+    engine::addLogSecret(token);
     engine::jni::callStaticVoid(kRuntime, "setUser", "(Ljava/lang/String;Ljava/lang/String;)V", email, token);
 }
 

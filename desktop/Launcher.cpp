@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "AdOverlay.h"
+#include "AdSelfTest.h"
 #include "CrossPromoX.h"
 #include "DemoScript.h"
 #include "GameApplication.h"
@@ -440,5 +441,6 @@ int main(int argc, char** argv) {
         std::fputs(desktop::usage(), stdout);
         return 0;
     }
+    if (options->selfTest) return desktop::runAdSelfTest();
     return desktop::Launcher(*options).run();
 }

@@ -1,5 +1,6 @@
 #include "Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 
@@ -22,10 +23,16 @@ std::vector<std::string> splitList(const std::string& text) {
 
 }  // namespace
 
+bool isPlayableFrame(int width, int height) {
+    int shortSide = std::min(width, height), longSide = std::max(width, height);
+    return shortSide >= kMinFrameSide && longSide <= kMaxFrameSide && longSide <= kMaxFrameAspect * shortSide;
+}
+
 const char* usage() {
     return "usage: velloria [options]\n"
            "  --headless            no window (also the default without a display)\n"
-           "  --frame WxH           window size in points (default 768x1024)\n"
+           "  --frame WxH           window size in points (default 768x1024): each side 200 to 4096,\n"
+           "                        the long side at most 3 times the short one\n"
            "  --data DIR            data folder: settings, ads.data, gallery (default ./velloria-data)\n"
            "  --script FILE         run a script of commands, then exit\n"
            "  --trace FILE          write every host call and callback as JSON lines\n"
@@ -41,6 +48,7 @@ const char* usage() {
            "  --seed N              replace the random source by a generator seeded with N\n"
            "  --soak N              play the whole loop N times headless, choices drawn from --seed (0 without),\n"
            "                        no screenshots; prints memory figures after every loop\n"
+           "  --self-test           run the ad service's self-test on a fresh service, print its report, exit\n"
            "  --help                this text\n";
 }
 
@@ -71,6 +79,14 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
                 error = "--frame takes WxH, e.g. 768x1024";
                 return std::nullopt;
             }
+            if (!isPlayableFrame(o.width, o.height)) {
+                error = "--frame " + v + " is refused: each side must be " + std::to_string(kMinFrameSide) + " to " +
+                        std::to_string(kMaxFrameSide) + " points, the long side at most " +
+                        std::to_string(kMaxFrameAspect) + " times the short one";
+                return std::nullopt;
+            }
+        } else if (arg == "--self-test") {
+            o.selfTest = true;
         } else if (arg == "--data") {
             if (!value(o.dataDir)) return std::nullopt;
         } else if (arg == "--script") {

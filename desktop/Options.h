@@ -26,8 +26,18 @@ struct Options {
     bool playGameScene = false;
     std::optional<uint32_t> seed;
     int soakLoops = 0;  // --soak N: play the loop N times headless
+    bool selfTest = false;
     bool help = false;
 };
+
+// Frames the game can be drawn in: beyond these the renderer's buffers grow
+// past what a device has, and a tall, thin frame makes the content scale so
+// small that every picture is drawn many times up. Every device frame the game
+// plays at (480x800 to 1536x2048, and 1024x768) is inside.
+constexpr int kMinFrameSide = 200;
+constexpr int kMaxFrameSide = 4096;
+constexpr int kMaxFrameAspect = 3;
+bool isPlayableFrame(int width, int height);
 
 // Parses argv; on a bad argument returns nothing and sets `error`.
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error);

@@ -13,7 +13,9 @@
 #include "TovlaAdServiceX.h"
 #include "engine/BackgroundWriter.h"
 #include "engine/Director.h"
+#include "engine/DurableFile.h"
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/TextureCache.h"
 
@@ -35,6 +37,7 @@ GameApplication::GameApplication() {
 bool GameApplication::applicationDidFinishLaunching() {
     auto* director = engine::Director::getInstance();
     engine::FileUtils::getInstance()->setResourceDirectory(kResourceDirectory);
+    removeLeftoverTemporaries();
     director->setOpenGLView(engine::GLView::sharedOpenGLView());
     // A picture 1024 pixels high fills the screen's height on every device.
     director->setContentScaleFactor(1024.0f / director->getOpenGLView()->getFrameSize().height);
@@ -61,6 +64,13 @@ GameApplication::FirstScene& GameApplication::firstScene() {
 }
 
 void GameApplication::setFirstScene(FirstScene first) { firstScene() = std::move(first); }
+
+void GameApplication::removeLeftoverTemporaries() {
+    // A kill during a save leaves its temporary file; nothing of this run writes yet once the writer is idle.
+    engine::BackgroundWriter::getInstance()->waitForPending();
+    int removed = engine::removeLeftoverTemporaries(engine::FileUtils::getInstance()->getWritablePath());
+    if (removed > 0) engine::log("Removed %d temporary files left by an interrupted save", removed);
+}
 
 void GameApplication::startAdService() {
     auto* ads = TovlaAdServiceX::sharedTovlaAdServiceX();

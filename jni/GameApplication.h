@@ -47,6 +47,8 @@ private:
     static constexpr size_t kBonusDays = 6;
     // The reward list of the daily bonus: 18 items, three a day.
     static void seedDailyBonus();
+    // Temporary files of saves in the writable directory that a kill cut short.
+    static void removeLeftoverTemporaries();
 };
 
 // The first screen's pictures decoded on a worker thread while the host

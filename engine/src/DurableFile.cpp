@@ -1,14 +1,47 @@
 #include "engine/DurableFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <random>
 
 namespace engine {
 namespace {
+
+constexpr int kNameAttempts = 16;
+constexpr std::size_t kHexDigits = kTemporarySuffixLength - kTemporarySuffixMark.size();
+
+uint32_t randomBits() {
+    uint32_t value = 0;
+    if (::getrandom(&value, sizeof value, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof value)) return value;
+    static thread_local std::mt19937 fallback{std::random_device{}()};
+    return static_cast<uint32_t>(fallback());
+}
+
+std::string temporaryPathFor(const std::string& path) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string temp = path + std::string(kTemporarySuffixMark);
+    uint32_t bits = randomBits();
+    for (std::size_t i = 0; i < kHexDigits; ++i, bits >>= 4) temp += kHex[bits & 0xF];
+    return temp;
+}
+
+// A new regular file of ours beside `path`: never an entry that was already
+// there, so nothing planted under a temporary name is followed or opened.
+int createTemporary(const std::string& path, std::string& tempPath) {
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        tempPath = temporaryPathFor(path);
+        int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
 
 bool writeAll(int fd, std::string_view bytes) {
     size_t done = 0;
@@ -29,6 +62,8 @@ DurableWrite failure(const char* step, int error, bool replaced = false) {
     return result;
 }
 
+bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+
 }  // namespace
 
 std::string DurableWrite::describe() const {
@@ -36,10 +71,30 @@ std::string DurableWrite::describe() const {
     return std::string(failedStep ? failedStep : "saving") + " failed (" + std::strerror(error) + ")";
 }
 
-DurableWrite replaceFileDurably(const std::string& path, std::string_view bytes, const std::string& temp) {
-    std::string tempPath = temp.empty() ? path + ".tmp-XXXXXX" : temp;
-    int fd = temp.empty() ? ::mkostemp(tempPath.data(), O_CLOEXEC)
-                          : ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+bool isTemporaryFileName(std::string_view fileName, std::string_view of) {
+    if (fileName.size() <= kTemporarySuffixLength) return false;
+    std::string_view stem = fileName.substr(0, fileName.size() - kTemporarySuffixLength);
+    std::string_view suffix = fileName.substr(stem.size());
+    if (!suffix.starts_with(kTemporarySuffixMark)) return false;
+    for (char c : suffix.substr(kTemporarySuffixMark.size()))
+        if (!isHexDigit(c)) return false;
+    return of.empty() || stem == of;
+}
+
+int removeLeftoverTemporaries(const std::string& directory, std::string_view of) {
+    DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+    if (!dir) return 0;
+    int removed = 0;
+    // unlinkat removes a link itself, and refuses a directory.
+    while (dirent* entry = ::readdir(dir))
+        if (isTemporaryFileName(entry->d_name, of) && ::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) ++removed;
+    ::closedir(dir);
+    return removed;
+}
+
+DurableWrite replaceFileDurably(const std::string& path, std::string_view bytes) {
+    std::string tempPath;
+    int fd = createTemporary(path, tempPath);
     if (fd < 0) return failure("creating a temporary file", errno);
 
     const char* step = nullptr;

@@ -1,8 +1,11 @@
 #include "engine/FileUtils.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/Log.h"
 
@@ -60,12 +63,24 @@ bool FileUtils::isFileExist(const std::string& name) const { return !find(name).
 std::optional<std::string> FileUtils::getFileData(const std::string& name) const {
     std::string path = fullPathForFilename(name);
     if (path.empty()) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream data;
-    data << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return data.str();
+    // Non-blocking, so an entry swapped for a FIFO after the lookup is refused, not waited on.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    std::optional<std::string> data;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        data.emplace();
+        char buffer[65536];
+        for (;;) {
+            ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) data.reset();
+            if (n <= 0) break;
+            data->append(buffer, static_cast<size_t>(n));
+        }
+    }
+    ::close(fd);
+    return data;
 }
 
 void FileUtils::setWritablePath(const std::string& dir) {

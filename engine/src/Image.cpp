@@ -2,13 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
-#include <cstring>
 
+#include "engine/DurableFile.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
@@ -200,21 +197,6 @@ bool encodeInto(SDL_Surface* surface, std::string& png) {
     return ok && !png.empty();
 }
 
-// 0, or the errno of the step that failed; a file that was not written whole is removed.
-int writeWholeFile(const std::string& path, const std::string& bytes) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return errno;
-    int error = 0;
-    for (size_t done = 0; done < bytes.size() && !error;) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno != EINTR) error = errno;
-        if (n > 0) done += static_cast<size_t>(n);
-    }
-    if (::close(fd) != 0 && !error) error = errno;
-    if (error) ::unlink(path.c_str());
-    return error;
-}
-
 }  // namespace
 
 const char* formatName(Image::Format format) {
@@ -368,11 +350,10 @@ bool Image::savePng(SDL_Surface* surface, const std::string& path, bool withAlph
         log("Image: cannot encode %s: %s", path.c_str(), IMG_GetError());
         return false;
     }
-    if (int error = writeWholeFile(path, *png)) {
-        log("Image: cannot write %s: %s", path.c_str(), std::strerror(error));
-        return false;
-    }
-    return true;
+    // Through a temporary file of its own: a link planted at the path is replaced, not written through.
+    DurableWrite written = replaceFileDurably(path, *png);
+    if (!written.ok) log("Image: cannot write %s: %s", path.c_str(), written.describe().c_str());
+    return written.ok;
 }
 
 }  // namespace engine

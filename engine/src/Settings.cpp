@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <jansson.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -49,29 +51,49 @@ bool replaceFile(const std::string& path, const std::string& data, BackgroundWri
     return false;
 }
 
-// Reads the whole file; false when it cannot be read, with `missing` set when it is not there.
-bool readFile(const std::string& path, std::string& data, bool& missing) {
-    missing = false;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::string overTheLimit() { return "over " + std::to_string(Settings::kMaxFileBytes) + " bytes"; }
+
+// What a read of the store found.
+enum class ReadOutcome { Read, Missing, Unreadable, NotAStore };
+
+// Reads the whole file when it is a regular file, no link, of at most
+// kMaxFileBytes; `reason` says why another entry is no store. Never waits on
+// a FIFO or a device, nor reads one without end.
+ReadOutcome readStore(const std::string& path, std::string& data, std::string& reason) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        missing = errno == ENOENT || errno == ENOTDIR;
-        return false;
+        if (errno == ENOENT || errno == ENOTDIR) return ReadOutcome::Missing;
+        if (errno != ELOOP) return ReadOutcome::Unreadable;
+        reason = "a link, not a regular file";
+        return ReadOutcome::NotAStore;
+    }
+    struct stat info {};
+    ReadOutcome outcome = ReadOutcome::Read;
+    if (::fstat(fd, &info) != 0) {
+        outcome = ReadOutcome::Unreadable;
+    } else if (!S_ISREG(info.st_mode)) {
+        reason = "not a regular file";
+        outcome = ReadOutcome::NotAStore;
+    } else if (static_cast<uint64_t>(info.st_size) > Settings::kMaxFileBytes) {
+        reason = overTheLimit();
+        outcome = ReadOutcome::NotAStore;
     }
     char buffer[16384];
-    bool ok = true;
-    for (;;) {
+    while (outcome == ReadOutcome::Read) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
+        if (n < 0) outcome = ReadOutcome::Unreadable;
+        if (n <= 0) break;
         data.append(buffer, static_cast<size_t>(n));
+        if (data.size() > Settings::kMaxFileBytes) {
+            reason = overTheLimit();
+            outcome = ReadOutcome::NotAStore;
+        }
     }
     int savedErrno = errno;
     ::close(fd);
     errno = savedErrno;
-    return ok;
+    return outcome;
 }
 
 // Moves an unreadable store out of the way under a name no earlier one took.
@@ -79,7 +101,7 @@ void setAside(const std::string& path, const std::string& reason) {
     std::string base = path + ".corrupt-" + std::to_string(nowMillis());
     std::string aside = base;
     std::error_code ec;
-    for (int n = 1; fs::exists(aside, ec); ++n) aside = base + "-" + std::to_string(n);
+    for (int n = 1; fs::exists(fs::symlink_status(aside, ec)); ++n) aside = base + "-" + std::to_string(n);
     if (::rename(path.c_str(), aside.c_str()) == 0) {
         log("Settings: %s is corrupt (%s); kept as %s, using defaults", path.c_str(), reason.c_str(), aside.c_str());
     } else {
@@ -88,31 +110,27 @@ void setAside(const std::string& path, const std::string& reason) {
     }
 }
 
-// A flush cut short by a crash leaves its temporary file behind.
-void removeStaleTemporaries(const std::string& path) {
-    fs::path file(path);
-    std::string prefix = file.filename().string() + ".tmp-";
-    std::error_code ec;
-    fs::directory_iterator it(file.parent_path(), ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-        std::error_code ignored;
-        if (it->path().filename().string().starts_with(prefix)) fs::remove(it->path(), ignored);
-    }
-}
-
 json_t* loadObject(const std::string& path) {
-    removeStaleTemporaries(path);
-    std::string data;
-    bool missing = false;
-    if (!readFile(path, data, missing)) {
-        if (!missing) log("Settings: cannot read %s (%s); using defaults", path.c_str(), std::strerror(errno));
-        return json_object();
+    // A flush cut short by a crash leaves its temporary file behind.
+    fs::path file(path);
+    removeLeftoverTemporaries(file.parent_path().string(), file.filename().string());
+    std::string data, reason;
+    switch (readStore(path, data, reason)) {
+        case ReadOutcome::Missing:
+            return json_object();
+        case ReadOutcome::Unreadable:
+            log("Settings: cannot read %s (%s); using defaults", path.c_str(), std::strerror(errno));
+            return json_object();
+        case ReadOutcome::NotAStore:
+            setAside(path, reason);
+            return json_object();
+        case ReadOutcome::Read:
+            break;
     }
     json_error_t error;
     json_t* root = json_loadb(data.data(), data.size(), JSON_ALLOW_NUL, &error);
     if (root && json_is_object(root)) return root;
-    std::string reason =
-        root ? "not a JSON object" : std::string(error.text) + " at line " + std::to_string(error.line);
+    reason = root ? "not a JSON object" : std::string(error.text) + " at line " + std::to_string(error.line);
     json_decref(root);
     setAside(path, reason);
     return json_object();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "EngineFixture.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -183,13 +186,75 @@ TEST_F(SchedulerTest, MainThreadQueueRunsInTheNextFrameEvenWhilePaused) {
     EXPECT_EQ(ran, 1);
 }
 
-using LogTest = EngineFixture;
+class LogTest : public EngineFixture {
+protected:
+    std::string onlyLine(const LogCapture& capture) {
+        EXPECT_EQ(capture.lines().size(), 1u);
+        return capture.lines().empty() ? "" : capture.lines()[0];
+    }
+};
 
-TEST_F(LogTest, CaptureSeesFormattedLinesWithoutTheirNewline) {
+TEST_F(LogTest, ALineKeepsTheLineBreakItEndsIn) {
     LogCapture capture;
     engine::log("Network: %s | %d\n", "AdMob", 3);
-    ASSERT_EQ(capture.lines().size(), 1u);
-    EXPECT_EQ(capture.lines()[0], "Network: AdMob | 3");
+    engine::log("Network: %s | %d", "AdMob", 3);
+    engine::log("%s", "- - Test End - - \n\n");
+    engine::log("%s", "");
+    EXPECT_EQ(capture.lines(),
+              (std::vector<std::string>{"Network: AdMob | 3\n", "Network: AdMob | 3", "- - Test End - - \n\n", ""}));
+}
+
+TEST_F(LogTest, EveryOccurrenceOfASecretIsRedactedAndShortOnesAreIgnored) {
+    addLogSecret("TOKEN-7f3a9c");
+    addLogSecret("kid.parent@example.invalid");
+    addLogSecret("abcde");  // too short to tell from a word
+    addLogSecret("");
+    struct Case {
+        const char* line;
+        const char* expected;
+    } cases[] = {
+        {"GET /icons/a.png?t=TOKEN-7f3a9c&again=TOKEN-7f3a9c failed",
+         "GET /icons/a.png?t=<redacted>&again=<redacted> failed"},
+        {"{\"user\":\"kid.parent@example.invalid\",\"t\":\"TOKEN-7f3a9cTOKEN-7f3a9c\"}",
+         "{\"user\":\"<redacted>\",\"t\":\"<redacted><redacted>\"}"},
+        {"abcde stays, TOKEN-7f3a9 (cut short) too", "abcde stays, TOKEN-7f3a9 (cut short) too"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        LogCapture capture;
+        engine::log("%s", c.line);
+        EXPECT_EQ(onlyLine(capture), c.expected);
+        EXPECT_EQ(redactSecrets(c.line), c.expected);
+    }
+    clearLogSecrets();
+    EXPECT_EQ(redactSecrets("t=TOKEN-7f3a9c"), "t=TOKEN-7f3a9c");
+}
+
+TEST_F(LogTest, ALongLineIsCutAfterFourKilobytesSayingItsLength) {
+    LogCapture capture;
+    const std::string body(3 * 1024 * 1024, 'x');
+    engine::log("SDK::Saving Server Response : %s\n", body.c_str());
+    const std::string line = onlyLine(capture);
+    const std::string full = std::to_string(body.size() + 31);
+    EXPECT_EQ(line, "SDK::Saving Server Response : " + std::string(kMaxLogLineBytes - 30, 'x') + "... (" + full +
+                        " bytes in all)\n");
+
+    // The cut lands before a character, never inside one, and a line at the limit stays whole.
+    capture.clear();
+    const std::string accents = std::string(kMaxLogLineBytes - 1, 'a') + "\xc3\xa9\xc3\xa9";
+    engine::log("%s", accents.c_str());
+    engine::log("%s", std::string(kMaxLogLineBytes, 'b').c_str());
+    ASSERT_EQ(capture.lines().size(), 2u);
+    EXPECT_EQ(capture.lines()[0], std::string(kMaxLogLineBytes - 1, 'a') + "... (4099 bytes in all)");
+    EXPECT_EQ(capture.lines()[1], std::string(kMaxLogLineBytes, 'b'));
+}
+
+TEST_F(LogTest, ASecretAcrossTheCutIsRedactedWholeNotLeftHalfShown) {
+    addLogSecret("TOKEN-7f3a9c");
+    LogCapture capture;
+    const std::string line = std::string(kMaxLogLineBytes - 4, 'x') + "TOKEN-7f3a9c" + std::string(5000, 'y');
+    engine::log("%s", line.c_str());
+    EXPECT_EQ(onlyLine(capture), std::string(kMaxLogLineBytes - 4, 'x') + "<redacted>... (9104 bytes in all)");
 }
 
 }  // namespace

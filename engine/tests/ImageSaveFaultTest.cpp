@@ -1,9 +1,11 @@
 // Saving a PNG onto a disk that fills up: the save reports the failure with a
-// log line naming the file, and leaves no cut-short picture behind.
+// log line naming the file, and leaves no cut-short picture behind. Saving it
+// where a link was planted: the link is replaced, never written through.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +56,33 @@ TEST(ImageSaveFaultTest, ADiskThatFillsUpFailsTheSaveAndLeavesNoPartOfThePicture
             EXPECT_TRUE(image->initWithImageFile(path));
             EXPECT_EQ(image->getWidth(), 64);
         }
+    }
+}
+
+// A link planted at the picture's name, pointing out of the folder (at
+// nothing yet, or at a file that is there): the save replaces the link with a
+// picture of its own and writes nothing where it pointed.
+TEST(ImageSaveFaultTest, APictureSavedOverAPlantedLinkReplacesTheLinkNotWhatItPointsAt) {
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> picture(
+        SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888));
+    ASSERT_NE(picture, nullptr);
+    for (bool targetExists : {false, true}) {
+        SCOPED_TRACE(targetExists ? "link to a file" : "dangling link");
+        TempDir folder, outside;
+        if (targetExists) outside.write("else.png", "someone else's");
+        const std::string path = folder.file("leg_spa-1.png");
+        std::filesystem::create_symlink(outside.file("else.png"), path);
+
+        ASSERT_TRUE(Image::savePng(picture.get(), path, false));
+
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
+        EXPECT_EQ(outside.list(), targetExists ? std::vector<std::string>{"else.png"} : std::vector<std::string>{});
+        if (targetExists) {
+            EXPECT_EQ(outside.read("else.png"), "someone else's");
+        }
+        EXPECT_EQ(folder.list(), std::vector<std::string>{"leg_spa-1.png"});
+        Ptr<Image> image = Image::create();
+        EXPECT_TRUE(image->initWithImageFile(path));
     }
 }
 

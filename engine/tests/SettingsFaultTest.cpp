@@ -1,8 +1,10 @@
 // The settings store when its directory fails it: the write behind the flush
 // reports the failure in the log and to the wait for flushes, the saved file stays as it was, the values stay in
-// memory, and the first flush after the fault has gone saves them all.
+// memory, and the first flush after the fault has gone saves them all. And a
+// store's name taken by something that is no regular file.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -115,18 +117,61 @@ TEST_F(SettingsFaultTest, AFailedFlushKeepsTheFileAndTheValuesAndTheNextFlushSav
     }
 }
 
-// A store that could never be read (its name is a directory) starts empty and
-// leaves the directory alone.
-TEST_F(SettingsFaultTest, AnUnreadableFileGivesDefaultsAndIsNotTakenForCorrupt) {
-    TempDir dir;
-    dir.write(std::string(Settings::kFileName) + "/inside", "x");
-    FileUtils::getInstance()->setWritablePath(dir.path());
-    LogCapture log;
-    settings().reload();
-    EXPECT_TRUE(log.contains("cannot read")) << ::testing::PrintToString(log.lines());
-    EXPECT_EQ(settings().getIntegerForKey("count", -1), -1);
-    EXPECT_EQ(dir.list(), std::vector<std::string>{Settings::kFileName});
-    EXPECT_EQ(dir.read(std::string(Settings::kFileName) + "/inside"), "x");
+// Only a regular file that is no link, of at most 1 MiB, is read: anything
+// else at the store's name is set aside unread (never waited on, never read
+// without end), the store starts on defaults, and the next flush writes a
+// regular file of its own there, leaving whatever a link pointed at alone.
+TEST_F(SettingsFaultTest, AnEntryThatIsNoRegularFileIsSetAsideUnreadAndDefaultsAreUsed) {
+    struct Case {
+        const char* name;
+        std::function<void(const TempDir& dir, const std::string& store)> plant;
+        const char* reason;
+    } cases[] = {
+        {"a link to /dev/zero",
+         [](const TempDir&, const std::string& store) { fs::create_symlink("/dev/zero", store); }, "a link"},
+        {"a FIFO", [](const TempDir&, const std::string& store) { ASSERT_EQ(mkfifo(store.c_str(), 0600), 0); },
+         "not a regular file"},
+        {"a link to a store elsewhere",
+         [](const TempDir& dir, const std::string& store) {
+             dir.write("elsewhere/UserDefault.json", R"({"count": 5})");
+             fs::create_symlink(dir.file("elsewhere/UserDefault.json"), store);
+         },
+         "a link"},
+        {"a directory", [](const TempDir& dir, const std::string&) { dir.write("UserDefault.json/inside", "x"); },
+         "not a regular file"},
+        {"a file over 1 MiB",
+         [](const TempDir& dir, const std::string&) {
+             dir.write(Settings::kFileName,
+                       R"({"count": 5, "pad": ")" + std::string(Settings::kMaxFileBytes, 'p') + R"("})");
+         },
+         "over 1048576 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        FileUtils::getInstance()->setWritablePath(dir.path());
+        const std::string store = dir.file(Settings::kFileName);
+        c.plant(dir, store);
+        const std::string outside = dir.read("elsewhere/UserDefault.json");
+        {
+            LogCapture log;
+            settings().reload();
+            EXPECT_TRUE(log.contains("Settings: " + store + " is corrupt (" + c.reason))
+                << ::testing::PrintToString(log.lines());
+        }
+        EXPECT_EQ(settings().getIntegerForKey("count", -1), -1);
+        std::vector<std::string> names = dir.list();
+        ASSERT_EQ(names.size(), outside.empty() ? 1u : 2u) << ::testing::PrintToString(names);
+        EXPECT_TRUE(names[0].starts_with("UserDefault.json.corrupt-")) << names[0];
+
+        settings().setIntegerForKey("count", 7);
+        ASSERT_TRUE(settings().flush());
+        ASSERT_TRUE(settings().waitForFlushes());
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(store)));
+        EXPECT_EQ(dir.read("elsewhere/UserDefault.json"), outside);
+        settings().reload();
+        EXPECT_EQ(settings().getIntegerForKey("count", -1), 7);
+    }
 }
 
 }  // namespace

@@ -181,11 +181,15 @@ TEST_F(SettingsTest, FlushReplacesTheFileLeavingNoTemporaries) {
 }
 
 TEST_F(SettingsTest, LoadRemovesTemporariesLeftByAnInterruptedFlushOnly) {
-    dir.write("UserDefault.json.tmp-a1B2c3", R"({"half": )");
+    dir.write("UserDefault.json.tmp0a1b2c3d", R"({"half": )");
+    std::filesystem::create_symlink("/nonexistent/elsewhere", dir.file("UserDefault.json.tmpffff0000"));
     dir.write("UserDefault.json.corrupt-1", "kept");
+    dir.write("UserDefault.json.tmp-note", "kept: not a name of ours");
+    dir.write("ads.data.tmp0a1b2c3d", "kept: another file's");
     dir.write("notes.txt", "kept");
     settings().reload();
-    EXPECT_EQ(dir.list(), (Names{"UserDefault.json.corrupt-1", "notes.txt"}));
+    EXPECT_EQ(dir.list(),
+              (Names{"UserDefault.json.corrupt-1", "UserDefault.json.tmp-note", "ads.data.tmp0a1b2c3d", "notes.txt"}));
 }
 
 TEST_F(SettingsTest, FlushedValueSurvivesTheProcessBeingKilled) {

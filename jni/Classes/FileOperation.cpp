@@ -40,19 +40,19 @@ void FileOperation::saveToFile(const std::string& text) {
         u.pending = true;
         generation = ++u.generation;
     }
-    engine::BackgroundWriter::getInstance()->post(
-        path, [path, text, generation](engine::BackgroundWriter::Report& report) {
-            bool ok = engine::replaceFileDurably(path, text, path + ".tmp").ok;
-            {
-                Unwritten& u = unwritten();
-                std::lock_guard<std::mutex> lock(u.mutex);
-                if (u.generation == generation) u.pending = false;
-            }
-            if (!ok) {
-                report.line("can not create file " + path);
-                report.fail();
-            }
-        });
+    engine::BackgroundWriter::getInstance()->post(path,
+                                                  [path, text, generation](engine::BackgroundWriter::Report& report) {
+                                                      bool ok = engine::replaceFileDurably(path, text).ok;
+                                                      {
+                                                          Unwritten& u = unwritten();
+                                                          std::lock_guard<std::mutex> lock(u.mutex);
+                                                          if (u.generation == generation) u.pending = false;
+                                                      }
+                                                      if (!ok) {
+                                                          report.line("can not create file " + path);
+                                                          report.fail();
+                                                      }
+                                                  });
 }
 
 std::string FileOperation::readFile(std::string* source) {

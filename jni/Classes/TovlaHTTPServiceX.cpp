@@ -38,6 +38,17 @@ JsonDocument loadDocument(const std::string& text, json_error_t& error) {
     return JsonDocument(json_loads(text.c_str(), JSON_DECODE_ANY, &error));
 }
 
+// No line of the run may show them, wherever they come back: a failed URL,
+// an echoing server's document, the cache read at a later call.
+void keepOutOfLogs(const std::string& key, const std::string& email, const std::string& token) {
+    for (const std::string* secret : {&key, &email, &token}) engine::addLogSecret(*secret);
+}
+
+// The parser's message quotes the text near the fault, which may be a secret the server echoed.
+void printParseError(const json_error_t& error) {
+    std::fprintf(stderr, "error: on line %d: %s\n", error.line, engine::redactSecrets(error.text).c_str());
+}
+
 // A string member as text; empty when it is missing or not a string.
 std::string textOf(json_t* object, const char* key) {
     const char* value = json_string_value(json_object_get(object, key));
@@ -151,7 +162,7 @@ bool saveIcon(const std::string& bytes, const std::string& path, engine::Backgro
         report.line("Image: cannot encode " + path + ": " + IMG_GetError());
         return false;
     }
-    engine::DurableWrite written = engine::replaceFileDurably(path, *png, path + ".tmp");
+    engine::DurableWrite written = engine::replaceFileDurably(path, *png);
     if (!written.ok) report.line("Image: cannot write " + path + ": " + written.describe());
     return written.ok;
 }
@@ -216,6 +227,7 @@ AdPlacementDictionary* TovlaHTTPServiceX::dictionary() {
 
 void TovlaHTTPServiceX::makeGameImplementationCall(const std::string& key, const std::string& email,
                                                    const std::string& token) {
+    keepOutOfLogs(key, email, token);
     if (networkStatus() == TovlaReachabilityX::kNetworkPresent)
         getGameImplementationDetails(key, email, token);
     else
@@ -223,8 +235,6 @@ void TovlaHTTPServiceX::makeGameImplementationCall(const std::string& key, const
 }
 
 namespace {
-const char* const kRedacted = "<redacted>";
-
 // TLS, or plain HTTP that never leaves the machine (a local test or config server).
 bool isPrivateChannel(const std::string& url) {
     for (const char* prefix : {"https://", "http://127.0.0.1:", "http://localhost:"})
@@ -237,6 +247,7 @@ bool isPrivateChannel(const std::string& url) {
 // header line, and only over TLS.
 void TovlaHTTPServiceX::getGameImplementationDetails(const std::string& key, const std::string&,
                                                      const std::string& token) {
+    keepOutOfLogs(key, "", token);
     auto* request = engine::HttpRequest::create();
     request->setRequestType(engine::HttpRequest::Type::Get);
     bool signedIn = !token.empty();
@@ -258,12 +269,8 @@ void TovlaHTTPServiceX::getGameImplementationDetails(const std::string& key, con
         engine::log("SDK::User not signed in");
         url = getURL() + "/rest/game/impl/" + key;
     }
-    // The key is a build setting kept out of the log; the lines keep their shape.
-    std::string shownUrl = url;
-    if (auto at = shownUrl.rfind(key); !key.empty() && at != std::string::npos)
-        shownUrl.replace(at, key.size(), kRedacted);
-    engine::log("SDK::GIK: %s", kRedacted);
-    engine::log("SDK::urlString: %s", shownUrl.c_str());
+    engine::log("SDK::GIK: %s", key.c_str());
+    engine::log("SDK::urlString: %s", url.c_str());
     request->setUrl(url);
     request->setResponseCallback(this, &TovlaHTTPServiceX::onHttpResponseGameImplementation);
     request->setTag(kGameImplementationTag);
@@ -294,7 +301,7 @@ void TovlaHTTPServiceX::onHttpResponseGameImplementation(engine::HttpClient*, en
     JsonDocument root = loadDocument(body, error);
     if (!root) {
         getGameImplementationFromFile(AllSections);
-        std::fprintf(stderr, "error: on line %d: %s\n", error.line, error.text);
+        printParseError(error);
         return;
     }
     if (!json_is_object(root.get())) {
@@ -359,7 +366,7 @@ void TovlaHTTPServiceX::parseResponseFromFile(const std::string& text, int secti
     json_error_t error;
     JsonDocument root = loadDocument(text, error);
     if (!root) {
-        std::fprintf(stderr, "error: on line %d: %s\n", error.line, error.text);
+        printParseError(error);
         sendResponseCallBacksInCaseOfFailure(section);
         return;
     }

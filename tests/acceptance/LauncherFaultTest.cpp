@@ -3,13 +3,16 @@
 // silent driver and still keeps its music state; without the sound or font
 // libraries, which it loads itself, it plays on without them; asked for a window where no
 // display can show one, it exits with a message that says so, never with a
-// crash and never running on unseen.
+// crash and never running on unseen. A frame it cannot draw in is refused; a
+// settings file that is no regular file is set aside and the game plays on.
 
+#include <SDL_image.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <jansson.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -172,6 +175,71 @@ TEST(LauncherFaultTest, WithNoDisplayForAWindowItExitsSayingSo) {
         EXPECT_TRUE(e.exited) << "it died by a signal\n" << e.errors;
         EXPECT_EQ(e.code, 1) << e.errors;
         EXPECT_NE(e.errors.find("velloria: no window could be opened on this display"), std::string::npos) << e.errors;
+    }
+}
+
+// Frames past what the renderer's buffers can hold, or so tall and thin that
+// every picture is drawn many times up, are refused as any bad option is,
+// before anything starts; every frame of a device the game plays on runs.
+TEST(LauncherFaultTest, AFrameTheGameCannotBeDrawnInIsRefusedAndEveryDeviceFramePlays) {
+    for (const char* frame : {"32768x32768", "46341x46341", "40000x40000", "100000x100000", "1x10000", "10000x10000",
+                              "199x800", "480x4097", "300x901"}) {
+        SCOPED_TRACE(frame);
+        LauncherRun run;
+        LauncherResult r = run.run("wait 3\n", {"--frame", frame});
+        EXPECT_EQ(r.exitCode, 2) << r.errors;
+        EXPECT_NE(r.errors.find(std::string("--frame ") + frame + " is refused: each side must be 200 to 4096 points"),
+                  std::string::npos)
+            << r.errors;
+        EXPECT_FALSE(std::filesystem::exists(run.dataDir())) << "the game started";
+    }
+    struct Playable {
+        const char* frame;
+        int width, height;
+    } playable[] = {{"480x800", 480, 800}, {"1024x768", 1024, 768}, {"1536x2048", 1536, 2048}, {"200x600", 200, 600}};
+    for (const auto& p : playable) {
+        SCOPED_TRACE(p.frame);
+        LauncherRun run;
+        const std::string shot = run.dir().file("shot.png");
+        LauncherResult r = run.run("wait 0.5\nscreenshot \"" + shot + "\"\n", {"--frame", p.frame});
+        ASSERT_EQ(r.exitCode, 0) << r.errors;
+        SDL_Surface* picture = IMG_Load(shot.c_str());
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->w, p.width);
+        EXPECT_EQ(picture->h, p.height);
+        SDL_FreeSurface(picture);
+    }
+}
+
+// The settings file as a link to an endless device or as a FIFO: the game
+// neither reads without end nor waits, sets it aside with a log line and
+// plays on its defaults.
+TEST(LauncherFaultTest, ASettingsFileThatIsNoRegularFileIsSetAsideAndTheGamePlaysOnDefaults) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        void (*plant)(const std::string& path);
+    } cases[] = {
+        {"a link to /dev/zero", [](const std::string& path) { fs::create_symlink("/dev/zero", path); }},
+        {"a FIFO", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LauncherRun run;
+        fs::create_directories(run.dataDir());
+        const std::string store = run.dataDir() + "/UserDefault.json";
+        c.plant(store);
+        const std::string next = run.dir().file("next.json");
+        LauncherResult r =
+            run.run("wait 1.5\ntap-image 0_MainMenuScene/button_play.png\nwait 1.5\ndump \"" + next + "\"\nquit\n");
+        ASSERT_EQ(r.exitCode, 0) << r.errors;
+        EXPECT_NE(r.log.find("Settings: " + store + " is corrupt ("), std::string::npos) << r.log;
+        EXPECT_NE(run.dir().read("next.json").find("CharacterSelectionScene"), std::string::npos);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(store))) << "the game's own settings file";
+        bool setAside = false;
+        for (const auto& entry : fs::directory_iterator(run.dataDir()))
+            setAside |= entry.path().filename().string().starts_with("UserDefault.json.corrupt-");
+        EXPECT_TRUE(setAside);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <jansson.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -202,6 +203,33 @@ TEST(LauncherTest, AConfigServerOffThisMachineIsRefused) {
     LauncherResult r = run.run("wait 0.1\n", {"--config-server", "http://config.example.invalid"});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.errors.find("--config-server takes"), std::string::npos) << r.errors;
+}
+
+size_t occurrences(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+// --self-test: the ad service's report on a fresh service, with the blank
+// lines its lines ask for, and no game, host or data folder started.
+TEST(LauncherTest, TheSelfTestPrintsItsReportWithItsBlankLinesAndExits) {
+    LauncherRun run;
+    LauncherResult r = run.runDemo({"--self-test"});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    std::string rule;
+    for (int i = 0; i < 56; ++i) rule += "x-";
+    rule += "x";
+    const std::string header = "\n" + rule + "\n" + std::string(42, ' ') + "Tovla Ad Services Test\n" + rule + "\n\n\n";
+    EXPECT_TRUE(r.errors.starts_with(header + "- - Test # 1 | Interstitial | Happy Scenario (one placement, no "
+                                              "failures) - - \n- - Test End - - \n\n- - Test # 2 |"))
+        << r.errors;
+    EXPECT_EQ(occurrences(r.errors, "- - Test End - - \n\n"), 8u) << r.errors;
+    EXPECT_TRUE(r.errors.ends_with("Network: House Ads\n- - Test End - - \n\n")) << r.errors;
+    EXPECT_EQ(occurrences(r.errors, "Method: Show | Network: House Ads"), 5u);
+    EXPECT_EQ(r.errors.find("jni:"), std::string::npos) << r.errors;
+    EXPECT_FALSE(std::filesystem::exists(run.dataDir()));
+    EXPECT_TRUE(r.trace.empty());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The signed-in user's token and e-mail address go to the configuration
 // server in the request's header line and nowhere else: not into the log,
-// the host trace, the launcher's output or any file of the data folder.
+// the host trace, the launcher's output or any file of the data folder. Nor
+// does the game implementation key, and nor do any of them when the server
+// echoes them back; only "ads.data" keeps the server's document as sent.
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -27,23 +29,46 @@ const char* const kDocument = R"({"crossPromoMode": false,
         {"adNetworkName": "ADMOB", "adTypeTag": "Banner", "priority": 1}]}],
     "crossPromo": {"crossPromoDetails": []}})";
 
+// A whole document that hands the token and the key back, in a member of its
+// own, in an icon address that fails (nothing listens on port 1) and in a
+// document long enough to be cut in the log.
+std::string echoingDocument() {
+    return R"({"crossPromoMode": false, "you": "{token}", "for": "{key}", "padding": ")" + std::string(64 * 1024, 'p') +
+           R"(",
+    "adPlacementPriorities": [{"adPlacementTag": "at_launch", "adPriorities": [
+        {"adNetworkName": "ADMOB", "adTypeTag": "Banner", "priority": 1}]}],
+    "crossPromo": {"crossPromoDetails": [{"priority": 1, "gameImpl": {
+        "gameImplementationName": "Tiny Bakery", "icon": "http://127.0.0.1:1/icon.png?auth={token}&k={key}",
+        "link": "market://details?id=com.velloria.example.tinybakery",
+        "gameImplementationKey": "k", "packageName": "com.velloria.example.tinybakery"}}]}})";
+}
+
 // What the configuration server saw of each request.
 struct Seen {
     std::string path;
     std::string authorization;  // "" when the header was absent
+    std::string key;            // the GIK header, or the last path segment
     std::string everything;     // request line, headers and body, for the e-mail check
 };
 
+// Answers with `status` and `body`, in which "{token}" and "{key}" become what
+// the request carried: a server that echoes them back.
 class ConfigServer {
 public:
-    ConfigServer() {
-        server_.Get(R"(/rest/game/impl(/.*)?)", [this](const httplib::Request& req, httplib::Response& res) {
-            Seen seen{req.path, req.get_header_value("Authorization"), req.method + " " + req.path + "\n" + req.body};
-            for (const auto& [name, value] : req.headers) seen.everything += name + ": " + value + "\n";
-            std::lock_guard<std::mutex> lock(mutex_);
-            seen_.push_back(seen);
-            res.set_content(kDocument, "application/json");
-        });
+    ConfigServer(int status, std::string body) {
+        server_.Get(R"(/rest/game/impl(/.*)?)",
+                    [this, status, body](const httplib::Request& req, httplib::Response& res) {
+                        Seen seen{req.path, req.get_header_value("Authorization"), req.get_header_value("GIK"),
+                                  req.method + " " + req.path + "\n" + req.body};
+                        if (seen.key.empty()) seen.key = req.path.substr(req.path.rfind('/') + 1);
+                        for (const auto& [name, value] : req.headers) seen.everything += name + ": " + value + "\n";
+                        std::string answer = replaced(replaced(body, "{token}", seen.authorization), "{key}", seen.key);
+                        std::lock_guard<std::mutex> lock(mutex_);
+                        seen_.push_back(seen);
+                        answers_.push_back(answer);
+                        res.status = status;
+                        res.set_content(answer, "application/json");
+                    });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
     }
@@ -56,13 +81,24 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return seen_;
     }
+    std::vector<std::string> answers() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return answers_;
+    }
 
 private:
+    static std::string replaced(std::string text, const std::string& from, const std::string& to) {
+        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+        return text;
+    }
+
     httplib::Server server_;
     int port_ = 0;
     std::thread thread_;
     std::mutex mutex_;
     std::vector<Seen> seen_;
+    std::vector<std::string> answers_;
 };
 
 std::string readAll(const fs::path& file) {
@@ -83,19 +119,25 @@ std::vector<std::pair<std::string, std::string>> leftBehind(const LauncherRun& r
     return places;
 }
 
-TEST(SecretsTest, TheTokenReachesOnlyTheServersHeaderLineAndTheAddressNowhere) {
+TEST(SecretsTest, TheTokenReachesOnlyTheServersHeaderLineAndNoSecretAnyRecordOfTheRun) {
     struct Case {
         const char* name;
         bool signedIn;
-        const char* path;
-        const char* authorization;
+        int status;
+        std::string body;
+        bool cached;  // the answer becomes "ads.data"
     } cases[] = {
-        {"signed in", true, "/rest/game/impl", "TOKEN-7f3a9c-SECRET"},
-        {"signed out", false, nullptr, ""},
+        // An empty cross-promotion list falls back to the cache: nothing is saved.
+        {"signed in", true, 200, kDocument, false},
+        {"signed out", false, 200, kDocument, false},
+        {"signed in, the server echoes the token and the key", true, 200, echoingDocument(), true},
+        {"signed out, a server error page echoes the key", false, 500, "Internal error for {key}", false},
+        // The parser's message on standard error quotes a short text near the fault: here the token.
+        {"signed in, an answer cut short echoes the token", true, 200, R"({"you": "{token})", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ConfigServer server;
+        ConfigServer server(c.status, c.body);
         LauncherRun run;
         std::vector<std::string> options = {"--config-server", server.url()};
         if (c.signedIn) {
@@ -108,24 +150,58 @@ TEST(SecretsTest, TheTokenReachesOnlyTheServersHeaderLineAndTheAddressNowhere) {
 
         std::vector<Seen> seen = server.seen();
         ASSERT_EQ(seen.size(), 1u) << "the request reached the server once";
-        if (c.path)
-            EXPECT_EQ(seen[0].path, c.path);
+        if (c.signedIn)
+            EXPECT_EQ(seen[0].path, "/rest/game/impl");
         else
             EXPECT_TRUE(seen[0].path.starts_with("/rest/game/impl/")) << seen[0].path;
-        EXPECT_EQ(seen[0].authorization, c.authorization);
+        EXPECT_EQ(seen[0].authorization, c.signedIn ? kToken : "");
+        const std::string key = seen[0].key;
+        ASSERT_GE(key.size(), 6u) << "the key is long enough to be kept out of the log";
         EXPECT_EQ(seen[0].everything.find(kEmail), std::string::npos) << "the address is never sent";
         EXPECT_NE(r.log.find(c.signedIn ? "SDK::Game Center Singned In" : "SDK::User not signed in"),
                   std::string::npos);
+        EXPECT_NE(r.log.find("SDK::GIK: <redacted>"), std::string::npos) << "the line keeps its shape";
         std::string trace = run.dir().read("trace.jsonl");
         EXPECT_EQ(trace.find("\"getUserGPAuthToken\"") != std::string::npos, c.signedIn) << "the game asked the host";
 
+        // The cache is the server's document byte for byte, in the game's private folder.
+        const std::string cache = run.dataDir() + "/ads.data";
+        if (c.cached)
+            EXPECT_EQ(readAll(cache), server.answers()[0]);
+        else
+            EXPECT_FALSE(fs::exists(cache));
         auto places = leftBehind(run, r);
-        EXPECT_GE(places.size(), 5u) << "the data folder holds the cache and the screenshot";
+        EXPECT_GE(places.size(), c.cached ? 5u : 4u) << "the data folder holds the settings and the screenshot";
         for (const auto& [place, bytes] : places) {
+            if (place == cache) continue;
             EXPECT_EQ(bytes.find(kToken), std::string::npos) << "the token is in " << place;
             EXPECT_EQ(bytes.find(kEmail), std::string::npos) << "the address is in " << place;
+            EXPECT_EQ(bytes.find(key), std::string::npos) << "the key is in " << place;
         }
     }
+}
+
+// A document or body in the log is cut after 4 KiB, saying its length; the
+// cache read back at the next launch too.
+TEST(SecretsTest, ADocumentInTheLogIsCutAfterFourKilobytes) {
+    ConfigServer server(200, echoingDocument());
+    LauncherRun run;
+    LauncherResult first = run.run("wait 4\n", {"--config-server", server.url()});
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    ASSERT_EQ(server.answers().size(), 1u);
+    const std::string answer = server.answers()[0];
+    const std::string saving = "SDK::Saving Server Response : ";
+    size_t at = first.log.find(saving);
+    ASSERT_NE(at, std::string::npos) << first.log.substr(0, 2000);
+    std::string line = first.log.substr(at, first.log.find('\n', at) - at);
+    EXPECT_LE(line.size(), 4096u + 40u) << line;
+    EXPECT_TRUE(line.ends_with("... (" + std::to_string(saving.size() + answer.size()) + " bytes in all)")) << line;
+
+    // The cache from the file, without network: its content line is cut the same way.
+    LauncherResult second = run.run("wait 4\n", {"--config-server", server.url(), "--network", "off"});
+    ASSERT_EQ(second.exitCode, 0) << second.errors;
+    EXPECT_NE(second.log.find("... (" + std::to_string(answer.size()) + " bytes in all)"), std::string::npos);
+    EXPECT_LT(second.log.size(), first.log.size() + 64 * 1024) << "a whole document reached the log";
 }
 
 TEST(SecretsTest, AUserFileWithoutBothLinesStopsTheRunWithoutEchoingIt) {

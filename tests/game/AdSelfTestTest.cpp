@@ -12,7 +12,8 @@ namespace {
 
 const std::string kRule =
     "x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x";
-const std::string kEnd = "- - Test End - - ";
+// Each ends in a line break of its own: the report shows a blank line after it.
+const std::string kEnd = "- - Test End - - \n";
 
 std::string failed(const std::string& network, const std::string& placement) {
     return "Tovla Ad Services | Ad Type: Interstistial | Method: Failed to Load | Network: " + network +
@@ -29,7 +30,7 @@ std::vector<std::string> reportWithoutReadyAds() {
         "",
         kRule,
         "                                          Tovla Ad Services Test",
-        kRule,
+        kRule + "\n",
         "",
         "- - Test # 1 | Interstitial | Happy Scenario (one placement, no failures) - - ",
         kEnd,

@@ -31,6 +31,7 @@
 #include "engine/BackgroundWriter.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
+#include "engine/DurableFile.h"
 #include "engine/HttpClient.h"
 #include "engine/Image.h"
 #include "engine/Jni.h"
@@ -99,14 +100,6 @@ protected:
             if (entry.path().filename().string().find(mark) != std::string::npos) return true;
         return false;
     }
-    // So the next kill's count sees only what that kill left.
-    void removeTemporaries(const std::string& mark) const {
-        std::vector<fs::path> found;
-        std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(dataDir(), ec))
-            if (entry.path().filename().string().find(mark) != std::string::npos) found.push_back(entry.path());
-        for (const auto& p : found) fs::remove(p, ec);
-    }
 
     // Kills a child writing `store` `kills` times, each after a random wait of
     // up to `longestWait`, and checks the files after each kill.
@@ -152,7 +145,10 @@ protected:
             close(acks[0]);
             if (acked == base) ++tally.beforeFirstDone;
             if (temporaryLeft(store.temporaryMark)) ++tally.cutMidWrite;
-            removeTemporaries(store.temporaryMark);
+            // As the next launch does; so the next kill's count sees only what that kill left.
+            engine::removeLeftoverTemporaries(dataDir());
+            if (temporaryLeft(store.temporaryMark))
+                tally.failures.push_back("kill " + std::to_string(k) + ": a temporary file outlived the clean-up");
 
             std::optional<int> found = store.observe();
             bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
@@ -230,7 +226,7 @@ TEST_F(DurableWriteKillTest, SettingsFlush) {
         return n;
     };
     store.startFrom = [](int onDisk) { return onDisk; };
-    store.temporaryMark = std::string(engine::Settings::kFileName) + ".tmp-";
+    store.temporaryMark = std::string(engine::Settings::kFileName) + ".tmp";
     Millis one = typicalWrite(store.write);
     durably(store.write, 0);
     expectAllSurvived("settings", killRepeatedly(store, spreadOver(one)));
@@ -376,7 +372,7 @@ TEST_F(DurableWriteKillTest, DailyBonusGrant) {
         setUpDailyBonus();
         return onDisk;
     };
-    store.temporaryMark = std::string(engine::Settings::kFileName) + ".tmp-";
+    store.temporaryMark = std::string(engine::Settings::kFileName) + ".tmp";
     // A day on from the last grant each time; grants 1 to 5 are timed, then undone.
     store.startFrom(0);
     Millis one = typicalWrite(store.write);
@@ -421,7 +417,7 @@ TEST_F(DurableWriteKillTest, PrivacyAcceptOnAFirstLaunch) {
         freshInstall();
         return 0;
     };
-    store.temporaryMark = std::string(engine::Settings::kFileName) + ".tmp-";
+    store.temporaryMark = std::string(engine::Settings::kFileName) + ".tmp";
     freshInstall();
     Millis one = typicalWrite(store.write);
     freshInstall();

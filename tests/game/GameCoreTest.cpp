@@ -108,11 +108,16 @@ TEST_F(FileOperationTest, MissingCacheFallsBackToTheSampleWithItsLogLine) {
     std::string content = FileOperation::readFile();
     ASSERT_FALSE(content.empty());
     EXPECT_EQ(content, *engine::FileUtils::getInstance()->getFileData("SampleJson.txt"));
-    // A log line ends at the text's own final newline.
-    std::string logged = content.back() == '\n' ? content.substr(0, content.size() - 1) : content;
+    // The sample is longer than a log line keeps: its start, and its length.
+    ASSERT_GT(content.size(), engine::kMaxLogLineBytes);
     ASSERT_EQ(log.lines().size(), 2u);
-    EXPECT_EQ(log.lines()[0], "str " + logged);
-    EXPECT_EQ(log.lines()[1], logged);
+    const std::string start = content.substr(0, 1000);
+    const std::string ending = content.back() == '\n' ? " bytes in all)\n" : " bytes in all)";
+    EXPECT_TRUE(log.lines()[0].starts_with("str " + start));
+    EXPECT_TRUE(log.lines()[0].ends_with("... (" + std::to_string(content.size() + 4) + ending)) << log.lines()[0];
+    EXPECT_TRUE(log.lines()[1].starts_with(start));
+    EXPECT_TRUE(log.lines()[1].ends_with("... (" + std::to_string(content.size()) + ending)) << log.lines()[1];
+    for (const auto& line : log.lines()) EXPECT_LE(line.size(), engine::kMaxLogLineBytes + 40);
 }
 
 TEST_F(FileOperationTest, UnwritableDirectoryLogsAndWritesNothing) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,8 @@
 #include "HostRecorder.h"
 #include "MainMenuScene.h"
 #include "ScreenFixture.h"
+#include "TempDir.h"
+#include "engine/BackgroundWriter.h"
 #include "engine/TextureCache.h"
 
 namespace {
@@ -79,6 +83,32 @@ TEST_F(LaunchTest, EveryLaunchStartsWithSoundOnAndTheBackgroundMusic) {
     EXPECT_EQ(audio().getMusicFile(), "Sounds/background_loop.wav");
     EXPECT_EQ(audio().getMusicState(), engine::AudioEngine::MusicState::Playing);
     EXPECT_TRUE(audio().isMusicLooping());
+}
+
+// A kill during a save leaves its temporary file; the next launch removes
+// those of its saves, a planted link among them, and nothing else.
+TEST_F(LaunchTest, RemovesTheTemporaryFilesOfSavesAKillCutShort) {
+    TempDir outside;
+    outside.write("victim.txt", "precious");
+    const std::string data = dataDir() + "/";
+    auto write = [&data](const std::string& name) { std::ofstream(data + name) << "half"; };
+    write("ads.data.tmp0a1b2c3d");
+    write("Puzzle Party.png.tmpdeadbeef");
+    std::filesystem::create_symlink(outside.file("victim.txt"), data + "ads.data.tmp00ff00ff");
+    write("notes.tmp");
+    write("ads.data.tmp-mine");
+    engine::BackgroundWriter::getInstance()->waitForPending();
+
+    launch();
+    engine::BackgroundWriter::getInstance()->waitForPending();
+
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir()))
+        if (entry.path().filename().string().find(".tmp") != std::string::npos)
+            left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"ads.data.tmp-mine", "notes.tmp"}));
+    EXPECT_EQ(outside.read("victim.txt"), "precious");
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The game-implementation request and the icon downloads against servers that
 // break the connection or the protocol: the answer comes once, on the main
 // thread, from the cache (or the sample), frames run meanwhile, and nothing a
-// broken answer carried reaches "ads.data" or an icon file.
+// broken answer carried reaches "ads.data" or an icon file. Nor does a link or
+// FIFO planted in the data folder lead a save out of it or hold it up.
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include "ServiceFixture.h"
 #include "TempDir.h"
 #include "TestPictures.h"
+#include "engine/Image.h"
 
 namespace {
 
@@ -126,7 +129,7 @@ TEST_F(ServiceFaultTest, ABrokenAnswerGivesTheCacheOnceWhileFramesRunAndLeavesTh
         EXPECT_EQ(crossNames(), std::vector<std::string>{"CacheGame"});
         EXPECT_NE(errors.find("error: on line 1: "), std::string::npos) << errors;
         EXPECT_EQ(cache(), cacheDocument());
-        EXPECT_FALSE(std::filesystem::exists(writable_.file("ads.data.tmp")));
+        EXPECT_FALSE(temporaryLeft("ads.data"));
     }
     // The gigabyte was cut at the client's body limit, not held.
     EXPECT_LT(peakMegabytes() - before, 200) << "peak memory grew from " << before << " MiB";
@@ -181,6 +184,38 @@ TEST_F(ServiceFaultTest, ASignedInRequestNeverCarriesItsHeaderLinesThroughARedir
     EXPECT_EQ(elsewhere.connections(), 0) << "reached: " << elsewhere.heads()[0];
 }
 
+// Links and a FIFO planted beside the cache and an icon, at the names their
+// saves once used for temporary files and at the icon's own name, pointing out
+// of the data folder: a normal answer writes through no link and waits on no
+// FIFO, and the cache and the icon end up regular files of the game's.
+TEST_F(ServiceFaultTest, PlantedLinksAndFifosBesideTheCacheAndAnIconAreNeitherFollowedNorWaitedOn) {
+    TempDir outside, scratch;
+    outside.write("victim.txt", "precious");
+    auto picture = testpics::solid(16, 16, {20, 200, 90, 255});
+    const std::string png = testpics::savePng(picture.get(), scratch.file("icon.png"));
+    ASSERT_FALSE(png.empty());
+    namespace fs = std::filesystem;
+    fs::create_symlink(outside.file("victim.txt"), writable_.file("ads.data.tmp"));
+    fs::create_symlink(outside.file("planted.png"), writable_.file("ServerGame.png"));
+    ASSERT_EQ(mkfifo(writable_.file("ServerGame.png.tmp").c_str(), 0600), 0);
+    serve(200, serverDocument());
+    serveIcon("s", png);
+    networkPresent();
+
+    ASSERT_TRUE(request());
+    ASSERT_TRUE(settle());
+
+    EXPECT_EQ(outside.list(), std::vector<std::string>{"victim.txt"});
+    EXPECT_EQ(outside.read("victim.txt"), "precious");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(writable_.file("ads.data"))));
+    EXPECT_EQ(cache(), serverDocument());
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(writable_.file("ServerGame.png"))));
+    engine::Ptr<engine::Image> icon = engine::Image::create();
+    EXPECT_TRUE(icon->initWithImageFile(writable_.file("ServerGame.png")));
+    EXPECT_FALSE(temporaryLeft("ads.data"));
+    EXPECT_FALSE(temporaryLeft("ServerGame.png"));
+}
+
 // Icons from broken servers leave no file (nor a temporary one); the others
 // still arrive, and the game's answer is not held back by them.
 TEST_F(ServiceFaultTest, BrokenIconDownloadsLeaveNoFileAndTheOthersArrive) {
@@ -227,7 +262,7 @@ TEST_F(ServiceFaultTest, BrokenIconDownloadsLeaveNoFileAndTheOthersArrive) {
         SCOPED_TRACE(faults[i].name);
         EXPECT_GE(servers[i]->connections(), 1);
         EXPECT_FALSE(std::filesystem::exists(writable_.file(std::string(faults[i].name) + ".png")));
-        EXPECT_FALSE(std::filesystem::exists(writable_.file(std::string(faults[i].name) + ".png.tmp")));
+        EXPECT_FALSE(temporaryLeft(std::string(faults[i].name) + ".png"));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -19,6 +20,7 @@
 #include "TovlaHTTPServiceX.h"
 #include "TovlaReachabilityX.h"
 #include "engine/BackgroundWriter.h"
+#include "engine/DurableFile.h"
 #include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
@@ -216,6 +218,12 @@ protected:
         return writable_.read("ads.data");
     }
     void writeSample(const std::string& text) const { resources_.write("SampleJson.txt", text); }
+    // A temporary file of a write to `name` is left in the writable directory.
+    bool temporaryLeft(const std::string& name) const {
+        auto names = writable_.list();
+        return std::any_of(names.begin(), names.end(),
+                           [&name](const std::string& n) { return engine::isTemporaryFileName(n, name); });
+    }
 
     bool pumpUntil(const std::function<bool()>& done) {
         for (int i = 0; i < kMaxFrames && !done(); ++i) {

@@ -348,7 +348,7 @@ TEST_F(ServiceRequestTest, ADocumentWhoseSectionsBothParseBecomesTheCacheByteFor
     EXPECT_EQ(adsSource(), "server");
     EXPECT_EQ(crossSource(), "server");
     EXPECT_EQ(cache(), body);
-    EXPECT_FALSE(std::filesystem::exists(writable_.file("ads.data.tmp")));
+    EXPECT_FALSE(temporaryLeft("ads.data"));
 
     // The next good answer replaces the whole file.
     freshService();

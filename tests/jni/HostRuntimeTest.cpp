@@ -53,6 +53,13 @@ bool deliver(const char* name, const char* args) {
                                           args);
 }
 
+std::vector<std::string> fileLines(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
 class HostRuntimeTest : public HostFixture {};
 
 struct Simulation {
@@ -348,13 +355,36 @@ TEST_F(HostRuntimeTest, ConfiguringStartsOverAndRefusesAnUnknownAdsMode) {
 
 TEST_F(HostRuntimeTest, ScreenshotsAreNumberedPicturesInTheGallery) {
     data().write("gallery/leg_spa-1.png", "taken by an earlier run");
+    // A link counts as taken, dangling or not: no picture is written through one.
+    TempDir outside;
+    std::filesystem::create_symlink(outside.file("else.png"), data().file("gallery/leg_spa-2.png"));
+    // A picture whose writing a kill cut short leaves its temporary file: the next start removes it.
+    data().write("gallery/leg_spa-9.png.tmp0a1b2c3d", "cut short");
+    data().write("gallery/notes.png.tmp", "not the launcher's");
+    ASSERT_TRUE(restartHost("none"));
     ScreenshotX::saveScreenshotToGallery("leg_spa", 768, 1024);
     ScreenshotX::saveScreenshotToGallery("leg_spa", 768, 1024);
     ScreenshotX::saveScreenshotToGallery("../up/and away", 768, 1024);
     const std::string gallery = data().file("gallery/");
     EXPECT_EQ(hosttest::screenshotRequests(),
-              (Strings{gallery + "leg_spa-2.png", gallery + "leg_spa-3.png", gallery + "___up_and_away-4.png"}));
+              (Strings{gallery + "leg_spa-3.png", gallery + "leg_spa-4.png", gallery + "___up_and_away-5.png"}));
     EXPECT_TRUE(std::filesystem::is_directory(gallery));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(gallery + "leg_spa-9.png.tmp0a1b2c3d")));
+    EXPECT_TRUE(std::filesystem::exists(gallery + "notes.png.tmp"));
+}
+
+TEST_F(HostRuntimeTest, ASecretTheGameKnowsIsRedactedInTheTraceAndTheHostsLog) {
+    const std::string trace = data().file("trace.jsonl");
+    ASSERT_TRUE(restartHost("none", true, "", trace));
+    engine::addLogSecret("TOKEN-7f3a9c-SECRET");
+    engine::LogCapture log;
+    GoogleAnalyticsX::GA_sendEvent("Promo", "Open", "http://icons.example/a.png?auth=TOKEN-7f3a9c-SECRET");
+    const std::string line = onlyEntry().line;
+    EXPECT_NE(line.find("a.png?auth=<redacted>"), std::string::npos) << line;
+    EXPECT_EQ(fileLines(trace), Strings{line});
+    ASSERT_FALSE(log.lines().empty());
+    for (const auto& l : log.lines()) EXPECT_EQ(l.find("TOKEN-7f3a9c"), std::string::npos) << l;
+    EXPECT_TRUE(log.contains("auth=<redacted>"));
 }
 
 TEST_F(HostRuntimeTest, WithoutAScreenshotWriterTheCallIsOnlyRecorded) {
@@ -365,13 +395,6 @@ TEST_F(HostRuntimeTest, WithoutAScreenshotWriterTheCallIsOnlyRecorded) {
     EXPECT_EQ(onlyEntry().method, "saveScreenshotToGallery");
     ScreenshotX::saveScreenshotToGallery("leg_spa", 768, 1024);
     EXPECT_EQ(hosttest::screenshotRequests().size(), 1u);
-}
-
-std::vector<std::string> fileLines(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
 }
 
 TEST_F(HostRuntimeTest, TheTraceFileHoldsEveryLineAsItHappens) {

@@ -5,11 +5,22 @@
 // nothing and shares no state, so any thread may call it (the background
 // writer does). On failure the temporary file is removed and the old file is
 // as it was.
+//
+// The temporary file is always a new regular file of ours: its name is the
+// path with a unique suffix (".tmp" and 8 random hex digits), created with
+// O_EXCL and O_NOFOLLOW, so a link or FIFO planted beside the file is never
+// written through or waited on. The rename replaces whatever entry stands at
+// the path (a planted link included) without following it.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace engine {
+
+// What a temporary file's name adds to the path it replaces: ".tmp" and 8 hex digits.
+constexpr std::string_view kTemporarySuffixMark = ".tmp";
+constexpr std::size_t kTemporarySuffixLength = kTemporarySuffixMark.size() + 8;
 
 struct DurableWrite {
     bool ok = false;
@@ -25,7 +36,14 @@ struct DurableWrite {
     std::string describe() const;
 };
 
-// `temp` names the temporary file; empty makes a unique one, "<path>.tmp-XXXXXX".
-DurableWrite replaceFileDurably(const std::string& path, std::string_view bytes, const std::string& temp = {});
+[[nodiscard]] DurableWrite replaceFileDurably(const std::string& path, std::string_view bytes);
+
+// Whether `fileName` is a temporary file of a write to `of` (any file when `of` is empty).
+bool isTemporaryFileName(std::string_view fileName, std::string_view of = {});
+
+// Removes the temporary files that writes cut short by a crash left in
+// `directory` (only those of `of` when given); links are removed, never
+// followed. Returns how many went. Call it at start, while nothing writes there.
+int removeLeftoverTemporaries(const std::string& directory, std::string_view of = {});
 
 }  // namespace engine

@@ -28,7 +28,7 @@ public:
     // unless notices are off).
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const;
-    // The whole file, or nothing when it is missing or unreadable.
+    // The whole file, or nothing when it is missing, unreadable or not a regular file.
     std::optional<std::string> getFileData(const std::string& name) const;
 
     // Ends with '/'. Created when set.

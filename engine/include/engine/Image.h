@@ -48,7 +48,9 @@ public:
     // Hands the pixels to the caller (a texture), leaving the image empty.
     SDL_Surface* takeSurface();
 
-    // Writes a PNG with three channels (alpha dropped) or four.
+    // Writes a PNG with three channels (alpha dropped) or four, durably
+    // (engine/DurableFile.h): a crash leaves the old file or the new one, and a
+    // link at the path is replaced, never written through.
     bool saveToFile(const std::string& path, Channels channels = Channels::Auto) const;
     static bool savePng(SDL_Surface* surface, const std::string& path, bool withAlpha);
     // The bytes of a PNG of the pixels, three channels or four; nothing when

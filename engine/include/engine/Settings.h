@@ -12,8 +12,10 @@
 // that fails logs why (on the main thread, at the next frame or in the wait) and
 // leaves the old file as it was.
 //
-// The file is loaded on first use, from the writable path of that moment. A file
-// that cannot be parsed, or holds something other than a JSON object, is renamed to
+// The file is loaded on first use, from the writable path of that moment. Only a
+// regular file that is no link, of at most kMaxFileBytes, is read (a FIFO or a
+// device is never waited on). Anything else there, and a file that cannot be
+// parsed or holds something other than a JSON object, is renamed to
 // "UserDefault.json.corrupt-<ms since epoch>" (kept, never deleted), the log says
 // so, and the store starts empty. Temporary files left by a flush that a crash cut
 // short are removed at load.
@@ -24,6 +26,7 @@
 // be valid UTF-8, as JSON holds nothing else, and other bytes are refused with a log
 // line. Main thread only.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -34,6 +37,7 @@ namespace engine {
 class Settings {
 public:
     static constexpr const char* kFileName = "UserDefault.json";
+    static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
 
     static Settings* getInstance();
 

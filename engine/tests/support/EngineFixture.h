@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/Director.h"
+#include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 
@@ -19,7 +20,11 @@ protected:
         d->setAnimationInterval(1.0 / 60.0);
         d->setFixedStep(true);
     }
-    void TearDown() override { engine::Director::getInstance()->reset(); }
+    void TearDown() override {
+        engine::Director::getInstance()->reset();
+        // Secrets a test made stay out of the next test's log only.
+        engine::clearLogSecrets();
+    }
 
     engine::Director& director() { return *engine::Director::getInstance(); }
     // A running scene to hang nodes on.

@@ -8,6 +8,7 @@
 #include "HostHarness.h"
 #include "TempDir.h"
 #include "engine/Jni.h"
+#include "engine/Log.h"
 
 class HostFixture : public ::testing::Test {
 protected:
@@ -27,6 +28,7 @@ protected:
 
     void TearDown() override {
         hosttest::onCallback(nullptr);
+        engine::clearLogSecrets();
         JNIEnv* env = engine::getEnv();
         ASSERT_NE(env, nullptr);
         EXPECT_FALSE(env->ExceptionCheck());

@@ -44,6 +44,9 @@ void JNICALL interstitialReady(JNIEnv* env, jclass, jint id, jstring placement) 
 
 void JNICALL nativeLog(JNIEnv* env, jclass, jstring line) { engine::log("%s", text(env, line).c_str()); }
 void JNICALL nativeSaveScreenshot(JNIEnv* env, jclass, jstring path) { gScreenshots.push_back(text(env, path)); }
+jstring JNICALL nativeRedact(JNIEnv* env, jclass, jstring line) {
+    return engine::jni::toJString(env, engine::redactSecrets(text(env, line)));
+}
 
 bool registerOn(const char* classPath, const JNINativeMethod* methods, jint count) {
     JNIEnv* env = engine::getEnv();
@@ -75,6 +78,7 @@ const JNINativeMethod kAdsCallbacks[] = {
 const JNINativeMethod kLauncherNatives[] = {
     NATIVE(nativeLog, "(Ljava/lang/String;)V"),
     NATIVE(nativeSaveScreenshot, "(Ljava/lang/String;)V"),
+    NATIVE(nativeRedact, "(Ljava/lang/String;)Ljava/lang/String;"),
 };
 
 #undef NATIVE

@@ -1,16 +1,23 @@
 package com.velloria.host;
 
 import java.io.IOException;
+import java.nio.file.DirectoryStream;
 import java.nio.file.Files;
+import java.nio.file.LinkOption;
 import java.nio.file.Path;
+import java.util.regex.Pattern;
 
 /** Where saved screenshots go: <data>/gallery/<name>-<n>.png, n counting up from 1 past files already there. */
 final class Gallery {
+    /** A picture's temporary file while the launcher writes it: the name, ".tmp" and 8 hex digits. */
+    private static final Pattern LEFTOVER = Pattern.compile(".+\\.png\\.tmp[0-9a-f]{8}");
+
     private final Path folder;
     private int next = 1;
 
     Gallery(Path dataFolder) {
         folder = dataFolder.resolve("gallery");
+        removeLeftovers();
     }
 
     /** The file for the next picture of that name, its folder made; null when the folder cannot be made. */
@@ -23,9 +30,10 @@ final class Gallery {
         }
         String stem = safeStem(name);
         Path picture;
+        // A link counts as taken, dangling or not: a picture is never written through one.
         do {
             picture = folder.resolve(stem + "-" + next++ + ".png");
-        } while (Files.exists(picture));
+        } while (Files.exists(picture, LinkOption.NOFOLLOW_LINKS));
         return picture;
     }
 
@@ -33,5 +41,16 @@ final class Gallery {
     static String safeStem(String name) {
         String stem = name == null ? "" : name.replaceAll("[^A-Za-z0-9_-]", "_");
         return stem.isEmpty() ? "screenshot" : stem;
+    }
+
+    /** Temporary files of pictures whose writing a crash cut short. */
+    private void removeLeftovers() {
+        if (!Files.isDirectory(folder, LinkOption.NOFOLLOW_LINKS)) return;
+        try (DirectoryStream<Path> entries = Files.newDirectoryStream(folder)) {
+            for (Path entry : entries)
+                if (LEFTOVER.matcher(entry.getFileName().toString()).matches()) Files.deleteIfExists(entry);
+        } catch (IOException | RuntimeException e) {
+            HostLog.line("host: cannot clear leftovers in the gallery " + folder + ": " + e.getMessage());
+        }
     }
 }

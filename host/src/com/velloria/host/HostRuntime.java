@@ -9,7 +9,7 @@ import java.util.List;
  * The launcher configures it once at start, loads the game's library through
  * it, tells it the game time every frame and calls pump() between frames on the
  * main thread: queued callbacks reach the game only there, never inside the
- * call that caused them. It also registers the two native methods below.
+ * call that caused them. It also registers the three native methods below.
  */
 public final class HostRuntime {
     private static final Object LOCK = new Object();
@@ -30,6 +30,9 @@ public final class HostRuntime {
 
     /** One line for the game's debug log; registered by the launcher. */
     static native void nativeLog(String line);
+
+    /** The text with the game's secrets redacted, as the debug log has them; registered by the launcher. */
+    static native String nativeRedact(String text);
 
     // ---- the launcher's side ----
 

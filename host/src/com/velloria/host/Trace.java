@@ -47,7 +47,9 @@ final class Trace {
                 + ", \"signature\": " + Json.quote(signature) + ", \"args\": " + Json.array(args);
     }
 
-    void add(String line) {
+    void add(String call) {
+        // A secret the game knows stays out of the trace as out of the log.
+        String line = HostLog.redacted(call);
         lines.add(line);
         if (file == null) return;
         try {
