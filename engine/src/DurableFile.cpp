@@ -34,10 +34,10 @@ std::string temporaryPathFor(const std::string& path) {
 
 // A new regular file of ours beside `path`: never an entry that was already
 // there, so nothing planted under a temporary name is followed or opened.
-int createTemporary(const std::string& path, std::string& tempPath) {
+int createTemporary(const std::string& path, std::string& tempPath, mode_t mode) {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         tempPath = temporaryPathFor(path);
-        int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
@@ -92,9 +92,9 @@ int removeLeftoverTemporaries(const std::string& directory, std::string_view of)
     return removed;
 }
 
-DurableWrite replaceFileDurably(const std::string& path, std::string_view bytes) {
+DurableWrite replaceFileDurably(const std::string& path, std::string_view bytes, mode_t mode) {
     std::string tempPath;
-    int fd = createTemporary(path, tempPath);
+    int fd = createTemporary(path, tempPath, mode);
     if (fd < 0) return failure("creating a temporary file", errno);
 
     const char* step = nullptr;

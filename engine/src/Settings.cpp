@@ -37,7 +37,8 @@ std::string formatted(const char* format, ...) {
 
 // Puts the encoded store on disk. On the writer's thread.
 bool replaceFile(const std::string& path, const std::string& data, BackgroundWriter::Report& report) {
-    DurableWrite result = replaceFileDurably(path, data);
+    // The settings hold the player's own values: readable by this user only.
+    DurableWrite result = replaceFileDurably(path, data, 0600);
     if (result.ok) return true;
     if (result.replaced)
         report.line(

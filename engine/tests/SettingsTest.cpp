@@ -2,6 +2,7 @@
 #include <jansson.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -178,6 +179,9 @@ TEST_F(SettingsTest, FlushReplacesTheFileLeavingNoTemporaries) {
         EXPECT_EQ(dir.list(), Names{Settings::kFileName});
     }
     EXPECT_EQ(json_integer_value(Stored(dir.read(Settings::kFileName))["round"]), 2);
+    struct stat st {};
+    ASSERT_EQ(::stat((dir.path() + "/" + Settings::kFileName).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0077, 0u) << "the player's settings are for this user only";
 }
 
 TEST_F(SettingsTest, LoadRemovesTemporariesLeftByAnInterruptedFlushOnly) {

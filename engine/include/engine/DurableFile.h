@@ -12,6 +12,8 @@
 // written through or waited on. The rename replaces whatever entry stands at
 // the path (a planted link included) without following it.
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -36,7 +38,8 @@ struct DurableWrite {
     std::string describe() const;
 };
 
-[[nodiscard]] DurableWrite replaceFileDurably(const std::string& path, std::string_view bytes);
+// `mode` is the new file's permission bits (before the umask); private files pass 0600.
+[[nodiscard]] DurableWrite replaceFileDurably(const std::string& path, std::string_view bytes, mode_t mode = 0644);
 
 // Whether `fileName` is a temporary file of a write to `of` (any file when `of` is empty).
 bool isTemporaryFileName(std::string_view fileName, std::string_view of = {});
