@@ -212,9 +212,9 @@ namespace {
 struct DemoRun {
     LauncherRun run;
     LauncherResult result;
-    explicit DemoRun(const char* ads) {
+    explicit DemoRun(const char* ads, const char* frame = "768x1024") {
         // No script: the launcher plays its demo headless into <data>/demo.
-        result = run.runDemo({"--ads", ads});
+        result = run.runDemo({"--ads", ads, "--frame", frame});
     }
     Json dump(const std::string& stem) { return parse(run.dir().read("data/demo/" + stem + ".json")); }
 };
@@ -283,5 +283,28 @@ TEST(DemoTest, WithFillTheInterstitialsShowOneAndAHalfSecondsIntoTheirScenes) {
     Json menu = demo.dump("05-character-selection");
     EXPECT_FALSE(hasClass(json_object_get(menu.get(), "scene"), "HouseIconsBannerLayer")) << "AdMob filled";
 }
+
+// Every touch of the demo comes from the scene, so it plays at any frame the
+// game scales to, with its ads shown and closed.
+class DemoFrameTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(DemoFrameTest, TheWholeLoopRunsTwice) {
+    DemoRun demo("fill", GetParam());
+    ASSERT_EQ(demo.result.exitCode, 0) << demo.result.errors;
+    const char* screens[] = {"08-leg-spa-done", "12-stockings-chosen", "13-end-scene", "22-end-scene",
+                             "23-character-selection-again"};
+    const char* classes[] = {"LegSpaScene", "StockingScene", "EndScene", "EndScene", "CharacterSelectionScene"};
+    for (size_t i = 0; i < std::size(screens); ++i) {
+        SCOPED_TRACE(screens[i]);
+        Json state = demo.dump(screens[i]);
+        ASSERT_TRUE(state);
+        EXPECT_TRUE(hasClass(json_object_get(state.get(), "scene"), classes[i]));
+    }
+    EXPECT_GE(firstCall(demo.result.trace, "showInterstitial", "cb_rev_loop"), 0) << "an ad showed and was closed";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFrame, DemoFrameTest,
+                         ::testing::Values("480x800", "576x1024", "600x1024", "1024x768", "1536x2048"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
