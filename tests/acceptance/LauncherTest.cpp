@@ -228,6 +228,25 @@ bool hasClass(json_t* node, const std::string& cls) {
     return false;
 }
 
+// Each node's shown flag and visible part, checked against the window; the grid boxes a list has scrolled away.
+void checkVisibleParts(json_t* node, int& hiddenBoxes) {
+    json_t* seen = json_object_get(node, "visibleRect");
+    bool shown = json_is_true(json_object_get(node, "shown"));
+    if (shown) {
+        EXPECT_TRUE(json_is_object(seen)) << field(node, "picture");
+        if (json_is_object(seen)) {
+            double x = json_number_value(json_object_get(seen, "x")), w = json_number_value(json_object_get(seen, "w"));
+            EXPECT_GE(x, -0.01);
+            EXPECT_LE(x + w, 768.01);
+        }
+    } else if (field(node, "picture") == "4_ShoesMaker/grid_items/box.png" && json_is_null(seen)) {
+        ++hiddenBoxes;
+    }
+    size_t i;
+    json_t* child;
+    json_array_foreach(json_object_get(node, "children"), i, child) checkVisibleParts(child, hiddenBoxes);
+}
+
 double traceTime(const std::string& line) {
     Json j = parse(line);
     return json_number_value(json_object_get(j.get(), "t"));
@@ -263,6 +282,27 @@ TEST(DemoTest, WithoutFillTheWholeLoopRunsTwiceAndEveryFrameSceneCarriesTheHouse
     }
     Json menu = demo.dump("01-main-menu");
     EXPECT_FALSE(hasClass(json_object_get(menu.get(), "scene"), "HouseIconsBannerLayer"));
+    Json shoes = demo.dump("10-shoes-made");
+    int hiddenBoxes = 0;
+    checkVisibleParts(json_object_get(shoes.get(), "scene"), hiddenBoxes);
+    EXPECT_GT(hiddenBoxes, 0) << "the add-on grid is longer than its view";
+}
+
+TEST(DemoTest, TheDumpShowsOnlyWhatLiesInTheWindowAndInItsLists) {
+    LauncherRun run;
+    LauncherResult r = run.run("wait 2.5\ntap-image 0_MainMenuScene/button_feedback.png\nwait 1.8\n"
+                               "tap-image TovlaParentalControls/pgx_background.png\n"
+                               "tap-image TovlaParentalControls/pgx_keypad_base.png\nkey back\nwait 1\n"
+                               "dump \"" + run.dir().file("gate.json") + "\"\n");
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    // Nothing under the gate's panel answered, and the back key opened no dialog under it.
+    for (const auto& line : r.trace) {
+        EXPECT_EQ(line.find("Game_Play"), std::string::npos) << line;
+        EXPECT_EQ(line.find("showMoreApps"), std::string::npos) << line;
+    }
+    Json gate = parse(run.dir().read("gate.json"));
+    EXPECT_TRUE(hasClass(json_object_get(gate.get(), "scene"), "TovlaParentalGateX"));
+    EXPECT_FALSE(hasClass(json_object_get(gate.get(), "scene"), "ExitDialog"));
 }
 
 TEST(DemoTest, WithFillTheInterstitialsShowOneAndAHalfSecondsIntoTheirScenes) {
