@@ -16,7 +16,8 @@ DrawOrder::DrawOrder() {
         size_t i = 0;
         for (; i < kids.size() && kids[i]->getZOrder() < 0; ++i) walk(kids[i].get());
         index_[n] = next++;
-        if (auto* layer = dynamic_cast<Layer*>(n); layer && layer->isModal() && layer->isRunning() && layer->isShownInTree())
+        if (auto* layer = dynamic_cast<Layer*>(n);
+            layer && layer->isModal() && layer->isRunning() && layer->isShownInTree())
             modals_.push_back(layer);
         for (; i < kids.size(); ++i) walk(kids[i].get());
     };

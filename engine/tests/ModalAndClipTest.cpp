@@ -104,13 +104,13 @@ TEST_P(ModalCaseTest, ATouchInTheModalAreaReachesOnlyThePopup) {
     EXPECT_EQ(popupTaps, c.popupTaps);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modal, ModalCaseTest,
-    ::testing::Values(ModalCase{"PanelButton", true, {400, 400}, 0, 1}, ModalCase{"PanelBesideItsButton", true, {250, 650}, 0, 0},
-                      ModalCase{"BesideThePanel", true, {100, 100}, 1, 0},
-                      ModalCase{"WindowModalBesideThePanel", false, {100, 100}, 0, 0},
-                      ModalCase{"WindowModalPanelButton", false, {400, 400}, 0, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Modal, ModalCaseTest,
+                         ::testing::Values(ModalCase{"PanelButton", true, {400, 400}, 0, 1},
+                                           ModalCase{"PanelBesideItsButton", true, {250, 650}, 0, 0},
+                                           ModalCase{"BesideThePanel", true, {100, 100}, 1, 0},
+                                           ModalCase{"WindowModalBesideThePanel", false, {100, 100}, 0, 0},
+                                           ModalCase{"WindowModalPanelButton", false, {400, 400}, 0, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ModalTest, WithoutModalATapOnThePanelBesideItsButtonGoesThrough) {
     tap({250, 650});

@@ -290,10 +290,12 @@ TEST(DemoTest, WithoutFillTheWholeLoopRunsTwiceAndEveryFrameSceneCarriesTheHouse
 
 TEST(DemoTest, TheDumpShowsOnlyWhatLiesInTheWindowAndInItsLists) {
     LauncherRun run;
-    LauncherResult r = run.run("wait 2.5\ntap-image 0_MainMenuScene/button_feedback.png\nwait 1.8\n"
-                               "tap-image TovlaParentalControls/pgx_background.png\n"
-                               "tap-image TovlaParentalControls/pgx_keypad_base.png\nkey back\nwait 1\n"
-                               "dump \"" + run.dir().file("gate.json") + "\"\n");
+    LauncherResult r = run.run(
+        "wait 2.5\ntap-image 0_MainMenuScene/button_feedback.png\nwait 1.8\n"
+        "tap-image TovlaParentalControls/pgx_background.png\n"
+        "tap-image TovlaParentalControls/pgx_keypad_base.png\nkey back\nwait 1\n"
+        "dump \"" +
+        run.dir().file("gate.json") + "\"\n");
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     // Nothing under the gate's panel answered, and the back key opened no dialog under it.
     for (const auto& line : r.trace) {

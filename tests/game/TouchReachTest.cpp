@@ -34,6 +34,7 @@ public:
     using DressingSceneFixture::firstUnlocked;
     using DressingSceneFixture::player;
     using DressingSceneFixture::start;
+    using GameFixture::wait;
     using ScreenFixture::backKey;
     using ScreenFixture::button;
     using ScreenFixture::clock;
@@ -42,7 +43,6 @@ public:
     using ScreenFixture::relaunch;
     using ScreenFixture::running;
     using ScreenFixture::tap;
-    using GameFixture::wait;
 
     // Host calls since the last question that start with the prefix.
     static int callsStartingWith(const std::string& prefix) {
@@ -99,71 +99,76 @@ TEST_P(ListEdgeTest, ABoxAcrossTheViewsEdgeTakesTapsOnlyOnItsVisiblePart) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryList, ListEdgeTest,
-    ::testing::Values(
-        ListCase{"ShoeMakingHeels",
-                 [](auto& t, auto*& view, auto*& box, auto& reactions) {
-                     auto* shoes = t.template start<ShoesMaking>();
-                     t.wait(ItemGrid::kSlideInSeconds);
-                     const ItemGrid& grid = shoes->getGrid();
-                     view = grid.scrollView();
-                     box = grid.boxes().at(TouchReachTest::firstUnlocked(grid.items()));
-                     reactions = [] { return TouchReachTest::callsStartingWith("GASendEvent Engagement"); };
-                 }},
-        ListCase{"ShoeMakingAddOns",
-                 [](auto& t, auto*& view, auto*& box, auto& reactions) {
-                     auto* shoes = t.template start<ShoesMaking>();
-                     t.wait(ItemGrid::kSlideInSeconds);
-                     t.tap(t.button(shoes, "4_ShoesMaker/buttons/button_adons.png"));
-                     t.wait(ItemGrid::kSlideInSeconds);
-                     view = shoes->getGrid().scrollView();
-                     box = shoes->getGrid().boxes().at(1);
-                     auto counted = std::make_shared<size_t>(0);
-                     reactions = [counted] {
-                         size_t now = TouchReachTest::player().placedAdons.size();
-                         int added = static_cast<int>(now - *counted);
-                         *counted = now;
-                         return added;
-                     };
-                 }},
-        ListCase{"Stockings",
-                 [](auto& t, auto*& view, auto*& box, auto& reactions) {
-                     auto* stockings = t.template start<StockingScene>();
-                     t.wait(ItemGrid::kSlideInSeconds);
-                     view = stockings->getGrid().scrollView();
-                     box = stockings->getGrid().boxes().at(2);
-                     reactions = [] { return TouchReachTest::callsStartingWith("GASendEvent Engagement"); };
-                 }},
-        ListCase{"LegSpaPalette",
-                 [](auto& t, auto*& view, auto*& box, auto& reactions) {
-                     auto* spa = t.template start<LegSpaScene>();
-                     t.wait(0.6);
-                     PopupLayer* palette = spa->getPalette();
-                     view = palette->getScrollView();
-                     box = palette->getItemButtons().at(2);
-                     // A reported tap shrinks its button.
-                     reactions = [palette] {
-                         int shrunk = 0;
-                         for (const auto& b : palette->getItemButtons())
-                             if (b->getScale() < 1) {
-                                 ++shrunk;
-                                 b->stopAllActions();
-                                 b->setScale(1);
-                             }
-                         return shrunk;
-                     };
-                 }},
-        ListCase{"BonusBoardStrip",
-                 [](auto& t, auto*& view, auto*& box, auto& reactions) {
-                     t.launch();
-                     t.wait(0.1);
-                     t.tap(t.button(t.running(), "Images/0_MainMenuScene/button_daily_dailybonus.png"));
-                     t.wait(2.1);
-                     auto* board = TouchReachTest::template first<DailyBonusBoard>(t.running());
-                     view = board->dayScroll;
-                     box = board->dayButtons.at(8).get();
-                     // Every reward is still locked: a counted tap names it.
-                     reactions = [] { return TouchReachTest::callsStartingWith("GASendEvent Game_Play|Button|"); };
-                 }}),
+    ::testing::Values(ListCase{"ShoeMakingHeels",
+                               [](auto& t, auto*& view, auto*& box, auto& reactions) {
+                                   auto* shoes = t.template start<ShoesMaking>();
+                                   t.wait(ItemGrid::kSlideInSeconds);
+                                   const ItemGrid& grid = shoes->getGrid();
+                                   view = grid.scrollView();
+                                   box = grid.boxes().at(TouchReachTest::firstUnlocked(grid.items()));
+                                   reactions = [] {
+                                       return TouchReachTest::callsStartingWith("GASendEvent Engagement");
+                                   };
+                               }},
+                      ListCase{"ShoeMakingAddOns",
+                               [](auto& t, auto*& view, auto*& box, auto& reactions) {
+                                   auto* shoes = t.template start<ShoesMaking>();
+                                   t.wait(ItemGrid::kSlideInSeconds);
+                                   t.tap(t.button(shoes, "4_ShoesMaker/buttons/button_adons.png"));
+                                   t.wait(ItemGrid::kSlideInSeconds);
+                                   view = shoes->getGrid().scrollView();
+                                   box = shoes->getGrid().boxes().at(1);
+                                   auto counted = std::make_shared<size_t>(0);
+                                   reactions = [counted] {
+                                       size_t now = TouchReachTest::player().placedAdons.size();
+                                       int added = static_cast<int>(now - *counted);
+                                       *counted = now;
+                                       return added;
+                                   };
+                               }},
+                      ListCase{"Stockings",
+                               [](auto& t, auto*& view, auto*& box, auto& reactions) {
+                                   auto* stockings = t.template start<StockingScene>();
+                                   t.wait(ItemGrid::kSlideInSeconds);
+                                   view = stockings->getGrid().scrollView();
+                                   box = stockings->getGrid().boxes().at(2);
+                                   reactions = [] {
+                                       return TouchReachTest::callsStartingWith("GASendEvent Engagement");
+                                   };
+                               }},
+                      ListCase{"LegSpaPalette",
+                               [](auto& t, auto*& view, auto*& box, auto& reactions) {
+                                   auto* spa = t.template start<LegSpaScene>();
+                                   t.wait(0.6);
+                                   PopupLayer* palette = spa->getPalette();
+                                   view = palette->getScrollView();
+                                   box = palette->getItemButtons().at(2);
+                                   // A reported tap shrinks its button.
+                                   reactions = [palette] {
+                                       int shrunk = 0;
+                                       for (const auto& b : palette->getItemButtons())
+                                           if (b->getScale() < 1) {
+                                               ++shrunk;
+                                               b->stopAllActions();
+                                               b->setScale(1);
+                                           }
+                                       return shrunk;
+                                   };
+                               }},
+                      ListCase{"BonusBoardStrip",
+                               [](auto& t, auto*& view, auto*& box, auto& reactions) {
+                                   t.launch();
+                                   t.wait(0.1);
+                                   t.tap(t.button(t.running(), "Images/0_MainMenuScene/button_daily_dailybonus.png"));
+                                   t.wait(2.1);
+                                   auto* board = TouchReachTest::template first<DailyBonusBoard>(t.running());
+                                   view = board->dayScroll;
+                                   box = board->dayButtons.at(8).get();
+                                   // Every reward is still locked: a counted tap names it.
+                                   reactions = [] {
+                                       return TouchReachTest::callsStartingWith("GASendEvent Game_Play|Button|");
+                                   };
+                               }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- modal popups on the main menu
@@ -180,10 +185,9 @@ protected:
     // The main menu's five buttons.
     std::vector<engine::MenuItemSprite*> menuButtons() {
         std::vector<engine::MenuItemSprite*> out;
-        for (const char* picture :
-             {"0_MainMenuScene/button_play.png", "0_MainMenuScene/button_feedback.png",
-              "0_MainMenuScene/button_morefun.png", "TovlaParentalControls/ppx_showBtn.png",
-              "Images/0_MainMenuScene/button_daily_dailybonus.png"})
+        for (const char* picture : {"0_MainMenuScene/button_play.png", "0_MainMenuScene/button_feedback.png",
+                                    "0_MainMenuScene/button_morefun.png", "TovlaParentalControls/ppx_showBtn.png",
+                                    "Images/0_MainMenuScene/button_daily_dailybonus.png"})
             if (auto* b = button(running(), picture)) out.push_back(b);
         return out;
     }
