@@ -54,22 +54,19 @@ bool ScriptRunner::scrollTo(engine::Node* node, std::string& error) {
         error = "picture is in no scroll view";
         return false;
     }
-    // Each drag moves the content at most most of a view's length; a few bring any box in.
+    // Each drag moves the content by at most 0.4 of the view; a few bring any box in.
     constexpr int kMaxDrags = 12;
     constexpr float kMargin = 2;
+    auto step = [](float shift, float viewLength) {
+        float withMargin = shift > 0 ? shift + kMargin : shift < 0 ? shift - kMargin : 0;
+        return std::clamp(withMargin, -0.4f * viewLength, 0.4f * viewLength);
+    };
     engine::Ptr<engine::Node> keep(node);
     for (int i = 0; i < kMaxDrags && !ended_; ++i) {
         engine::Vec2 shift = shiftIntoView(*view, node->worldBoundingBox());
         if (shift.length() < 0.5f) return true;
         engine::Rect v = view->viewRectInWorld();
-        float sx = std::clamp(shift.x + (shift.x > 0   ? kMargin
-                                         : shift.x < 0 ? -kMargin
-                                                       : 0),
-                              -0.4f * v.size.width, 0.4f * v.size.width);
-        float sy = std::clamp(shift.y + (shift.y > 0   ? kMargin
-                                         : shift.y < 0 ? -kMargin
-                                                       : 0),
-                              -0.4f * v.size.height, 0.4f * v.size.height);
+        float sx = step(shift.x, v.size.width), sy = step(shift.y, v.size.height);
         engine::Vec2 from{v.midX(), v.midY()};
         engine::Vec2 before = view->getContentOffset();
         drag(from, from + engine::Vec2{sx, sy}, 8);

@@ -38,7 +38,7 @@ struct TouchDispatcher::Impl {
         return nullptr;
     }
 
-    // Standard handlers kept from a touch because it began under a modal layer.
+    // Handlers kept from a touch, for its whole length, because it began under a modal layer.
     std::map<int, std::vector<TouchHandler*>> keptFrom;
 
     // Handlers in dispatch order: priority, then the node drawn on top first.
@@ -103,11 +103,9 @@ static void dispatch(TouchDispatcher& self, TouchDispatcher::Impl& d, Phase phas
             auto& kept = d.keptFrom[id];
             kept.clear();
             auto modals = order.modalsKeeping(point);
-            if (!modals.empty())
-                for (auto& h : standard)
+            for (const auto* list : {&targeted, &standard})
+                for (auto& h : *list)
                     if (order.isUnderAny(h.handler->touchHandlerNode(), modals)) kept.push_back(h.handler);
-            for (auto& h : targeted)
-                if (order.isUnderAny(h.handler->touchHandlerNode(), modals)) kept.push_back(h.handler);
         } else {
             auto it = d.active.find(id);
             if (it == d.active.end()) continue;  // never began: nothing to end

@@ -5,9 +5,9 @@
 // swallows what it claims. It claims a touch only when the touch begins on an
 // enabled, visible item of an enabled menu that is shown (visible through
 // every ancestor), on a part of the item the player can see: inside the
-// window and every scroll view above it. The item looks selected while the finger is on it; the
-// call-back runs when the touch ends on that same item. Ending elsewhere, or a
-// cancel, runs nothing.
+// window and every scroll view above it. The item looks selected while the
+// finger is on it; the call-back runs when the touch ends on that same item.
+// Ending elsewhere, or a cancel, runs nothing.
 //
 // Inside a ScrollView, a touch on an item that moves past the scroll view's
 // drag slop is handed to the nearest enclosing scroll view as a drag: the item
