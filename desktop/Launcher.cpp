@@ -219,6 +219,11 @@ ScriptHost Launcher::scriptHost() {
         },
         [this](double ms) { clockOffset_ += ms; },
         [this](const std::string& path) { return screenshot(path); },
+        [this]() -> std::optional<engine::Vec2> {
+            if (!overlay_->isShowing()) return std::nullopt;
+            engine::Rect close = overlay_->closeRect();
+            return engine::Vec2{close.midX(), close.midY()};
+        },
     };
 }
 

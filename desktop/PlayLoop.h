@@ -29,10 +29,12 @@ public:
     ScriptWriter& line(const std::string& l);
     ScriptWriter& shot(const std::string& name);
     ScriptWriter& tap(const std::string& picture, double then = 1);
+    // A tap on a picture in a list, after dragging the list until it shows.
+    ScriptWriter& listTap(const std::string& picture, double then = 1);
     // Picks a tool from the leg spa's palette, waits for it to land and rubs
     // the leg between knee and shin `moves` times.
     ScriptWriter& stroke(const std::string& tool, int moves);
-    // A tap where a shown ad's close button is; harmless when none shows.
+    // A tap on a shown ad's close button; harmless when none shows.
     ScriptWriter& closeAnyAd();
     const std::string& text() const { return text_; }
 

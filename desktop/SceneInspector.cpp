@@ -113,6 +113,20 @@ void dumpNode(std::string& out, engine::Node& node) {
     out += node.isVisible() ? "true" : "false";
     out += ",\"shown\":";
     out += isShown(node) ? "true" : "false";
+    out += ",\"visibleRect\":";
+    if (auto seen = visiblePart(node)) {
+        out += "{\"x\":";
+        jsonNumber(out, seen->origin.x);
+        out += ",\"y\":";
+        jsonNumber(out, seen->origin.y);
+        out += ",\"w\":";
+        jsonNumber(out, seen->size.width);
+        out += ",\"h\":";
+        jsonNumber(out, seen->size.height);
+        out += '}';
+    } else {
+        out += "null";
+    }
     out += ",\"opacity\":" + std::to_string(node.getOpacity());
     out += ",\"z\":" + std::to_string(node.getZOrder());
     out += ",\"tag\":" + std::to_string(node.getTag());
@@ -126,20 +140,21 @@ void dumpNode(std::string& out, engine::Node& node) {
     out += "]}";
 }
 
-void walkShown(engine::Node& node, const std::function<void(engine::Node&)>& visit) {
+// Visible nodes in draw order; `shownOnly` skips those a player cannot see.
+void walkVisible(engine::Node& node, bool shownOnly, const std::function<void(engine::Node&)>& visit) {
     if (!node.isVisible()) return;
     auto kids = childrenOf(node);
     size_t i = 0;
     bool transition = dynamic_cast<engine::TransitionScene*>(&node) != nullptr;
-    for (; !transition && i < kids.size() && kids[i]->getZOrder() < 0; ++i) walkShown(*kids[i], visit);
-    if (isShown(node)) visit(node);
-    for (; i < kids.size(); ++i) walkShown(*kids[i], visit);
+    for (; !transition && i < kids.size() && kids[i]->getZOrder() < 0; ++i) walkVisible(*kids[i], shownOnly, visit);
+    if (!shownOnly || isShown(node)) visit(node);
+    for (; i < kids.size(); ++i) walkVisible(*kids[i], shownOnly, visit);
 }
 
-std::vector<engine::Node*> findShown(const std::function<bool(engine::Node&)>& match) {
+std::vector<engine::Node*> find(bool shownOnly, const std::function<bool(engine::Node&)>& match) {
     std::vector<engine::Node*> found;
     if (auto* scene = engine::Director::getInstance()->getRunningScene())
-        walkShown(*scene, [&](engine::Node& n) {
+        walkVisible(*scene, shownOnly, [&](engine::Node& n) {
             if (match(n)) found.push_back(&n);
         });
     return found;
@@ -162,17 +177,26 @@ const std::string* textOf(const engine::Node& node) {
     return nullptr;
 }
 
+std::optional<engine::Rect> visiblePart(const engine::Node& node) {
+    if (!node.isShownInTree()) return std::nullopt;
+    return node.visibleBoundsInWorld();
+}
+
 bool isShown(const engine::Node& node) {
-    if (!node.isShownInTree()) return false;
+    if (!visiblePart(node)) return false;
     return !drawsContent(node) || node.getDisplayedOpacity() > 0;
 }
 
 std::vector<engine::Node*> findShownByPicture(const std::string& file) {
-    return findShown([&](engine::Node& n) { return pictureOf(n) == file; });
+    return find(true, [&](engine::Node& n) { return pictureOf(n) == file; });
+}
+
+std::vector<engine::Node*> findPresentByPicture(const std::string& file) {
+    return find(false, [&](engine::Node& n) { return pictureOf(n) == file; });
 }
 
 std::vector<engine::Node*> findShownByText(const std::string& text) {
-    return findShown([&](engine::Node& n) {
+    return find(true, [&](engine::Node& n) {
         const std::string* t = textOf(n);
         return t && *t == text;
     });

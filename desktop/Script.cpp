@@ -61,6 +61,11 @@ const std::map<std::string, Command::Kind>& kinds() {
                                                    {"tap-image", K::TapImage},
                                                    {"tap-text", K::TapText},
                                                    {"drag-image", K::DragImage},
+                                                   {"down-image", K::DownImage},
+                                                   {"move-image", K::MoveImage},
+                                                   {"up-image", K::UpImage},
+                                                   {"scroll-to-image", K::ScrollToImage},
+                                                   {"close-ad", K::CloseAd},
                                                    {"key", K::Key},
                                                    {"pause", K::Pause},
                                                    {"resume", K::Resume},
@@ -130,6 +135,16 @@ std::string parseArgs(Command& c, const std::vector<std::string>& w) {
             c.numbers.push_back(n);
             return "";
         }
+        case K::DownImage:
+        case K::MoveImage:
+        case K::UpImage:
+            if (auto e = exactly(3, "FILE FX FY"); !e.empty()) return e;
+            c.text = w[0];
+            return points(1, 2);
+        case K::ScrollToImage:
+            if (w.size() != 1) return "expected: scroll-to-image FILE";
+            c.text = w[0];
+            return "";
         case K::Key:
             if (w.size() != 1 || (w[0] != "back" && w[0] != "menu")) return "expected: key back|menu";
             c.text = w[0];
@@ -153,6 +168,7 @@ std::string parseArgs(Command& c, const std::vector<std::string>& w) {
             c.text = w[0];
             return "";
         case K::Cancel:
+        case K::CloseAd:
         case K::Pause:
         case K::Resume:
         case K::Quit:

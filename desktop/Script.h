@@ -3,10 +3,21 @@
 //
 //   wait S | tap X Y | down X Y | move X Y | up X Y | cancel
 //   drag X1 Y1 X2 Y2 N | tap-image FILE [K] | tap-text TEXT [K] | drag-image FILE X Y N
+//   down-image FILE FX FY | move-image FILE FX FY | up-image FILE FX FY
+//   scroll-to-image FILE | close-ad
 //   key back|menu | pause | resume | host NAME ARGS... | clock +MS
 //   screenshot FILE | dump FILE | quit
 //
-// Points are window points (origin bottom-left). Words may be quoted with "".
+// Points are window points (origin bottom-left, y up). Words may be quoted with "".
+// tap-image, tap-text and drag-image start at the centre of the part of the
+// first shown node (the K-th) that a player sees; a node is shown when some
+// part of its box lies inside the window and inside every scroll view above
+// it. down-image, move-image and up-image touch at the fraction (FX, FY) of
+// the first shown node's whole box, (0, 0) its lower-left corner and (1, 1)
+// its upper-right, so a script follows the scene at any frame size.
+// scroll-to-image drags the list holding the picture until the picture lies
+// in its view; close-ad taps the close button of a shown ad, and does
+// nothing when none shows.
 // A wait is at most a day of game time and a clock step at most kMaxClockStepMs,
 // so every count and time the runner derives from them is in range.
 
@@ -28,6 +39,11 @@ struct Command {
         TapImage,
         TapText,
         DragImage,
+        DownImage,
+        MoveImage,
+        UpImage,
+        ScrollToImage,
+        CloseAd,
         Key,
         Pause,
         Resume,

@@ -3,10 +3,16 @@
 // host callbacks, the clock, screenshots and scene dumps.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Script.h"
+#include "engine/Geometry.h"
+
+namespace engine {
+class Node;
+}
 
 namespace desktop {
 
@@ -19,6 +25,8 @@ struct ScriptHost {
         deliverCallback;
     std::function<void(double ms)> advanceClock;
     std::function<bool(const std::string& path)> screenshot;
+    // The centre of a shown ad's close button; none while no ad shows.
+    std::function<std::optional<engine::Vec2>()> adCloseButton;
 };
 
 class ScriptRunner {
@@ -31,8 +39,12 @@ public:
 
 private:
     bool frames(int n);
+    // Down at `from`, `moves` even moves to `to`, up there; a frame after each.
+    void drag(engine::Vec2 from, engine::Vec2 to, int moves);
     bool wait(double seconds);
     bool execute(const Command& c, std::string& error);
+    // Drags the scroll view that holds the node until the node lies in its view.
+    bool scrollTo(engine::Node* node, std::string& error);
 
     GameDriver& driver_;
     ScriptHost host_;

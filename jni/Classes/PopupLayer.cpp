@@ -126,7 +126,7 @@ void PopupLayer::downButtonClicked(MenuItem*) {
 }
 
 void PopupLayer::menuItemCallback(MenuItem* sender) {
-    // Buttons scrolled out of the view still take taps; they must not count.
+    // A button wholly out of the view does nothing (its menu already takes no tap on a hidden part).
     if (!sender || !scrollView_ || !scrollView_->isNodeVisible(sender)) return;
     sender->runAction(Sequence::create(ScaleTo::create(0.1f, 0.98f), ScaleTo::create(0.1f, 0.88f)));
     if (!sender->isVisible()) return;

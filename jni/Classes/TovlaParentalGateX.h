@@ -3,7 +3,9 @@
 // slides in from the top, takes up to three digits on its keypad and, on
 // Done, shows a verdict that blinks before it slides out. The done call-back
 // runs only on a right answer; the close call-back whenever the slide-out
-// starts. A gate is used once.
+// starts. A gate is used once. From its slide-in until its slide-out starts,
+// its panel is modal: a touch there reaches only the gate's two menus, and
+// the back key reaches nothing below; beside the panel the screen answers.
 
 #include <functional>
 #include <string>

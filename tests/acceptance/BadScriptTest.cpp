@@ -45,6 +45,9 @@ TEST(BadScriptTest, TheFirstLineThatIsNotACommandIsNamed) {
         {"a drag past a float", "wait 0.1\ndrag 0 0 -1e39 0 3\n", " line 2: "},
         {"not a number", "tap nan 10\n", " line 1: "},
         {"an infinite wait", "wait inf\n", " line 1: "},
+        {"a touch on a picture with one fraction", "wait 0.1\ndown-image a.png 0.5\n", " line 2: "},
+        {"a list scroll to a picture in no list", "wait 2.5\nscroll-to-image 0_MainMenuScene/button_play.png\n",
+         " line 2: "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -240,9 +240,9 @@ namespace {
 struct DemoRun {
     LauncherRun run;
     LauncherResult result;
-    explicit DemoRun(const char* ads) {
+    explicit DemoRun(const char* ads, const char* frame = "768x1024") {
         // No script: the launcher plays its demo headless into <data>/demo.
-        result = run.runDemo({"--ads", ads});
+        result = run.runDemo({"--ads", ads, "--frame", frame});
     }
     Json dump(const std::string& stem) { return parse(run.dir().read("data/demo/" + stem + ".json")); }
 };
@@ -254,6 +254,25 @@ bool hasClass(json_t* node, const std::string& cls) {
     json_t* child;
     json_array_foreach(json_object_get(node, "children"), i, child) if (hasClass(child, cls)) return true;
     return false;
+}
+
+// Each node's shown flag and visible part, checked against the window; the grid boxes a list has scrolled away.
+void checkVisibleParts(json_t* node, int& hiddenBoxes) {
+    json_t* seen = json_object_get(node, "visibleRect");
+    bool shown = json_is_true(json_object_get(node, "shown"));
+    if (shown) {
+        EXPECT_TRUE(json_is_object(seen)) << field(node, "picture");
+        if (json_is_object(seen)) {
+            double x = json_number_value(json_object_get(seen, "x")), w = json_number_value(json_object_get(seen, "w"));
+            EXPECT_GE(x, -0.01);
+            EXPECT_LE(x + w, 768.01);
+        }
+    } else if (field(node, "picture") == "4_ShoesMaker/grid_items/box.png" && json_is_null(seen)) {
+        ++hiddenBoxes;
+    }
+    size_t i;
+    json_t* child;
+    json_array_foreach(json_object_get(node, "children"), i, child) checkVisibleParts(child, hiddenBoxes);
 }
 
 double traceTime(const std::string& line) {
@@ -291,6 +310,29 @@ TEST(DemoTest, WithoutFillTheWholeLoopRunsTwiceAndEveryFrameSceneCarriesTheHouse
     }
     Json menu = demo.dump("01-main-menu");
     EXPECT_FALSE(hasClass(json_object_get(menu.get(), "scene"), "HouseIconsBannerLayer"));
+    Json shoes = demo.dump("10-shoes-made");
+    int hiddenBoxes = 0;
+    checkVisibleParts(json_object_get(shoes.get(), "scene"), hiddenBoxes);
+    EXPECT_GT(hiddenBoxes, 0) << "the add-on grid is longer than its view";
+}
+
+TEST(DemoTest, TheDumpShowsOnlyWhatLiesInTheWindowAndInItsLists) {
+    LauncherRun run;
+    LauncherResult r = run.run(
+        "wait 2.5\ntap-image 0_MainMenuScene/button_feedback.png\nwait 1.8\n"
+        "tap-image TovlaParentalControls/pgx_background.png\n"
+        "tap-image TovlaParentalControls/pgx_keypad_base.png\nkey back\nwait 1\n"
+        "dump \"" +
+        run.dir().file("gate.json") + "\"\n");
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    // Nothing under the gate's panel answered, and the back key opened no dialog under it.
+    for (const auto& line : r.trace) {
+        EXPECT_EQ(line.find("Game_Play"), std::string::npos) << line;
+        EXPECT_EQ(line.find("showMoreApps"), std::string::npos) << line;
+    }
+    Json gate = parse(run.dir().read("gate.json"));
+    EXPECT_TRUE(hasClass(json_object_get(gate.get(), "scene"), "TovlaParentalGateX"));
+    EXPECT_FALSE(hasClass(json_object_get(gate.get(), "scene"), "ExitDialog"));
 }
 
 TEST(DemoTest, WithFillTheInterstitialsShowOneAndAHalfSecondsIntoTheirScenes) {
@@ -311,5 +353,28 @@ TEST(DemoTest, WithFillTheInterstitialsShowOneAndAHalfSecondsIntoTheirScenes) {
     Json menu = demo.dump("05-character-selection");
     EXPECT_FALSE(hasClass(json_object_get(menu.get(), "scene"), "HouseIconsBannerLayer")) << "AdMob filled";
 }
+
+// Every touch of the demo comes from the scene, so it plays at any frame the
+// game scales to, with its ads shown and closed.
+class DemoFrameTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(DemoFrameTest, TheWholeLoopRunsTwice) {
+    DemoRun demo("fill", GetParam());
+    ASSERT_EQ(demo.result.exitCode, 0) << demo.result.errors;
+    const char* screens[] = {"08-leg-spa-done", "12-stockings-chosen", "13-end-scene", "22-end-scene",
+                             "23-character-selection-again"};
+    const char* classes[] = {"LegSpaScene", "StockingScene", "EndScene", "EndScene", "CharacterSelectionScene"};
+    for (size_t i = 0; i < std::size(screens); ++i) {
+        SCOPED_TRACE(screens[i]);
+        Json state = demo.dump(screens[i]);
+        ASSERT_TRUE(state);
+        EXPECT_TRUE(hasClass(json_object_get(state.get(), "scene"), classes[i]));
+    }
+    EXPECT_GE(firstCall(demo.result.trace, "showInterstitial", "cb_rev_loop"), 0) << "an ad showed and was closed";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFrame, DemoFrameTest,
+                         ::testing::Values("480x800", "576x1024", "600x1024", "1024x768", "1536x2048"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "CrossPromoFixture.h"
+#include "EdgeTaps.h"
 #include "HostCallLog.h"
 #include "HouseIconsBannerLayer.h"
 #include "PlayGameScene.h"
@@ -204,6 +205,25 @@ TEST_F(PlayGameSceneTest, TapOnAGameOpensItsStoreLink) {
     list[3]->setMarketUrl("");
     tap(page->getIconButtons()[2].get());
     EXPECT_TRUE(hostCalls().empty());
+}
+
+TEST_F(PlayGameSceneTest, AGameAcrossTheStripsEdgeOpensItsStoreOnlyFromItsVisiblePart) {
+    startHost();
+    PlayGameScene* page = runPage(serverEntries(7));
+    hostCalls();
+    bool placed = false;
+    EdgeTaps taps = tapAcrossTheEdge(
+        page->getIconScroll(), page->getIconButtons()[5].get(), [this](engine::Vec2 p) { tapAt(p); },
+        [this] {
+            int opened = 0;
+            for (const auto& call : hostCalls()) opened += call.starts_with("openURL market://");
+            return opened;
+        },
+        placed);
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(taps.justOutside, 0);
+    EXPECT_EQ(taps.hiddenPart, 0);
+    EXPECT_EQ(taps.visiblePart, 1);
 }
 
 TEST_F(PlayGameSceneTest, PlayGoesOnToTheNextSceneThroughWhiteOnce) {
