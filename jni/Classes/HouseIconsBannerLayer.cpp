@@ -4,6 +4,7 @@
 #include "CrossPromoX.h"
 #include "GameManager.h"
 #include "GoogleAnalyticsX.h"
+#include "StoreLink.h"
 #include "engine/Director.h"
 #include "engine/Menu.h"
 #include "engine/OpenURL.h"
@@ -81,7 +82,7 @@ void HouseIconsBannerLayer::addGameItems() {
 void HouseIconsBannerLayer::gameItemCallBack(MenuItem* sender) {
     if (!sender || sender->getTag() < 0 || static_cast<size_t>(sender->getTag()) >= entries_.size()) return;
     const CrossPromo* entry = entries_[static_cast<size_t>(sender->getTag())].get();
-    if (!entry || entry->getMarketUrl().empty()) return;
+    if (!entry || entry->getMarketUrl().empty() || !StoreLink::mayOpen(entry->getMarketUrl())) return;
     GoogleAnalyticsX::GA_sendEvent(kCategory, "Banner>MarketAppURL", entry->getPackageName());
     openURL(entry->getMarketUrl());
 }
