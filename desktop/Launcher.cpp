@@ -364,6 +364,7 @@ int Launcher::run() {
         return true;
     });
     driver_->createSurface();
+    if (options_.gateLinks) GameManager::sharedGameManager()->gateLinks = true;
     if (!options_.userFile.empty() && !signInUser()) return 2;
     if (!options_.configServer.empty() && !startThroughLoadingScene()) return 2;
 

@@ -4,6 +4,7 @@
 
 #include "CrossPromo.h"
 #include "CrossPromoX.h"
+#include "ExitGate.h"
 #include "GameManager.h"
 #include "GoogleAnalyticsX.h"
 #include "Picture.h"
@@ -138,7 +139,7 @@ void PlayGameScene::gameItemCallBack(MenuItem* sender) {
     const CrossPromo* entry = entries_[static_cast<size_t>(sender->getTag())].get();
     if (!entry || entry->getMarketUrl().empty() || !StoreLink::mayOpen(entry->getMarketUrl())) return;
     GoogleAnalyticsX::GA_sendEvent(kCategory, "Scene>MarketAppURL", entry->getPackageName());
-    openURL(entry->getMarketUrl());
+    ExitGate::leaveThrough(this, [url = entry->getMarketUrl()] { openURL(url); });
 }
 
 void PlayGameScene::moveToNextScene() {
