@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "DrawOrder.h"
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
@@ -24,9 +25,12 @@ void KeypadDispatcher::dispatch(DeviceKey key) {
     Scene* scene = Director::getInstance()->getRunningScene();
     // A handler may remove itself or others: work on a copy, re-check each.
     std::vector<KeypadHandler*> snapshot(handlers_.rbegin(), handlers_.rend());
+    DrawOrder order;
+    auto modals = order.modalsKeeping(std::nullopt);
     for (KeypadHandler* h : snapshot) {
         if (!hasHandler(h)) continue;
         Node* n = h->keypadHandlerNode();
+        if (order.isUnderAny(n, modals)) continue;
         bool inRunningScene = false;
         for (Node* p = n; p; p = p->getParent())
             if (p == scene) inRunningScene = true;

@@ -1,5 +1,7 @@
 #include "engine/Layer.h"
 
+#include <cassert>
+
 #include "engine/Director.h"
 
 namespace engine {
@@ -50,6 +52,20 @@ void Layer::setSwallowsTouches(bool on) {
     if (swallowsTouches_ == on) return;
     swallowsTouches_ = on;
     refreshTouchRegistration();
+}
+
+void Layer::setModal(bool on, Node* area) {
+    assert(area != this && "setModal: pass no area for the whole window");
+    modal_ = on;
+    modalArea_ = on && area != this ? area : nullptr;
+}
+
+bool Layer::modalAreaContains(Vec2 world) const {
+    if (!modalArea_) {
+        Size win = Director::getInstance()->getWinSize();
+        return Rect{0, 0, win.width, win.height}.containsPoint(world);
+    }
+    return modalArea_->worldBoundingBox().containsPoint(world);
 }
 
 void Layer::setKeypadEnabled(bool on) {

@@ -38,9 +38,13 @@ MenuItem* Menu::itemAt(Vec2 world) {
     auto items = itemsInDrawingOrder();
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         MenuItem* item = *it;
-        if (item->isVisible() && item->isEnabled() && item->containsWorldPoint(world)) return item;
+        if (item->isVisible() && item->isEnabled() && isOnItem(item, world)) return item;
     }
     return nullptr;
+}
+
+bool Menu::isOnItem(const MenuItem* item, Vec2 world) const {
+    return item->containsWorldPoint(world) && item->isWorldPointVisible(world);
 }
 
 void Menu::alignItemsVerticallyWithPadding(float padding) {
@@ -101,7 +105,7 @@ void Menu::touchMoved(Touch* touch) {
         tracked_ = nullptr;
         return;
     }
-    bool on = tracked_->containsWorldPoint(touch->getLocation());
+    bool on = isOnItem(tracked_.get(), touch->getLocation());
     if (on && !tracked_->isSelected())
         tracked_->selected();
     else if (!on && tracked_->isSelected())
@@ -120,7 +124,7 @@ void Menu::touchEnded(Touch* touch) {
         return;
     }
     // An item taken out of the menu during the touch gets no tap.
-    bool tapped = item->getParent() == this && item->isVisible() && item->containsWorldPoint(touch->getLocation());
+    bool tapped = item->getParent() == this && item->isVisible() && isOnItem(item.get(), touch->getLocation());
     if (tapped && enabled_) item->activate();
 }
 

@@ -49,6 +49,35 @@ bool Node::isShownInTree() const {
     return true;
 }
 
+// --- what a player can see and touch
+
+namespace {
+Rect windowRect() {
+    Size win = Director::getInstance()->getWinSize();
+    return {0, 0, win.width, win.height};
+}
+}  // namespace
+
+bool Node::isWorldPointVisible(Vec2 world) const {
+    if (!windowRect().containsPoint(world)) return false;
+    for (const Node* p = parent_; p; p = p->parent_)
+        if (auto clip = p->childClipInWorld(); clip && !clip->containsPoint(world)) return false;
+    return true;
+}
+
+std::optional<Rect> Node::visibleBoundsInWorld() const {
+    Rect box = worldBoundingBox();
+    auto cut = [&box](const Rect& r) {
+        if (!box.intersectsRect(r)) return false;
+        box = box.intersection(r);
+        return box.size.width > 0 && box.size.height > 0;
+    };
+    if (!cut(windowRect())) return std::nullopt;
+    for (const Node* p = parent_; p; p = p->parent_)
+        if (auto clip = p->childClipInWorld(); clip && !cut(*clip)) return std::nullopt;
+    return box;
+}
+
 // --- tree
 
 void Node::addChild(Node* child) { addChild(child, child ? child->zOrder_ : 0); }

@@ -104,9 +104,13 @@ bool ScrollView::isNodeVisible(const Node* node) const {
 
 // --- touches
 
+bool ScrollView::isTouchInView(Vec2 world) const {
+    return viewRectInWorld().containsPoint(world) && isWorldPointVisible(world);
+}
+
 bool ScrollView::touchBegan(Touch* touch) {
     if (isDragging() || !container_ || !isRunning() || !isShownInTree()) return false;
-    if (!viewRectInWorld().containsPoint(touch->getLocation())) return false;
+    if (!isTouchInView(touch->getLocation())) return false;
     startDrag(touch);
     return true;
 }
@@ -118,7 +122,7 @@ bool ScrollView::takeOverTouch(Touch* touch) {
                   : direction_ == Direction::Horizontal ? std::fabs(moved.x)
                                                         : std::fabs(moved.y);
     if (along <= kDragSlop) return false;
-    if (!viewRectInWorld().containsPoint(touch->getStartLocation())) return false;
+    if (!isTouchInView(touch->getStartLocation())) return false;
     startDrag(touch);
     dragTo(touch);
     return true;

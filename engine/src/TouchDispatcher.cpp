@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <map>
-#include <unordered_map>
 
+#include "DrawOrder.h"
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
@@ -39,26 +38,14 @@ struct TouchDispatcher::Impl {
         return nullptr;
     }
 
+    // Standard handlers kept from a touch because it began under a modal layer.
+    std::map<int, std::vector<TouchHandler*>> keptFrom;
+
     // Handlers in dispatch order: priority, then the node drawn on top first.
-    std::vector<Handler> ordered(bool targeted) const {
-        std::unordered_map<const Node*, long> drawIndex;
-        long index = 0;
-        std::function<void(Node*)> walk = [&](Node* n) {
-            n->sortAllChildren();
-            const auto& kids = n->getChildren();
-            size_t i = 0;
-            for (; i < kids.size() && kids[i]->getZOrder() < 0; ++i) walk(kids[i].get());
-            drawIndex[n] = index++;
-            for (; i < kids.size(); ++i) walk(kids[i].get());
-        };
-        if (Scene* s = Director::getInstance()->getRunningScene()) walk(s);
-        auto indexOf = [&](TouchHandler* h) {
-            auto it = drawIndex.find(h->touchHandlerNode());
-            return it == drawIndex.end() ? -1L : it->second;
-        };
+    std::vector<Handler> ordered(bool targeted, const DrawOrder& order) const {
         std::vector<std::pair<Handler, long>> list;
         for (auto& h : handlers)
-            if (h.targeted == targeted) list.push_back({h, indexOf(h.handler)});
+            if (h.targeted == targeted) list.push_back({h, order.indexOf(h.handler->touchHandlerNode())});
         std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
             if (a.first.priority != b.first.priority) return a.first.priority < b.first.priority;
             if (a.second != b.second) return a.second > b.second;
@@ -67,6 +54,11 @@ struct TouchDispatcher::Impl {
         std::vector<Handler> out;
         for (auto& [h, i] : list) out.push_back(h);
         return out;
+    }
+
+    bool isKeptFrom(int touchId, const TouchHandler* h) const {
+        auto it = keptFrom.find(touchId);
+        return it != keptFrom.end() && std::find(it->second.begin(), it->second.end(), h) != it->second.end();
     }
 };
 
@@ -86,6 +78,7 @@ void TouchDispatcher::addStandardHandler(TouchHandler* handler, int priority) {
 void TouchDispatcher::removeHandler(TouchHandler* handler) {
     std::erase_if(impl_->handlers, [&](const Impl::Handler& h) { return h.handler == handler; });
     for (auto& [id, list] : impl_->claims) std::erase(list, handler);
+    for (auto& [id, list] : impl_->keptFrom) std::erase(list, handler);
 }
 
 bool TouchDispatcher::hasHandler(const TouchHandler* handler) const { return impl_->find(handler) != nullptr; }
@@ -98,12 +91,23 @@ static void dispatch(TouchDispatcher& self, TouchDispatcher::Impl& d, Phase phas
                      const std::vector<std::pair<int, Vec2>>& input) {
     TouchSet unswallowed;
     std::vector<Ptr<Touch>> keep;
+    DrawOrder order;
+    auto targeted = d.ordered(true, order);
+    auto standard = d.ordered(false, order);
     for (auto& [id, point] : input) {
         Ptr<Touch> touch;
         if (phase == Phase::Began) {
             touch = Touch::create(id, point);
             d.active[id] = touch;
             d.claims[id].clear();
+            auto& kept = d.keptFrom[id];
+            kept.clear();
+            auto modals = order.modalsKeeping(point);
+            if (!modals.empty())
+                for (auto& h : standard)
+                    if (order.isUnderAny(h.handler->touchHandlerNode(), modals)) kept.push_back(h.handler);
+            for (auto& h : targeted)
+                if (order.isUnderAny(h.handler->touchHandlerNode(), modals)) kept.push_back(h.handler);
         } else {
             auto it = d.active.find(id);
             if (it == d.active.end()) continue;  // never began: nothing to end
@@ -114,8 +118,8 @@ static void dispatch(TouchDispatcher& self, TouchDispatcher::Impl& d, Phase phas
 
         bool swallowed = false;
         if (phase == Phase::Began) {
-            for (auto& h : d.ordered(true)) {
-                if (!self.hasHandler(h.handler)) continue;
+            for (auto& h : targeted) {
+                if (!self.hasHandler(h.handler) || d.isKeptFrom(id, h.handler)) continue;
                 if (h.handler->touchBegan(touch.get())) {
                     d.claims[id].push_back(h.handler);
                     if (h.swallows) {
@@ -145,20 +149,24 @@ static void dispatch(TouchDispatcher& self, TouchDispatcher::Impl& d, Phase phas
     }
 
     if (!unswallowed.empty()) {
-        for (auto& h : d.ordered(false)) {
+        for (auto& h : standard) {
             if (!self.hasHandler(h.handler)) continue;
+            TouchSet reaching;
+            for (Touch* t : unswallowed)
+                if (!d.isKeptFrom(t->getId(), h.handler)) reaching.push_back(t);
+            if (reaching.empty()) continue;
             switch (phase) {
                 case Phase::Began:
-                    h.handler->touchesBegan(unswallowed);
+                    h.handler->touchesBegan(reaching);
                     break;
                 case Phase::Moved:
-                    h.handler->touchesMoved(unswallowed);
+                    h.handler->touchesMoved(reaching);
                     break;
                 case Phase::Ended:
-                    h.handler->touchesEnded(unswallowed);
+                    h.handler->touchesEnded(reaching);
                     break;
                 case Phase::Cancelled:
-                    h.handler->touchesCancelled(unswallowed);
+                    h.handler->touchesCancelled(reaching);
                     break;
             }
         }
@@ -168,6 +176,7 @@ static void dispatch(TouchDispatcher& self, TouchDispatcher::Impl& d, Phase phas
         for (auto& t : keep) {
             d.active.erase(t->getId());
             d.claims.erase(t->getId());
+            d.keptFrom.erase(t->getId());
         }
 }
 
@@ -192,6 +201,16 @@ TouchList finiteOnly(const TouchList& touches) {
         if (isFinite(t.second)) out.push_back(t);
     return out;
 }
+
+// A touch that begins off the window touches nothing the player sees.
+TouchList inWindowOnly(const TouchList& touches) {
+    Size win = Director::getInstance()->getWinSize();
+    Rect window{0, 0, win.width, win.height};
+    TouchList out;
+    for (const auto& t : touches)
+        if (window.containsPoint(t.second)) out.push_back(t);
+    return out;
+}
 }  // namespace
 
 void TouchDispatcher::touchesBegan(const TouchList& t) {
@@ -204,7 +223,7 @@ void TouchDispatcher::touchesBegan(const TouchList& t) {
         if (auto it = impl_->active.find(id); it != impl_->active.end())
             stale.push_back({id, it->second->getLocation()});
     if (!stale.empty()) dispatch(*this, *impl_, Phase::Cancelled, stale);
-    dispatch(*this, *impl_, Phase::Began, touches);
+    dispatch(*this, *impl_, Phase::Began, inWindowOnly(touches));
 }
 
 void TouchDispatcher::touchesMoved(const TouchList& t) { dispatch(*this, *impl_, Phase::Moved, finiteOnly(t)); }

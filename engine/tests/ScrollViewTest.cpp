@@ -206,11 +206,10 @@ TEST_F(ScrollMenuTest, ACancelledHandedOverDragBouncesBack) {
     EXPECT_EQ(taps, 0);
 }
 
-TEST_F(ScrollMenuTest, AnItemOutsideTheViewStillTakesTapsButIsNotVisible) {
-    // The game asks isNodeVisible to ignore such taps.
+TEST_F(ScrollMenuTest, AnItemOutsideTheViewTakesNoTapAndIsNotVisible) {
     touches().touchBegan(1, {550, 150});
     touches().touchEnded(1, {550, 150});
-    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(taps, 0);
     EXPECT_FALSE(view->isNodeVisible(outside));
     EXPECT_TRUE(view->isNodeVisible(a));
 }

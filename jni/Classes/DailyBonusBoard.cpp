@@ -28,6 +28,7 @@ DailyBonusBoard* DailyBonusBoard::create(Node* owner, Callback onClose) {
 DailyBonusBoard::DailyBonusBoard(Node* owner, Callback onClose)
     : LayerColor({0, 0, 0, 0}, Director::getInstance()->getWinSize()), owner(owner), onClose(std::move(onClose)) {
     setTouchEnabled(true);
+    setModal(true);
     setPosition(0, 0);
     setContent();
 }

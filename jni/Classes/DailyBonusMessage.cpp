@@ -20,6 +20,7 @@ DailyBonusMessage::DailyBonusMessage(Node* owner, std::string text, Callback onC
       owner(owner),
       onClose(std::move(onClose)) {
     setTouchEnabled(true);
+    setModal(true);
     setPosition(0, 0);
     setContent();
 }

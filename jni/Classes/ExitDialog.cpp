@@ -29,6 +29,8 @@ ExitDialog::ExitDialog(Ref* target, std::string text, Callback onClose)
       onClose(std::move(onClose)),
       text(std::move(text)) {
     setTouchEnabled(true);
+    // Nothing below answers while the question is up, not even the back key.
+    setModal(true);
     setPosition(0, 0);
     setContent();
 }

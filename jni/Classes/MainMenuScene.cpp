@@ -196,9 +196,7 @@ void MainMenuScene::onDailyBonusButtonButtonCallBack() {
 }
 
 void MainMenuScene::keyBackClicked() {
-    // One question at a time: a key pressed again while it is asked adds none.
-    for (const auto& child : background->getChildren())
-        if (dynamic_cast<ExitDialog*>(child.get())) return;
+    // While the dialog or any other popup is up, the key does not reach here (the popups are modal).
     disableTouches();
     auto* dialog = ExitDialog::create(this, "", enableTouchesOnClose);
     dialog->ignoreAnchorPointForPosition(false);

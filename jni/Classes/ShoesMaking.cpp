@@ -255,6 +255,9 @@ void ShoesMaking::touchesEnded(const TouchSet& touches) {
     dragging_ = false;
 }
 
+// A cancelled touch ends the drag too, or the next touch anywhere would carry the add-on.
+void ShoesMaking::touchesCancelled(const TouchSet& touches) { touchesEnded(touches); }
+
 void ShoesMaking::throwAwayDragged() {
     size_t index = static_cast<size_t>(draggedIndex_);
     adonPictures_[index]->removeFromParentAndCleanup(true);

@@ -45,6 +45,7 @@ public:
     void touchesBegan(const engine::TouchSet& touches) override;
     void touchesMoved(const engine::TouchSet& touches) override;
     void touchesEnded(const engine::TouchSet& touches) override;
+    void touchesCancelled(const engine::TouchSet& touches) override;
 
     int getCategory() const { return category_; }
     engine::Sprite* getGirl() const { return girl_; }

@@ -44,6 +44,8 @@ TovlaParentalGateX::TovlaParentalGateX(Ref* target, Callback done, Callback clos
     setBackground();
     setKeypad();
     setQuestion();
+    // On its panel only the gate's two menus answer; beside it the screen still does.
+    setModal(true, background_);
 }
 
 Label* TovlaParentalGateX::text(const std::string& text, float designSize) {
@@ -170,6 +172,7 @@ void TovlaParentalGateX::removeFromParentWithAnimation(Ref*) {
 }
 
 void TovlaParentalGateX::slideOut() {
+    setModal(false);
     float rise = background_->getContentSize().height * 1.5f;
     runAction(Sequence::create(EaseElasticOut::create(MoveBy::create(1.5f, {0, rise}), 1.5f),
                                CallFunc::create([this] { removeFromParent(); })));

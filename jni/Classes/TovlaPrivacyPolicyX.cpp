@@ -33,6 +33,8 @@ TovlaPrivacyPolicyX* TovlaPrivacyPolicyX::create(Ref* target, Callback callback)
     auto* panel = pooled(new TovlaPrivacyPolicyX(target, std::move(callback)));
     panel->addBackground();
     panel->addText();
+    // Nothing under the notice answers until it is accepted.
+    panel->setModal(true);
     return panel;
 }
 
@@ -129,6 +131,8 @@ void TovlaPrivacyPolicyX::okayBtnCallback(Ref* sender) {
 void TovlaPrivacyPolicyX::removeFromParentWithAnimation(Ref*) {
     // One slide-out: a second tap on the way out would carry the panel further.
     if (menu_) menu_->setEnabled(false);
+    // It stays attached once off screen; it must not keep the screen below from the player.
+    setModal(false);
     float distance = background_->getContentSize().height * 1.5f;
     runAction(Sequence::create(EaseElasticOut::create(MoveBy::create(kSlideOutSeconds, {0, distance}), kSlideOutPeriod),
                                CallFunc::create([this] { removeFromParent(); })));

@@ -368,8 +368,9 @@ TEST_F(BadInputTest, FiftyBackKeysInOneFrameActAsOne) {
     } cases[] = {
         {"main menu", "MainMenuScene", 1, false, 0},
         {"exit dialog", "MainMenuScene", 1, false, 0},
-        {"parental gate", "MainMenuScene", 1, false, 0},
-        {"daily bonus board", "MainMenuScene", 1, false, 0},
+        // Under a popup the key opens no dialog: it would be hidden under the popup.
+        {"parental gate", "MainMenuScene", 0, false, 0},
+        {"daily bonus board", "MainMenuScene", 0, false, 0},
         {"character selection", "CharacterSelectionScene", 0, true, 0},
         {"leg spa, razor held", "LegSpaScene", 0, false, 0},
         {"shoe making", "ShoesMaking", 0, false, 0},

@@ -22,7 +22,8 @@ public:
     void addHandler(KeypadHandler* handler);
     void removeHandler(KeypadHandler* handler);
     bool hasHandler(const KeypadHandler* handler) const;
-    // Every handler whose node is in the running scene gets the key, newest first.
+    // Every handler whose node is in the running scene gets the key, newest
+    // first, except those under a modal layer (TouchDispatcher.h).
     void dispatch(DeviceKey key);
 
 private:

@@ -33,6 +33,17 @@ public:
     void setSwallowsTouches(bool on);
     bool isSwallowsTouches() const { return swallowsTouches_; }
 
+    // A modal layer (a dialog, a gate, a board) keeps touches and device keys
+    // from what lies under it; the rule is in TouchDispatcher.h. Touches are
+    // kept inside its modal area: the whole window, or the world bounding box
+    // of `area`, one of the layer's descendants (its panel), so that a touch
+    // beside the panel still reaches the screen. Device keys are kept
+    // wherever the area is.
+    void setModal(bool on, Node* area = nullptr);
+    bool isModal() const { return modal_; }
+    // Whether a touch beginning at this window point lies in the modal area.
+    bool modalAreaContains(Vec2 world) const;
+
     void setKeypadEnabled(bool on);
     bool isKeypadEnabled() const { return keypadEnabled_; }
 
@@ -64,6 +75,8 @@ private:
     int touchPriority_ = 0;
     bool swallowsTouches_ = false;
     bool keypadEnabled_ = false;
+    bool modal_ = false;
+    Ptr<Node> modalArea_;  // null: the whole window
 };
 
 }  // namespace engine

@@ -4,7 +4,8 @@
 // A menu is a targeted touch handler at TouchDispatcher::kMenuPriority that
 // swallows what it claims. It claims a touch only when the touch begins on an
 // enabled, visible item of an enabled menu that is shown (visible through
-// every ancestor). The item looks selected while the finger is on it; the
+// every ancestor), on a part of the item the player can see: inside the
+// window and every scroll view above it. The item looks selected while the finger is on it; the
 // call-back runs when the touch ends on that same item. Ending elsewhere, or a
 // cancel, runs nothing.
 //
@@ -59,6 +60,8 @@ protected:
 private:
     // The topmost enabled, visible item under a window point.
     MenuItem* itemAt(Vec2 world);
+    // On the item's box and on a part of it the player can see (not clipped away).
+    bool isOnItem(const MenuItem* item, Vec2 world) const;
     std::vector<MenuItem*> itemsInDrawingOrder();
     void stopTracking();
 

@@ -7,6 +7,7 @@
 // their anchor point for positioning unless told otherwise.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,17 @@ public:
     // Content rectangle in the parent's space (upright box around it).
     Rect boundingBox() const;
     Rect worldBoundingBox() const;
+
+    // --- what a player can see and touch
+    // The rectangle, in window points, that this node clips its children's
+    // drawing and touches to; none for a node that does not clip (scroll views do).
+    virtual std::optional<Rect> childClipInWorld() const { return std::nullopt; }
+    // Inside the window and inside the clip of every ancestor: a touch there
+    // can reach this node.
+    bool isWorldPointVisible(Vec2 world) const;
+    // The part of the world bounding box inside the window and every
+    // ancestor's clip; none when no part of it, or only an edge, is left.
+    std::optional<Rect> visibleBoundsInWorld() const;
 
     // --- running state
     bool isRunning() const { return running_; }

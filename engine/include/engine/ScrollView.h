@@ -8,9 +8,10 @@
 // beyond either end (the inset range) and, when bouncing is on, the content
 // moves back into range on release; without bouncing it stops at the ends.
 //
-// Drawing is clipped to the view rectangle (nested scroll views intersect
-// their clips). The scroll view is a targeted handler at priority 0 that
-// claims touches beginning inside its view rectangle; by default it does not
+// Drawing and touches are clipped to the view rectangle (nested scroll views
+// intersect their clips): a child's part outside it is neither drawn nor
+// hit. The scroll view is a targeted handler at priority 0 that claims
+// touches beginning inside its view rectangle (and inside every clip above it); by default it does not
 // swallow them, so the screen's own handlers still see them.
 // Children with their own touch handlers (menus) hand a touch over with
 // takeOverTouch() once it turns into a drag.
@@ -65,6 +66,7 @@ public:
     Rect viewRectInWorld() const;
     // Whether the node's world bounding box meets the view rectangle.
     bool isNodeVisible(const Node* node) const;
+    std::optional<Rect> childClipInWorld() const override { return viewRectInWorld(); }
 
     // Offered by a child handler for a touch it claimed. The scroll view takes
     // the touch as its drag once it has moved past kDragSlop along a scrolling
@@ -94,6 +96,8 @@ protected:
     Vec2 scrollDistance_;
 
 private:
+    // Inside the view rectangle, and visible through everything above the view.
+    bool isTouchInView(Vec2 world) const;
     bool scrollsX() const { return direction_ != Direction::Vertical; }
     bool scrollsY() const { return direction_ != Direction::Horizontal; }
     // Clamps the scrolling axes of p into [lo, hi]; lo wins when the range is empty.

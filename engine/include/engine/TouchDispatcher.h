@@ -7,6 +7,26 @@
 // a claiming handler that swallows keeps the touch from every later handler.
 // Standard (multi-touch) handlers then get the touches nobody swallowed, in
 // the same order, as a set.
+//
+// A touch reaches only what the player sees on top at its point:
+// - A touch that begins outside the window reaches no handler. Menus and
+//   scroll views hit a node only where the point is inside the window and
+//   inside the clip of every ancestor (Node::isWorldPointVisible): the part
+//   of an item scrolled out of a scroll view's view cannot be tapped.
+// - Modal layers (Layer::setModal). While a modal layer is running and shown,
+//   a touch that begins inside its modal area reaches no handler whose node
+//   lies under it: outside the layer and drawn before it. Handlers on the
+//   layer or inside it (its menus, its scroll views), and anything drawn
+//   above it, get the touch as usual; a touch outside the area is not
+//   affected. Whether a handler is kept from a touch is decided when the
+//   touch begins and holds for the touch's whole length. The device keys go
+//   to no handler under any modal layer that is up (KeypadDispatcher).
+//
+// Example: a dialog whose panel alone is modal, so taps beside it still reach
+// the screen, and whose buttons are the only thing on the panel that answers:
+//
+//   dialog->setModal(true, panel);   // when it opens
+//   dialog->setModal(false);         // when it starts to leave
 
 #include <memory>
 #include <vector>
