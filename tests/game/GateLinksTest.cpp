@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <set>
 #include <string>
@@ -233,5 +234,31 @@ TEST_P(UngatedWayOutTest, WithTheSwitchClearTheWayOutIsTakenAtTheTap) {
 
 INSTANTIATE_TEST_SUITE_P(EveryWayOut, UngatedWayOutTest, ::testing::ValuesIn(kWaysOut),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The gate opens above the screen's own buttons: a tap on the part of one
+// that its panel covers reaches the gate, not the button.
+TEST_F(GateLinksTest, OnAScreenTheGateCoversItsButtonsAndTheirTapsToo) {
+    Exit exit = bannerIcon();
+    engine::Node* camera = button(running(), "BaseScene/button_camera.png");
+    ASSERT_NE(camera, nullptr);
+    game().gateLinks = true;
+    tap(exit.button);
+    wait(1.6);  // slid in
+    hostCalls();
+    engine::Rect panel = sprites(gate(), "TovlaParentalControls/pgx_background.png").at(0)->worldBoundingBox();
+    engine::Rect box = camera->worldBoundingBox();
+    float left = std::max(panel.minX(), box.minX()), right = std::min(panel.maxX(), box.maxX());
+    float bottom = std::max(panel.minY(), box.minY()), top = std::min(panel.maxY(), box.maxY());
+    ASSERT_LT(left, right) << "the panel covers part of the camera button";
+    ASSERT_LT(bottom, top);
+    engine::Vec2 covered{(left + right) / 2, (bottom + top) / 2};
+
+    tapAt(covered);
+    EXPECT_EQ(hostCalls(), Calls{});
+    tap(gate()->getCancelButton());
+    wait(3);
+    tapAt(covered);
+    EXPECT_EQ(hostCalls(), Calls{"GASendEvent Engagement|Share|Picture"}) << "with the gate gone the button answers";
+}
 
 }  // namespace
