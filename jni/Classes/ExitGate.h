@@ -17,6 +17,7 @@ public:
 
     // Above the screen layer and everything it holds: banner, buttons, messages.
     static constexpr int kZOrder = 1000;
+    // Marks the gate leaveThrough opened on a scene, so a second one replaces it.
     static constexpr int kTag = 0x6a7e;
     // The gate's size wherever it opens, as the main menu's rating gate has it.
     static constexpr float kScale = 1.18f;
