@@ -109,9 +109,9 @@ TEST_F(StoreLinkTapTest, ATapOnABannerOrPageIconOpensOnlyAStoreLinkAndARefusedOn
             bool logged = false;
             std::vector<std::string> calls = tapOn(url, onBanner, logged);
             if (link.opens) {
-                EXPECT_EQ(calls, (std::vector<std::string>{
-                                     "GASendEvent CrossPromoX|" + action + "|com.velloria.example.game0",
-                                     "openURL " + url}));
+                EXPECT_EQ(calls,
+                          (std::vector<std::string>{"GASendEvent CrossPromoX|" + action + "|com.velloria.example.game0",
+                                                    "openURL " + url}));
                 EXPECT_FALSE(logged);
             } else {
                 EXPECT_TRUE(calls.empty());
