@@ -396,6 +396,7 @@ int Launcher::run() {
     });
     if (!options_.configServer.empty() && !startThroughLoadingScene()) return 2;
     driver_->createSurface();
+    if (options_.gateLinks) GameManager::sharedGameManager()->gateLinks = true;
     if (!options_.userFile.empty() && !signInUser()) return 2;
 
     int code = 0;

@@ -44,6 +44,8 @@ const char* usage() {
            "  --installed LIST      comma-separated packages the host reports installed\n"
            "  --config-server URL   fetch the game configuration from URL through the loading scene\n"
            "  --play-game-scene     with --config-server: lead through the play-game scene\n"
+           "  --gate-links          the parental gate before every way out of the game (more games,\n"
+           "                        privacy pages, store links, sharing), as a children's-store build has it\n"
            "  --user FILE           sign in the user in FILE (line 1 e-mail address, line 2 token)\n"
            "  --seed N              replace the random source by a generator seeded with N\n"
            "  --soak N              play the whole loop N times headless, choices drawn from --seed (0 without),\n"
@@ -71,6 +73,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             o.headless = true;
         } else if (arg == "--play-game-scene") {
             o.playGameScene = true;
+        } else if (arg == "--gate-links") {
+            o.gateLinks = true;
         } else if (arg == "--frame") {
             if (!value(v)) return std::nullopt;
             auto x = v.find('x');

@@ -24,6 +24,7 @@ struct Options {
     // the game-services token on its second (secrets stay off the command line).
     std::string userFile;
     bool playGameScene = false;
+    bool gateLinks = false;  // --gate-links: the parental gate before every way out of the game
     std::optional<uint32_t> seed;
     int soakLoops = 0;  // --soak N: play the loop N times headless
     bool selfTest = false;

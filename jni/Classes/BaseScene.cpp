@@ -2,6 +2,7 @@
 
 #include "CharacterSelectionScene.h"
 #include "CrossPromoX.h"
+#include "ExitGate.h"
 #include "FacebookX.h"
 #include "GameManager.h"
 #include "GoogleAnalyticsX.h"
@@ -188,7 +189,7 @@ void BaseScene::onPhotoTaken() {
 void BaseScene::onFBButtonClicked() {
     GoogleAnalyticsX::GA_sendEvent("Networking", "Share", "FBConnect");
     SoundManager::sharedSoundManager()->playButtonClick();
-    FacebookX::FB_postWithLatestImage("Check out Velloria by Zundrova!!");
+    ExitGate::leaveThrough(this, [] { FacebookX::FB_postWithLatestImage("Check out Velloria by Zundrova!!"); });
 }
 
 void BaseScene::setNavButtons(bool showNext) {

@@ -40,6 +40,12 @@
 #ifndef VELLORIA_MAIN_ACTIVITY_CLASS
 #define VELLORIA_MAIN_ACTIVITY_CLASS "com/velloria/game/VelloriaActivity"
 #endif
+#ifndef VELLORIA_STORE_WEB_HOST
+#define VELLORIA_STORE_WEB_HOST "store.example.invalid"
+#endif
+#ifndef VELLORIA_GATE_LINKS
+#define VELLORIA_GATE_LINKS 0
+#endif
 #ifndef VELLORIA_SUPPORT_EMAIL
 #define VELLORIA_SUPPORT_EMAIL "support@example.invalid"
 #endif
@@ -107,6 +113,12 @@ constexpr const char* kPrivacyUrlBrand2 = VELLORIA_PRIVACY_URL_BRAND_2;
 constexpr const char* kPrivacyPanelUrl = VELLORIA_PRIVACY_PANEL_URL;
 constexpr const char* kPrivacyPanelPageText = VELLORIA_PRIVACY_PANEL_PAGE_TEXT;
 constexpr const char* kSupportEmail = VELLORIA_SUPPORT_EMAIL;
+// The store's web host: besides market:// links, only https:// links to it
+// leave the game.
+constexpr const char* kStoreWebHost = VELLORIA_STORE_WEB_HOST;
+// The parental gate in front of every way out of the game (a build for a
+// children's store category sets it to 1).
+constexpr bool kGateLinks = VELLORIA_GATE_LINKS != 0;
 // Class path of the game's main activity (the Tapjoy call goes there).
 constexpr const char* kMainActivityClass = VELLORIA_MAIN_ACTIVITY_CLASS;
 

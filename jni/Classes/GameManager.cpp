@@ -28,6 +28,7 @@ bool GameManager::init() {
     isHouseBannerOn = false;
     mayShowHouseBanner = false;
     isRequestPending = false;
+    gateLinks = BuildSettings::kGateLinks;
     mainMenuButtons = nullptr;
     characters = DataProvider::getCharactersData();
     spaButtons = DataProvider::getSpaButtonsData();

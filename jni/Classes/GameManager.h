@@ -45,6 +45,8 @@ public:
     bool isHouseBannerOn = false;
     bool mayShowHouseBanner = false;
     bool isRequestPending = false;
+    // Every way out of the game waits for the parental gate (ExitGate).
+    bool gateLinks = false;
     engine::Menu* mainMenuButtons = nullptr;  // non-owning: the main menu's button menu
     ItemList<Character> characters;
     ItemList<Button> spaButtons;

@@ -2,8 +2,10 @@
 
 #include "CrossPromo.h"
 #include "CrossPromoX.h"
+#include "ExitGate.h"
 #include "GameManager.h"
 #include "GoogleAnalyticsX.h"
+#include "StoreLink.h"
 #include "engine/Director.h"
 #include "engine/Menu.h"
 #include "engine/OpenURL.h"
@@ -81,15 +83,15 @@ void HouseIconsBannerLayer::addGameItems() {
 void HouseIconsBannerLayer::gameItemCallBack(MenuItem* sender) {
     if (!sender || sender->getTag() < 0 || static_cast<size_t>(sender->getTag()) >= entries_.size()) return;
     const CrossPromo* entry = entries_[static_cast<size_t>(sender->getTag())].get();
-    if (!entry || entry->getMarketUrl().empty()) return;
+    if (!entry || entry->getMarketUrl().empty() || !StoreLink::mayOpen(entry->getMarketUrl())) return;
     GoogleAnalyticsX::GA_sendEvent(kCategory, "Banner>MarketAppURL", entry->getPackageName());
-    openURL(entry->getMarketUrl());
+    ExitGate::leaveThrough(this, [url = entry->getMarketUrl()] { openURL(url); });
 }
 
 void HouseIconsBannerLayer::publisherURLCallBack() {
     std::string publisher = publisherName(GameManager::sharedGameManager()->brand);
     GoogleAnalyticsX::GA_sendEvent(kCategory, "Banner>MarketPubURL", publisher);
-    openURL("market://search?q=pub:" + publisher);
+    ExitGate::leaveThrough(this, [publisher] { openURL("market://search?q=pub:" + publisher); });
 }
 
 std::string HouseIconsBannerLayer::publisherPicture(int brand, int orientation) {

@@ -7,6 +7,7 @@
 #include "DailyBonusBoard.h"
 #include "DailyBonusMessage.h"
 #include "ExitDialog.h"
+#include "ExitGate.h"
 #include "GameManager.h"
 #include "GoogleAnalyticsX.h"
 #include "Picture.h"
@@ -142,21 +143,29 @@ void MainMenuScene::dropFeedbackGate() {
     feedbackGate.reset();
 }
 
+// Every gate of the menu stands where the rating gate does, one at a time.
+void MainMenuScene::openGate(ExitGate::Leave leave) {
+    dropFeedbackGate();
+    feedbackGate =
+        ExitGate::create(this, std::move(leave), [this](Ref* sender) { cancelFeedbackParentalGateCallback(sender); });
+    addChild(feedbackGate, kGateZOrder);
+}
+
 void MainMenuScene::moreFunButtonCallBack() {
     GoogleAnalyticsX::GA_sendEvent("Networking", "Share", "More");
     sound().playButtonClick();
+    auto showMoreApps = [] { TovlaAdServiceX::sharedTovlaAdServiceX()->NAS_CB_ShowMoreApps(); };
+    if (ExitGate::isOn()) {
+        openGate(showMoreApps);
+        return;
+    }
     dropFeedbackGate();
-    TovlaAdServiceX::sharedTovlaAdServiceX()->NAS_CB_ShowMoreApps();
+    showMoreApps();
 }
 
 void MainMenuScene::feedBackButtonCallBack() {
     GoogleAnalyticsX::GA_sendEvent("Networking", "Share", "Rate");
-    dropFeedbackGate();
-    feedbackGate = TovlaParentalGateX::create(
-        this, [this](Ref* sender) { doneFeedbackParentalGateCallback(sender); },
-        [this](Ref* sender) { cancelFeedbackParentalGateCallback(sender); });
-    feedbackGate->setScale(1.18f);
-    addChild(feedbackGate, 60);
+    openGate([this] { doneFeedbackParentalGateCallback(nullptr); });
 }
 
 void MainMenuScene::doneFeedbackParentalGateCallback(Ref*) { RateX::rateApp(""); }
@@ -166,7 +175,11 @@ void MainMenuScene::cancelFeedbackParentalGateCallback(Ref*) {}
 void MainMenuScene::ppxBtnCalled() {
     const char* address = game().brand == 1 ? BuildSettings::kPrivacyUrlBrand1 : BuildSettings::kPrivacyUrlBrand2;
     // A failed lookup is logged by the bridge and does nothing.
-    engine::openURL(address);
+    auto openPage = [address] { engine::openURL(address); };
+    if (ExitGate::isOn())
+        openGate(openPage);
+    else
+        openPage();
 }
 
 void MainMenuScene::onDailyBonusButtonButtonCallBack() {

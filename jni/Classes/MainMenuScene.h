@@ -1,23 +1,24 @@
 #pragma once
 // The home of the game: a breathing title over drifting particles, the play
 // button, more games, feedback (the rating page behind the parental gate), the
-// privacy page and the daily bonus board. Each time it is built it checks the
-// daily bonus, shows the congratulation when a reward was granted, and
-// schedules the daily reminder. The back key opens the exit dialog.
+// privacy page and the daily bonus board; with the game manager's gateLinks
+// switch, more games and the privacy page wait for a gate too. Each time it is
+// built it checks the daily bonus, shows the congratulation when a reward was
+// granted, and schedules the daily reminder. The back key opens the exit dialog.
 
 #include <array>
 
 #include "BaseScene.h"
+#include "ExitGate.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
-
-class TovlaParentalGateX;
 
 class MainMenuScene : public BaseScene {
 public:
     static constexpr const char* kReminderMessage = "Collect your daily bonus NOW!";
     static constexpr int kReminderDelaySeconds = 86460;  // a day and a minute
+    static constexpr int kGateZOrder = 60;
 
     static constexpr const char* kBackgroundPicture = "0_MainMenuScene/background.png";
     static constexpr const char* kPlayPicture = "0_MainMenuScene/button_play.png";
@@ -67,4 +68,6 @@ private:
     static void scheduleReminder();
     void checkDailyBonus();
     void dropFeedbackGate();
+    // A gate (kept in feedbackGate) whose right answer takes the way out.
+    void openGate(ExitGate::Leave leave);
 };

@@ -4,9 +4,11 @@
 
 #include "CrossPromo.h"
 #include "CrossPromoX.h"
+#include "ExitGate.h"
 #include "GameManager.h"
 #include "GoogleAnalyticsX.h"
 #include "Picture.h"
+#include "StoreLink.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
@@ -135,9 +137,9 @@ void PlayGameScene::setIconScroll() {
 void PlayGameScene::gameItemCallBack(MenuItem* sender) {
     if (!sender || sender->getTag() < 0 || static_cast<size_t>(sender->getTag()) >= entries_.size()) return;
     const CrossPromo* entry = entries_[static_cast<size_t>(sender->getTag())].get();
-    if (!entry || entry->getMarketUrl().empty()) return;
+    if (!entry || entry->getMarketUrl().empty() || !StoreLink::mayOpen(entry->getMarketUrl())) return;
     GoogleAnalyticsX::GA_sendEvent(kCategory, "Scene>MarketAppURL", entry->getPackageName());
-    openURL(entry->getMarketUrl());
+    ExitGate::leaveThrough(this, [url = entry->getMarketUrl()] { openURL(url); });
 }
 
 void PlayGameScene::moveToNextScene() {

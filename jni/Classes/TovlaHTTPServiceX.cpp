@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -26,7 +25,7 @@ namespace {
 
 const char* const kGameImplementationTag = "gameImplementationAPI";
 constexpr int kConnectTimeoutSeconds = 60;
-constexpr std::size_t kMaxIconNameLength = 100;
+constexpr std::string_view kIconExtension = ".png";
 
 struct JsonRelease {
     void operator()(json_t* value) const { json_decref(value); }
@@ -84,10 +83,29 @@ bool isLoopbackBaseUrl(const std::string& url) {
     return false;
 }
 
-// ASCII letters, digits and a few marks game names use; never a separator or control character.
-bool isPlainNameCharacter(char c) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
-    return c != '\0' && std::strchr(" -_.'&()+,!", c) != nullptr;
+// C0 controls (NUL included), DEL and the C1 controls.
+bool isControlCharacter(char32_t c) { return c < 0x20 || (c >= 0x7f && c <= 0x9f); }
+
+// The next code point of well-formed UTF-8 at `at`, which moves past it; none
+// for a stray, overlong or truncated sequence, a surrogate or a value past U+10FFFF.
+std::optional<char32_t> nextCodePoint(std::string_view text, std::size_t& at) {
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    unsigned char lead = byte(at);
+    std::size_t length = lead < 0x80             ? 1
+                         : (lead & 0xe0) == 0xc0 ? 2
+                         : (lead & 0xf0) == 0xe0 ? 3
+                         : (lead & 0xf8) == 0xf0 ? 4
+                                                 : 0;
+    if (length == 0 || at + length > text.size()) return std::nullopt;
+    char32_t c = length == 1 ? lead : lead & (0x7f >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xc0) != 0x80) return std::nullopt;
+        c = (c << 6) | (byte(at + i) & 0x3f);
+    }
+    constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < kShortest[length] || c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff)) return std::nullopt;
+    at += length;
+    return c;
 }
 
 std::string writablePath() { return engine::FileUtils::getInstance()->getWritablePath(); }
@@ -440,7 +458,8 @@ bool TovlaHTTPServiceX::parseCrossPromo(json_t* object, bool fromFile) {
         std::string name = textOf(game, "gameImplementationName");
         std::string icon = textOf(game, "icon");
         // A name that cannot be a file of ours gets no icon file, so no local path.
-        std::string localImagePath = isPlainIconName(name) ? writablePath() + name + ".png" : std::string();
+        std::string localImagePath =
+            isSafeIconName(name) ? writablePath() + name + std::string(kIconExtension) : std::string();
         list.emplace_back(CrossPromo::create(
             priority, name.c_str(), icon.c_str(), localImagePath.c_str(), textOf(game, "link").c_str(),
             textOf(game, "gameImplementationKey").c_str(), textOf(game, "packageName").c_str()));
@@ -474,17 +493,20 @@ CrossPromoList& TovlaHTTPServiceX::sortPriorities(CrossPromoList& array) {
     return array;
 }
 
-bool TovlaHTTPServiceX::isPlainIconName(const std::string& name) {
-    if (name.empty() || name.size() > kMaxIconNameLength || name.front() == '.') return false;
-    if (name.find("..") != std::string::npos) return false;
-    for (char c : name)
-        if (!isPlainNameCharacter(c)) return false;
+bool TovlaHTTPServiceX::isSafeIconName(const std::string& name) {
+    // A leading dot also covers "." and "..".
+    if (name.empty() || name.front() == '.') return false;
+    if (name.size() + kIconExtension.size() + kMaxTemporarySuffixBytes > kMaxFileNameBytes) return false;
+    for (std::size_t at = 0; at < name.size();) {
+        std::optional<char32_t> c = nextCodePoint(name, at);
+        if (!c || *c == '/' || *c == '\\' || isControlCharacter(*c)) return false;
+    }
     return true;
 }
 
 void TovlaHTTPServiceX::downLoadImageWithParams(const std::string& url, const std::string& gameName) {
-    if (!isPlainIconName(gameName)) {
-        engine::log("SDK::Icon download skipped: the game's name is not a plain file name");
+    if (!isSafeIconName(gameName)) {
+        engine::log("SDK::Icon download skipped: the game's name cannot be a file name");
         return;
     }
     engine::log("gameName == %s", gameName.c_str());
@@ -508,11 +530,11 @@ void TovlaHTTPServiceX::onImageDownLoaded(engine::HttpClient*, engine::HttpRespo
         return;
     }
     std::string name = response->getHttpRequest() ? response->getHttpRequest()->getTag() : std::string();
-    if (!isPlainIconName(name)) {
-        engine::log("SDK::Icon not saved: the game's name is not a plain file name");
+    if (!isSafeIconName(name)) {
+        engine::log("SDK::Icon not saved: the game's name cannot be a file name");
         return;
     }
-    std::string fileName = name + ".png";
+    std::string fileName = name + std::string(kIconExtension);
     std::string path = writablePath() + fileName;
     engine::log("name == %s", fileName.c_str());
     engine::log("image saved writable path %s", path.c_str());

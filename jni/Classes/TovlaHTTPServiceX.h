@@ -8,6 +8,7 @@
 
 #include <jansson.h>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -62,9 +63,17 @@ public:
 
     void downLoadImageWithParams(const std::string& url, const std::string& gameName);
     void onImageDownLoaded(engine::HttpClient* client, engine::HttpResponse* response);
-    // A name that may become a file in the writable directory: no path
-    // separator, no "..", no leading dot, 1 to 100 characters of a plain set.
-    static bool isPlainIconName(const std::string& name);
+    // The longest temporary suffix the durable write puts after a file's name
+    // while it writes (".tmp-XXXXXX" and one byte to spare).
+    static constexpr std::size_t kMaxTemporarySuffixBytes = 12;
+    // The longest file name the file system takes, in bytes.
+    static constexpr std::size_t kMaxFileNameBytes = 255;
+    // A game's name that is safe as one file in the writable directory, with
+    // ".png" and the temporary suffix after it: valid UTF-8 that is not empty,
+    // "." or "..", starts with no dot and holds no "/", "\\" or control
+    // character. Any other name, accents, colons and question marks included,
+    // is the icon's file name as it stands.
+    static bool isSafeIconName(const std::string& name);
 
     // Points the production endpoint at a configuration server on this machine
     // (http://127.0.0.1:… or http://localhost:…: tests, the launcher's

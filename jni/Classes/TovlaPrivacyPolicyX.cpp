@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "BuildSettings.h"
+#include "ExitGate.h"
 #include "Picture.h"
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
@@ -115,7 +116,9 @@ void TovlaPrivacyPolicyX::onEnter() {
     runAction(EaseElasticOut::create(MoveBy::create(kSlideInSeconds, {0, -getContentSize().height}), kSlideInPeriod));
 }
 
-void TovlaPrivacyPolicyX::privacyPolicyLinkCallback() { openURL(BuildSettings::kPrivacyPanelUrl); }
+void TovlaPrivacyPolicyX::privacyPolicyLinkCallback() {
+    ExitGate::leaveThrough(this, [] { openURL(BuildSettings::kPrivacyPanelUrl); });
+}
 
 void TovlaPrivacyPolicyX::okayBtnCallback(Ref* sender) {
     // Flushed before the slide-out, so closing the game mid-way keeps the answer.

@@ -2,6 +2,7 @@
 // priority sort, and the icon download into the writable directory, hostile
 // names included.
 
+#include <algorithm>
 #include <filesystem>
 
 #include "ServiceFixture.h"
@@ -104,26 +105,49 @@ TEST_F(CrossPromoTest, ALongListSortsWithoutALogLinePerComparison) {
     }
 }
 
-TEST_F(CrossPromoTest, PlainIconNamesOnly) {
-    for (const char* accepted : {"Pony Spa", "Dress-Up_(Kids) 2", "Tom's & Jerry's", "a", "v1.2", "Hair, Nails!"})
-        EXPECT_TRUE(TovlaHTTPServiceX::isPlainIconName(accepted)) << accepted;
+// A name becomes one file, "<name>.png", written through a temporary name a
+// few bytes longer: what would leave the folder, hide the file, break the
+// text or pass the file system's 255 bytes is refused, and nothing else.
+TEST_F(CrossPromoTest, IconNamesAreRefusedOnlyWhenUnsafeAsOneFileName) {
+    // The longest name that still fits with ".png" and the temporary suffix.
+    const std::size_t longest = TovlaHTTPServiceX::kMaxFileNameBytes - 4 - TovlaHTTPServiceX::kMaxTemporarySuffixBytes;
+    const std::string e = "\xC3\xA9";  // é, two bytes
+    const std::vector<std::string> accepted = {"Pony Spa",
+                                               "Ballerina: Caf" + e + " Dance",
+                                               "Who\xE2\x80\x99s There?",
+                                               "Wow..Fun",
+                                               "semi;colon*<>|\"",
+                                               "~home",
+                                               "a.",
+                                               "\xF0\x9F\xA6\x84 Unicorn",
+                                               "\xE3\x81\x8A\xE3\x81\xB2\xE3\x82\x81",
+                                               std::string(longest, 'a'),
+                                               std::string(longest - 1, 'a') + "."};
+    for (const auto& name : accepted) EXPECT_TRUE(TovlaHTTPServiceX::isSafeIconName(name)) << name;
+
     const std::vector<std::string> refused = {"",
+                                              ".",
                                               "..",
                                               "../escape",
+                                              ".hidden",
                                               "sub/dir",
                                               "/abs",
-                                              ".hidden",
-                                              "a..b",
                                               "back\\slash",
                                               "tab\tname",
                                               "line\nbreak",
-                                              std::string(101, 'a'),
                                               std::string("nul\0x", 5),
-                                              "caf\xC3\xA9",
-                                              "semi;colon",
-                                              "~home"};
-    for (const auto& name : refused) EXPECT_FALSE(TovlaHTTPServiceX::isPlainIconName(name)) << name;
-    EXPECT_TRUE(TovlaHTTPServiceX::isPlainIconName(std::string(100, 'a')));
+                                              "del\x7F",
+                                              "c1\xC2\x85next-line",
+                                              "stray\x80"
+                                              "byte",
+                                              "cut\xC3",
+                                              "overlong\xC0\xAF",
+                                              "surrogate\xED\xA0\x80",
+                                              "past\xF4\x90\x80\x80",
+                                              "latin1 caf\xE9",
+                                              std::string(longest + 1, 'a'),
+                                              std::string(longest - 1, 'a') + e};
+    for (const auto& name : refused) EXPECT_FALSE(TovlaHTTPServiceX::isSafeIconName(name)) << name;
 }
 
 class CrossPromoDownloadTest : public ServiceFixture {
@@ -241,38 +265,39 @@ TEST_F(CrossPromoDownloadTest, APictureOverThePixelLimitIsNotSaved) {
     EXPECT_TRUE(writable_.list().empty());
 }
 
-TEST_F(CrossPromoDownloadTest, AHostileNameWritesNothingAnywhereAndLeavesNoLocalPath) {
-    // Every icon would decode: only the name can stop it.
-    const std::vector<std::string> hostile = {"../escape",     "..",        ".profile",           "sub/escape",
-                                              "x\\..\\escape", "bad\nname", std::string(120, 'n')};
+// What the server sends as a game's name, through the parse and the download.
+TEST_F(CrossPromoDownloadTest, StoreTitlesAreSavedUnderTheirOwnNamesAndUnsafeNamesWriteNothing) {
+    const std::string tooLong(TovlaHTTPServiceX::kMaxFileNameBytes, 'n');
+    const Strings saved = {"Ballerina: Caf\xC3\xA9 Dance", "Who\xE2\x80\x99s There?", "Wow..Fun", "Tom & Jerry's #1",
+                           "x\xE2\x80\x94y*"};
+    // JSON cannot carry a NUL or invalid UTF-8 into a name: the unit table above covers those.
+    const Strings refused = {"../escape", "..", ".", ".profile", "sub/escape", "x\\..\\escape", "bad\nname", tooLong};
     serveIcon("ok", picture({5, 5, 5, 255}));
     std::vector<std::string> details;
-    for (const auto& name : hostile) {
-        json_t* n = json_string(name.c_str());
-        char* quoted = json_dumps(n, JSON_ENCODE_ANY);
-        details.push_back(R"({"priority":1,"gameImpl":{"gameImplementationName":)" + std::string(quoted) +
-                          R"(,"icon":")" + iconUrl("ok") +
-                          R"(","link":"l","gameImplementationKey":"k","packageName":"p"}})");
-        free(quoted);
-        json_decref(n);
-    }
-    details.push_back(doc::detail("Fine", 2, iconUrl("ok")));
+    for (const auto& name : saved) details.push_back(doc::detail(name, 1, iconUrl("ok")));
+    for (const auto& name : refused) details.push_back(doc::detail(name, 2, iconUrl("ok")));
     engine::LogCapture log;
     parseAndSettle(details);
 
-    EXPECT_EQ(iconRequests(), 1) << "only the plain name is fetched";
-    EXPECT_EQ(writable_.list(), Strings{"Fine.png"});
+    EXPECT_EQ(iconRequests(), static_cast<int>(saved.size())) << "a refused name is not even fetched";
+    Strings expectedFiles;
+    for (const auto& name : saved) expectedFiles.push_back(name + ".png");
+    std::sort(expectedFiles.begin(), expectedFiles.end());
+    EXPECT_EQ(writable_.list(), expectedFiles);
     std::filesystem::path parent = std::filesystem::path(writable_.path()).parent_path();
     EXPECT_FALSE(std::filesystem::exists(parent / "escape.png"));
     EXPECT_FALSE(std::filesystem::exists(parent / "..png"));
-    EXPECT_TRUE(log.contains("SDK::Icon download skipped: the game's name is not a plain file name"));
+    EXPECT_TRUE(log.contains("SDK::Icon download skipped: the game's name cannot be a file name"));
+
     const auto& list = service_->getCrossPromoList();
-    ASSERT_EQ(list.size(), hostile.size() + 1);
+    ASSERT_EQ(list.size(), saved.size() + refused.size());
     for (const auto& entry : list) {
-        if (entry->getName() == "Fine")
-            EXPECT_EQ(entry->getLocalImagePath(), writable_.file("Fine.png"));
-        else
-            EXPECT_EQ(entry->getLocalImagePath(), "") << entry->getName();
+        bool safe = std::find(saved.begin(), saved.end(), entry->getName()) != saved.end();
+        EXPECT_EQ(entry->getLocalImagePath(), safe ? writable_.file(entry->getName() + ".png") : "")
+            << entry->getName();
+        if (safe) {
+            EXPECT_TRUE(testpics::near(savedColour(entry->getName() + ".png"), {5, 5, 5, 255}, 2));
+        }
     }
 }
 

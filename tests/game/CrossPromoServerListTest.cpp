@@ -69,7 +69,7 @@ TEST_F(CrossPromoServerListTest, DownloadedIconsAreFoundAtTheEntriesPathsAndAMis
     }
 }
 
-TEST_F(CrossPromoServerListTest, ANameThatIsNoPlainFileNameNeverReachesTheDiskNorTheScreens) {
+TEST_F(CrossPromoServerListTest, ANameThatCannotBeAFileNeverReachesTheDiskNorTheScreens) {
     serveIcon("bakery", png_);
     serveIcon("sneaky", png_);
     const CrossPromoList& list =
@@ -82,6 +82,29 @@ TEST_F(CrossPromoServerListTest, ANameThatIsNoPlainFileNameNeverReachesTheDiskNo
     std::filesystem::path outside = std::filesystem::path(writable_.path()).parent_path() / "Sneaky.png";
     EXPECT_FALSE(std::filesystem::exists(outside));
     EXPECT_EQ(writable_.list(), (std::vector<std::string>{"Tiny Bakery.png", "ads.data"}));
+}
+
+TEST_F(CrossPromoServerListTest, StoreTitlesShowTheirIconsAndEachRefusedNameCountsAsAMissingIcon) {
+    serveIcon("icon", png_);
+    const std::vector<std::string> titles = {"Ballerina: Caf\xC3\xA9 Dance", "Who\xE2\x80\x99s There?", "Wow..Fun",
+                                             "Hair, Nails & More!"};
+    std::vector<std::string> details;
+    for (const auto& title : titles) details.push_back(doc::detail(title, 1, iconUrl("icon")));
+    CrossPromoX::CPX_setGamesItemsOnResponse(answer(details));
+    const CrossPromoList* shown = CrossPromoX::sharedCrossPromoX()->getGameItemsFromServer();
+    ASSERT_NE(shown, nullptr) << "every title's icon is on disk under its own name";
+    ASSERT_EQ(shown->size(), titles.size());
+
+    const std::vector<std::string> refusedNames = {
+        "..", ".", ".hidden", "a/b", "a\\b", "tab\tname", std::string(TovlaHTTPServiceX::kMaxFileNameBytes, 'x')};
+    for (const auto& refused : refusedNames) {
+        std::vector<std::string> withRefused = details;
+        withRefused.push_back(doc::detail(refused, 9, iconUrl("icon")));
+        engine::LogCapture log;
+        CrossPromoX::CPX_setGamesItemsOnResponse(answer(withRefused));
+        EXPECT_EQ(CrossPromoX::sharedCrossPromoX()->getGameItemsFromServer(), nullptr) << refused;
+        EXPECT_TRUE(log.contains("SDK::cross promo icon missing for " + refused)) << refused;
+    }
 }
 
 }  // namespace

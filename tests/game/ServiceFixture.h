@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -99,10 +100,28 @@ inline std::string placement(const std::string& tag, const std::vector<std::stri
 inline std::string adSection(const std::string& networkName) {
     return R"("adPlacementPriorities":[)" + placement("at_launch", {network(networkName, 1)}) + "]";
 }
+// Text as it stands inside a JSON string: quotes, backslashes and control characters escaped.
+inline std::string escaped(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\u%04x", c);
+            out += code;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
 inline std::string detail(const std::string& name, int priority, const std::string& iconUrl) {
-    return R"({"priority":)" + std::to_string(priority) + R"(,"gameImpl":{"gameImplementationName":")" + name +
-           R"(","icon":")" + iconUrl + R"(","link":"market://details?id=com.example.)" + name +
-           R"(","gameImplementationKey":"key-)" + name + R"(","packageName":"com.example.)" + name + R"("}})";
+    std::string n = escaped(name);
+    return R"({"priority":)" + std::to_string(priority) + R"(,"gameImpl":{"gameImplementationName":")" + n +
+           R"(","icon":")" + iconUrl + R"(","link":"market://details?id=com.example.)" + n +
+           R"(","gameImplementationKey":"key-)" + n + R"(","packageName":"com.example.)" + n + R"("}})";
 }
 inline std::string crossSection(const std::vector<std::string>& details) {
     std::string list;

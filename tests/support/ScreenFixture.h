@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildSettings.h"
 #include "DailyBonus.h"
 #include "DataProvider.h"
 #include "GameApplication.h"
@@ -65,6 +66,7 @@ protected:
         copyLocks(game->legDecorations, DataProvider::getLegDecorationData());
         game->isSoundMuted = false;
         game->isHouseBannerOn = false;
+        game->gateLinks = BuildSettings::kGateLinks;
         game->mainMenuButtons = nullptr;
         game->brand = 2;
         if (game->player) game->player->showShareButton = false;
