@@ -13,6 +13,7 @@
 #include <string>
 
 #include "TovlaServiceDelegate.h"
+#include "engine/DurableFile.h"
 #include "engine/Ref.h"
 
 namespace engine {
@@ -63,9 +64,8 @@ public:
 
     void downLoadImageWithParams(const std::string& url, const std::string& gameName);
     void onImageDownLoaded(engine::HttpClient* client, engine::HttpResponse* response);
-    // The longest temporary suffix the durable write puts after a file's name
-    // while it writes (".tmp-XXXXXX" and one byte to spare).
-    static constexpr std::size_t kMaxTemporarySuffixBytes = 12;
+    // What the durable write puts after a file's name while it writes.
+    static constexpr std::size_t kMaxTemporarySuffixBytes = engine::kTemporarySuffixLength;
     // The longest file name the file system takes, in bytes.
     static constexpr std::size_t kMaxFileNameBytes = 255;
     // A game's name that is safe as one file in the writable directory, with
