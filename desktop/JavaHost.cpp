@@ -1,5 +1,6 @@
 #include "JavaHost.h"
 
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -19,12 +20,16 @@ std::function<bool(const std::string&)>& screenshotTaker() {
 }
 
 void JNICALL nativeSaveScreenshot(JNIEnv* env, jclass, jstring path) {
-    std::string p = engine::jni::toStdString(env, path);
-    if (!screenshotTaker() || !screenshotTaker()(p)) engine::log("host: could not save the screenshot %s", p.c_str());
+    std::optional<std::string> p = engine::jni::toStdString(env, path);
+    if (!p) {
+        engine::log("host: a screenshot was asked for without a path");
+        return;
+    }
+    if (!screenshotTaker() || !screenshotTaker()(*p)) engine::log("host: could not save the screenshot %s", p->c_str());
 }
 
 void JNICALL nativeLog(JNIEnv* env, jclass, jstring line) {
-    engine::log("%s", engine::jni::toStdString(env, line).c_str());
+    engine::log("%s", engine::jni::toStdString(env, line).value_or("(null)").c_str());
 }
 
 std::string joined(const std::vector<std::string>& items, const char* separator) {
