@@ -81,6 +81,7 @@ struct HttpJob {
     std::string data;
     long connectTimeout = 0;
     long readTimeout = 0;
+    long transferTimeout = 0;
     std::size_t maxBodySize = 0;
 };
 
@@ -132,6 +133,8 @@ public:
         // A stall of `readTimeout` seconds (under one byte a second) ends the transfer.
         if (ok && job_.readTimeout > 0)
             ok = set(CURLOPT_LOW_SPEED_LIMIT, 1L) && set(CURLOPT_LOW_SPEED_TIME, job_.readTimeout);
+        // A server that trickles never stalls: only a deadline on the whole transfer ends it.
+        if (ok && job_.transferTimeout > 0) ok = set(CURLOPT_TIMEOUT, job_.transferTimeout);
         if (ok && job_.post)
             ok = set(CURLOPT_POST, 1L) && set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(job_.data.size())) &&
                  set(CURLOPT_POSTFIELDS, job_.data.data());
@@ -325,6 +328,7 @@ void HttpClient::send(HttpRequest* request) {
     job.data = request->getRequestData();
     job.connectTimeout = connectTimeout_;
     job.readTimeout = readTimeout_;
+    job.transferTimeout = transferTimeout_;
     job.maxBodySize = maxBodySize_;
     worker_->add(std::move(job));
 }

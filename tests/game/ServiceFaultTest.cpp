@@ -37,12 +37,15 @@ protected:
         ServiceFixture::SetUp();
         auto* client = engine::HttpClient::getInstance();
         client->setTimeoutForRead(1);
+        client->setTimeoutForTransfer(2);
         writeCache(cacheDocument());
         writeSample(doc::object(
             {doc::adSection("SAMPLE_AD"), doc::crossSection({doc::detail("SampleGame", 1, iconUrl("x"))})}));
     }
     void TearDown() override {
-        engine::HttpClient::getInstance()->setTimeoutForRead(engine::HttpClient::kDefaultTimeoutSeconds);
+        auto* client = engine::HttpClient::getInstance();
+        client->setTimeoutForRead(engine::HttpClient::kDefaultTimeoutSeconds);
+        client->setTimeoutForTransfer(engine::HttpClient::kDefaultTransferTimeoutSeconds);
         ServiceFixture::TearDown();
     }
 
@@ -102,6 +105,8 @@ std::vector<Fault> brokenAnswers(const std::string& document) {
         {"redirect to file://", reply::redirect("file:///etc/hostname")},
         {"redirect to ftp://", reply::redirect("ftp://127.0.0.1:1/ads.data")},
         {"a gigabyte, chunked", reply::endlessBody(chunked, 1LL << 30, true)},
+        {"a byte every 0.2 s, past the transfer deadline",
+         reply::trickle("Content-Length: 1000\r\n", std::chrono::milliseconds(200), 1000)},
     };
 }
 

@@ -104,6 +104,7 @@ struct HttpOutcome {
 class HttpClient {
 public:
     static constexpr int kDefaultTimeoutSeconds = 60;
+    static constexpr int kDefaultTransferTimeoutSeconds = 120;
     static constexpr std::size_t kDefaultMaxBodySize = 8u << 20;
 
     // The process-wide client; it lives until the process ends.
@@ -119,6 +120,10 @@ public:
     // Seconds without a byte arriving before the transfer is given up (0: no limit).
     void setTimeoutForRead(int seconds) { readTimeout_ = seconds; }
     int getTimeoutForRead() const { return readTimeout_; }
+    // Seconds the whole transfer may take, however steadily bytes arrive; a transfer
+    // still going then fails (0: no limit).
+    void setTimeoutForTransfer(int seconds) { transferTimeout_ = seconds; }
+    int getTimeoutForTransfer() const { return transferTimeout_; }
     // A longer body fails the transfer.
     void setMaxBodySize(std::size_t bytes) { maxBodySize_ = bytes; }
     std::size_t getMaxBodySize() const { return maxBodySize_; }
@@ -150,6 +155,7 @@ private:
 
     int connectTimeout_ = kDefaultTimeoutSeconds;
     int readTimeout_ = kDefaultTimeoutSeconds;
+    int transferTimeout_ = kDefaultTransferTimeoutSeconds;
     std::size_t maxBodySize_ = kDefaultMaxBodySize;
     std::uint64_t nextId_ = 1;
     std::unordered_map<std::uint64_t, Ptr<HttpRequest>> pending_;
