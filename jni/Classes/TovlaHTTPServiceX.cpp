@@ -295,6 +295,9 @@ void TovlaHTTPServiceX::onHttpResponseGameImplementation(engine::HttpClient*, en
     if (!root) {
         getGameImplementationFromFile(AllSections);
         std::fprintf(stderr, "error: on line %d: %s\n", error.line, error.text);
+        // The parse failure alone would not say that a body came and was dropped.
+        if (std::size_t limit = response->getExceededBodyLimit())
+            engine::log("SDK::Response body over the limit of %zu bytes, not read", limit);
         return;
     }
     if (!json_is_object(root.get())) {

@@ -156,6 +156,41 @@ TEST_F(ServiceFaultTest, WithoutACacheABrokenAnswerGivesTheSampleAndWritesNoCach
     }
 }
 
+// A body over the client's limit is dropped unread: the failure line stays,
+// and one log line says why, with the limit. A body of exactly the limit is read.
+TEST_F(ServiceFaultTest, ABodyOverTheLimitIsLoggedAsSuchWithTheLimit) {
+    constexpr size_t kLimit = engine::HttpClient::kDefaultMaxBodySize;
+    const std::string overLine = "SDK::Response body over the limit of 8388608 bytes, not read";
+    std::string atLimit = serverDocument();
+    atLimit.append(kLimit - atLimit.size(), ' ');
+    auto announced = [](size_t length) {
+        return reply::head("200 OK", "Content-Length: " + std::to_string(length) + "\r\n");
+    };
+    const struct {
+        const char* name;
+        FaultServer::Reply reply;
+        bool over;
+    } cases[] = {
+        {"length announced past the limit", reply::bytes(announced(kLimit + 1) + serverDocument()), true},
+        {"chunked past the limit", reply::endlessBody("Transfer-Encoding: chunked\r\n", 16 << 20, true), true},
+        {"exactly the limit", reply::bytes(announced(kLimit) + atLimit), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FaultServer server(c.reply);
+        freshService(server.base());
+        engine::LogCapture log;
+        testing::internal::CaptureStderr();
+        int waited = requestCountingFrames();
+        std::string errors = testing::internal::GetCapturedStderr();
+        ASSERT_GE(waited, 0) << "no answer";
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(countOf(log.lines(), overLine), c.over ? 1u : 0u);
+        EXPECT_EQ(errors.find("error: on line 1: ") != std::string::npos, c.over) << errors;
+        EXPECT_EQ(adNetwork(), c.over ? "CACHE_AD:0:1:Interstitial" : "SERVER_AD:0:1:Interstitial");
+    }
+}
+
 // The token and the key go only where the request was sent: a redirect from
 // the configuration server is the answer (not a document), never followed.
 TEST_F(ServiceFaultTest, ASignedInRequestNeverCarriesItsHeaderLinesThroughARedirect) {

@@ -67,6 +67,15 @@ private:
     Callback callback_;
 };
 
+// How a transfer ended, as plain data a worker (or a stand-in transport) can build.
+struct HttpOutcome {
+    bool succeeded = false;
+    long code = 0;
+    std::string body;
+    std::string error;
+    std::size_t exceededBodyLimit = 0;  // the limit the body went over; 0 when it did not
+};
+
 class HttpResponse : public Ref {
 public:
     HttpRequest* getHttpRequest() const { return request_.get(); }
@@ -78,28 +87,28 @@ public:
     const std::string& getResponseData() const { return body_; }
     // Why the request did not succeed; empty when it did.
     const std::string& getErrorBuffer() const { return error_; }
+    // The body limit the answer went over (its body is then dropped); 0 when it did not.
+    std::size_t getExceededBodyLimit() const { return exceededBodyLimit_; }
 
 private:
     friend class HttpClient;
-    HttpResponse(HttpRequest* request, bool succeeded, long code, std::string body, std::string error)
-        : request_(request), succeeded_(succeeded), code_(code), body_(std::move(body)), error_(std::move(error)) {}
+    HttpResponse(HttpRequest* request, HttpOutcome outcome)
+        : request_(request),
+          succeeded_(outcome.succeeded),
+          code_(outcome.code),
+          body_(std::move(outcome.body)),
+          error_(std::move(outcome.error)),
+          exceededBodyLimit_(outcome.exceededBodyLimit) {}
 
     Ptr<HttpRequest> request_;
     bool succeeded_;
     long code_;
     std::string body_;
     std::string error_;
+    std::size_t exceededBodyLimit_;
 };
 
 class HttpWorker;
-
-// How a transfer ended, as plain data a worker (or a stand-in transport) can build.
-struct HttpOutcome {
-    bool succeeded = false;
-    long code = 0;
-    std::string body;
-    std::string error;
-};
 
 class HttpClient {
 public:
