@@ -14,6 +14,7 @@
 #include "engine/BackgroundWriter.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/OpenURL.h"
 #include "engine/Scene.h"
 #include "engine/TextureCache.h"
 
@@ -28,8 +29,14 @@ public:
 }  // namespace
 
 GameApplication::GameApplication() {
+    introduceToEngine();
     // The first access builds the catalogue and the player record.
     GameManager::sharedGameManager()->isSoundMuted = false;
+}
+
+void GameApplication::introduceToEngine() {
+    engine::setURLOpenerClass(BuildSettings::kMainActivityClass);
+    engine::FileUtils::getInstance()->setDefaultWritableFolder(kDefaultWritableFolder);
 }
 
 bool GameApplication::applicationDidFinishLaunching() {

@@ -16,8 +16,16 @@ class GameApplication : public engine::Application {
 public:
     // Where the game's pictures are looked up first.
     static constexpr const char* kResourceDirectory = "Images";
+    // The folder of the game's files in the temporary directory when no
+    // writable directory is given.
+    static constexpr const char* kDefaultWritableFolder = "velloria";
 
     GameApplication();
+
+    // Tells the engine what it must know of this game: the host activity that
+    // opens addresses and the folder of its files. Done when the application
+    // object is made.
+    static void introduceToEngine();
 
     bool applicationDidFinishLaunching() override;
     // Pauses the music, then the director.

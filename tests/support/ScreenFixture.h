@@ -34,6 +34,8 @@ protected:
 
     void SetUp() override {
         GameFixture::SetUp();
+        // As the application object does at launch.
+        GameApplication::introduceToEngine();
         placeholder::writePictures(pictures_.path());
         placeholder::writeSounds(sounds_.path());
         auto* files = engine::FileUtils::getInstance();
