@@ -31,10 +31,7 @@ protected:
 
     void SetUp() override {
         EngineFixture::SetUp();
-        GameManager* game = GameManager::sharedGameManager();
-        game->isHouseBannerOn = false;
-        game->mayShowHouseBanner = false;
-        game->server = nullptr;
+        GameManager::sharedGameManager()->reset();
         service.setAnalyticsSink([this](const std::string& category, const std::string& action,
                                         const std::string& label) { events.emplace_back(category, action, label); });
         log.clear();
