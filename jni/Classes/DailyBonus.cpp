@@ -17,6 +17,9 @@ DailyBonus* instance = nullptr;
 
 engine::Settings& store() { return *engine::Settings::getInstance(); }
 
+// A refused flush has logged why; the schedule goes on with what it holds.
+void flushStore() { static_cast<void>(store().flush()); }
+
 // A whole number read from the store. Past 64 bits only its side is kept.
 struct StoredWhole {
     int64_t value = 0;
@@ -123,7 +126,7 @@ std::optional<std::string> DailyBonus::checkDailyBonus() {
     // way keeps either the old pair or the new one, never a grant twice or lost.
     store().setStringForKey(kLastOpenedKey, std::to_string(engine::nowMillis()));
     storeState();
-    store().flush();
+    flushStore();
     engine::log("DailyBonus: unlocked %s, next index %d", item->name.c_str(), unlockIndex);
     return text;
 }
@@ -144,7 +147,7 @@ int DailyBonus::milliToDays(int64_t ms) {
 
 void DailyBonus::saveCurrentTime() {
     store().setStringForKey(kLastOpenedKey, std::to_string(engine::nowMillis()));
-    store().flush();
+    flushStore();
 }
 
 void DailyBonus::loadDailyBonusState() {
@@ -155,7 +158,7 @@ void DailyBonus::loadDailyBonusState() {
 
 void DailyBonus::saveDailyBonusState() {
     storeState();
-    store().flush();
+    flushStore();
 }
 
 void DailyBonus::storeState() {

@@ -62,7 +62,8 @@ bool GameManager::checkAfterFisrtSession() {
     auto* settings = engine::Settings::getInstance();
     if (settings->getBoolForKey("isAfterFirstSession", false)) return true;
     settings->setBoolForKey("isAfterFirstSession", true);
-    settings->flush();
+    // A refused flush has logged why; the flag stays set for this run.
+    static_cast<void>(settings->flush());
     return false;
 }
 

@@ -51,7 +51,7 @@ protected:
     }
     static void store(const char* key, const std::string& value) {
         engine::Settings::getInstance()->setStringForKey(key, value);
-        engine::Settings::getInstance()->flush();
+        EXPECT_TRUE(engine::Settings::getInstance()->flush());
     }
     static std::string stored(const char* key) { return engine::Settings::getInstance()->getStringForKey(key, "?"); }
     std::string storeFile() const {

@@ -16,6 +16,8 @@ namespace engine {
 class FileUtils {
 public:
     static FileUtils* getInstance();
+    FileUtils(const FileUtils&) = delete;
+    FileUtils& operator=(const FileUtils&) = delete;
 
     void setSearchPaths(std::vector<std::string> roots);
     void addSearchPath(const std::string& root);
