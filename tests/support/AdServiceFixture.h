@@ -21,6 +21,15 @@ protected:
     using Event = std::tuple<std::string, std::string, std::string>;
     using Lines = std::vector<std::string>;
     using Ids = TovlaAdServiceX::IdList;
+    // The networks the tests name.
+    static constexpr int kHouseAds = TovlaAdServiceX::kHouseAds;
+    static constexpr int kLeadbolt = TovlaAdServiceX::kLeadbolt;
+    static constexpr int kInMobi = TovlaAdServiceX::kInMobi;
+    static constexpr int kHeyzap = TovlaAdServiceX::kHeyzap;
+    static constexpr int kChartboost = TovlaAdServiceX::kChartboost;
+    static constexpr int kAdColony = TovlaAdServiceX::kAdColony;
+    static constexpr int kAdMob = TovlaAdServiceX::kAdMob;
+    static constexpr int kAirpush = TovlaAdServiceX::kAirpush;
 
     // One network object of the server's document: its name, priority and kind.
     struct ServerEntry {
