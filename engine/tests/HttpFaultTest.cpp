@@ -211,10 +211,12 @@ TEST_F(HttpFaultTest, AGigabyteBodyIsCutAtTheLimitWithoutGrowingMemory) {
     expectClientStillWorks();
 }
 
-// A byte every 0.2 s never trips the read time-out (a stall of a second), so
-// only the deadline on the whole transfer ends it, long before the body would.
+// A byte every 0.2 s never trips the read time-out (a stall of ten seconds here,
+// far from anything a busy machine could cause), so only the deadline on the
+// whole transfer ends it, long before the body would.
 TEST_F(HttpFaultTest, ATricklingAnswerFailsAtTheTransferDeadline) {
     EXPECT_EQ(client().getTimeoutForTransfer(), 120);
+    client().setTimeoutForRead(10);
     client().setTimeoutForTransfer(2);
     FaultServer server(reply::trickle("Content-Length: 1000\r\n", std::chrono::milliseconds(200), 1000));
     Delivery got;
