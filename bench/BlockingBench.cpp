@@ -400,7 +400,7 @@ int main(int argc, char** argv) {
                                      for (auto _ : state) {
                                          settings->setIntegerForKey("version", ++n);
                                          auto t0 = Clock::now();
-                                         settings->flush();
+                                         if (!settings->flush()) state.SkipWithError("flush refused");
                                          state.SetIterationTime(msSince(t0) / 1000);
                                          engine::BackgroundWriter::getInstance()->waitForPending();
                                      }
@@ -417,7 +417,7 @@ int main(int argc, char** argv) {
                                      for (auto _ : state) {
                                          settings->setIntegerForKey("version", ++n);
                                          auto t0 = Clock::now();
-                                         settings->flush();
+                                         if (!settings->flush()) state.SkipWithError("flush refused");
                                          engine::BackgroundWriter::getInstance()->waitForPending();
                                          state.SetIterationTime(msSince(t0) / 1000);
                                      }
@@ -436,7 +436,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 300; ++i) {
             settings->setIntegerForKey("version", i);
             auto t0 = Clock::now();
-            settings->flush();
+            if (!settings->flush()) std::fprintf(stderr, "blocking_bench: a flush was refused\n");
             flushCost.push_back(msSince(t0));
             writer->waitForPending();
             durableCost.push_back(msSince(t0));
@@ -453,7 +453,8 @@ int main(int argc, char** argv) {
         },
         [&flushes] {
             engine::Settings::getInstance()->setIntegerForKey("frame", ++flushes);
-            engine::Settings::getInstance()->flush();
+            if (!engine::Settings::getInstance()->flush())
+                std::fprintf(stderr, "blocking_bench: a flush was refused\n");
         });
     engine::BackgroundWriter::getInstance()->waitForPending();
     bool lastFlushKept = [&] {

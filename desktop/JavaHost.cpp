@@ -1,6 +1,7 @@
 #include "JavaHost.h"
 
 #include <iterator>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -20,17 +21,21 @@ std::function<bool(const std::string&)>& screenshotTaker() {
 }
 
 void JNICALL nativeSaveScreenshot(JNIEnv* env, jclass, jstring path) {
-    std::string p = engine::jni::toStdString(env, path);
-    if (!screenshotTaker() || !screenshotTaker()(p)) engine::log("host: could not save the screenshot %s", p.c_str());
+    std::optional<std::string> p = engine::jni::toStdString(env, path);
+    if (!p) {
+        engine::log("host: a screenshot was asked for without a path");
+        return;
+    }
+    if (!screenshotTaker() || !screenshotTaker()(*p)) engine::log("host: could not save the screenshot %s", p->c_str());
 }
 
 void JNICALL nativeLog(JNIEnv* env, jclass, jstring line) {
-    engine::log("%s", engine::jni::toStdString(env, line).c_str());
+    engine::log("%s", engine::jni::toStdString(env, line).value_or("(null)").c_str());
 }
 
 jstring JNICALL nativeRedact(JNIEnv* env, jclass, jstring text) {
     if (!text) return nullptr;
-    return engine::jni::toJString(env, engine::redactSecrets(engine::jni::toStdString(env, text)));
+    return engine::jni::toJString(env, engine::redactSecrets(engine::jni::toStdString(env, text).value_or("")));
 }
 
 std::string joined(const std::vector<std::string>& items, const char* separator) {

@@ -16,6 +16,7 @@
 #include "engine/DurableFile.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/OpenURL.h"
 #include "engine/Scene.h"
 #include "engine/TextureCache.h"
 
@@ -30,8 +31,14 @@ public:
 }  // namespace
 
 GameApplication::GameApplication() {
+    introduceToEngine();
     // The first access builds the catalogue and the player record.
     GameManager::sharedGameManager()->isSoundMuted = false;
+}
+
+void GameApplication::introduceToEngine() {
+    engine::setURLOpenerClass(BuildSettings::kMainActivityClass);
+    engine::FileUtils::getInstance()->setDefaultWritableFolder(kDefaultWritableFolder);
 }
 
 bool GameApplication::applicationDidFinishLaunching() {

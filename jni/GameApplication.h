@@ -25,8 +25,16 @@ public:
     static constexpr const char* kResourceDirectory = "Images";
     // The scene the launch runs first, made from the main menu it has built.
     using FirstScene = std::function<engine::Scene*(MainMenuScene* mainMenu)>;
+    // The folder of the game's files in the temporary directory when no
+    // writable directory is given.
+    static constexpr const char* kDefaultWritableFolder = "velloria";
 
     GameApplication();
+
+    // Tells the engine what it must know of this game: the host activity that
+    // opens addresses and the folder of its files. Done when the application
+    // object is made.
+    static void introduceToEngine();
 
     bool applicationDidFinishLaunching() override;
     // Pauses the music, then the director.

@@ -1,11 +1,13 @@
 #include "engine/AudioEngine.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <map>
 
 #include "SharedLibrary.h"
 #include "engine/FileUtils.h"
@@ -92,6 +94,15 @@ float clamp01(float v) { return std::clamp(std::isnan(v) ? 0.0f : v, 0.0f, 1.0f)
 
 }  // namespace
 
+struct AudioEngine::Sounds {
+    Mix_Music* music = nullptr;
+    std::map<std::string, Mix_Chunk*> chunks;  // by full path
+};
+
+AudioEngine::AudioEngine() : sounds_(std::make_unique<Sounds>()) {}
+
+AudioEngine::~AudioEngine() = default;
+
 AudioEngine* AudioEngine::getInstance() {
     static AudioEngine* instance = new AudioEngine();
     return instance;
@@ -160,8 +171,8 @@ void AudioEngine::end() {
         mixer().HaltMusic();
     }
     freeMusic();
-    for (auto& [path, chunk] : chunks_) mixer().FreeChunk(chunk);
-    chunks_.clear();
+    for (auto& [path, chunk] : sounds_->chunks) mixer().FreeChunk(chunk);
+    sounds_->chunks.clear();
     closeDevice();
     tried_ = false;
     effects_.clear();
@@ -175,8 +186,8 @@ void AudioEngine::end() {
 // --- music
 
 void AudioEngine::freeMusic() {
-    if (music_) mixer().FreeMusic(music_);
-    music_ = nullptr;
+    if (sounds_->music) mixer().FreeMusic(sounds_->music);
+    sounds_->music = nullptr;
 }
 
 void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
@@ -194,8 +205,8 @@ void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
         }
         mixer().HaltMusic();
         freeMusic();
-        music_ = next;
-        if (mixer().PlayMusic(music_, loop ? -1 : 0) != 0) {
+        sounds_->music = next;
+        if (mixer().PlayMusic(sounds_->music, loop ? -1 : 0) != 0) {
             log("AudioEngine: cannot play music %s: %s", file.c_str(), Mix_GetError());
             freeMusic();
             musicFile_ = file;
@@ -266,8 +277,8 @@ void AudioEngine::reconcile() {
 }
 
 Mix_Chunk* AudioEngine::chunkFor(const std::string& path) {
-    auto it = chunks_.find(path);
-    if (it != chunks_.end()) return it->second;
+    auto it = sounds_->chunks.find(path);
+    if (it != sounds_->chunks.end()) return it->second;
     // The mixer loses a stream it was told to close when it cannot read a
     // short file, so the stream stays ours.
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
@@ -277,7 +288,7 @@ Mix_Chunk* AudioEngine::chunkFor(const std::string& path) {
         log("AudioEngine: cannot load effect %s: %s", path.c_str(), Mix_GetError());
         return nullptr;
     }
-    chunks_.emplace(path, chunk);
+    sounds_->chunks.emplace(path, chunk);
     return chunk;
 }
 
@@ -367,10 +378,10 @@ void AudioEngine::unloadEffect(const std::string& file) {
         if (e.channel >= 0) mixer().HaltChannel(e.channel);
         return true;
     });
-    auto it = chunks_.find(path);
-    if (it == chunks_.end()) return;
+    auto it = sounds_->chunks.find(path);
+    if (it == sounds_->chunks.end()) return;
     mixer().FreeChunk(it->second);
-    chunks_.erase(it);
+    sounds_->chunks.erase(it);
 }
 
 void AudioEngine::setEffectsVolume(float volume) {

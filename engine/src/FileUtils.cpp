@@ -23,8 +23,19 @@ FileUtils::FileUtils() { reset(); }
 void FileUtils::reset() {
     roots_ = {""};
     resourceDir_.clear();
-    writable_ = (fs::temp_directory_path() / "velloria").string() + "/";
+    writable_ = defaultWritablePath();
+    writableSet_ = false;
     notify_ = true;
+}
+
+std::string FileUtils::defaultWritablePath() const {
+    std::string path = (fs::temp_directory_path() / defaultFolder_).string();
+    return path.back() == '/' ? path : path + "/";
+}
+
+void FileUtils::setDefaultWritableFolder(const std::string& name) {
+    defaultFolder_ = name;
+    if (!writableSet_) writable_ = defaultWritablePath();
 }
 
 void FileUtils::setSearchPaths(std::vector<std::string> roots) { roots_ = std::move(roots); }
@@ -85,6 +96,7 @@ std::optional<std::string> FileUtils::getFileData(const std::string& name) const
 
 void FileUtils::setWritablePath(const std::string& dir) {
     writable_ = dir;
+    writableSet_ = true;
     if (!writable_.empty() && writable_.back() != '/') writable_ += '/';
     std::error_code ec;
     fs::create_directories(writable_, ec);

@@ -81,6 +81,7 @@ struct HttpJob {
     std::string data;
     long connectTimeout = 0;
     long readTimeout = 0;
+    long transferTimeout = 0;
     std::size_t maxBodySize = 0;
 };
 
@@ -90,8 +91,10 @@ HttpOutcome failure(std::string error) {
     return o;
 }
 
-std::string bodyLimitError(std::size_t limit) {
-    return "response body larger than the limit of " + std::to_string(limit) + " bytes";
+HttpOutcome overBodyLimit(std::size_t limit) {
+    HttpOutcome o = failure("response body larger than the limit of " + std::to_string(limit) + " bytes");
+    o.exceededBodyLimit = limit;
+    return o;
 }
 
 // One easy handle with its options, header list and received body.
@@ -132,6 +135,8 @@ public:
         // A stall of `readTimeout` seconds (under one byte a second) ends the transfer.
         if (ok && job_.readTimeout > 0)
             ok = set(CURLOPT_LOW_SPEED_LIMIT, 1L) && set(CURLOPT_LOW_SPEED_TIME, job_.readTimeout);
+        // A server that trickles never stalls: only a deadline on the whole transfer ends it.
+        if (ok && job_.transferTimeout > 0) ok = set(CURLOPT_TIMEOUT, job_.transferTimeout);
         if (ok && job_.post)
             ok = set(CURLOPT_POST, 1L) && set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(job_.data.size())) &&
                  set(CURLOPT_POSTFIELDS, job_.data.data());
@@ -140,16 +145,18 @@ public:
 
     HttpOutcome outcome(CURLcode result) {
         HttpOutcome o;
-        curl().easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &o.code);
+        long code = 0;
+        curl().easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &code);
         if (tooLarge_ || result == CURLE_FILESIZE_EXCEEDED) {
-            o.error = bodyLimitError(job_.maxBodySize);
+            o = overBodyLimit(job_.maxBodySize);
         } else if (result != CURLE_OK) {
             o.error = error_[0] ? error_ : curl().easy_strerror(result);
         } else {
-            o.succeeded = o.code >= 200 && o.code < 300;
+            o.succeeded = code >= 200 && code < 300;
             o.body = std::move(body_);
-            if (!o.succeeded) o.error = "HTTP status " + std::to_string(o.code);
+            if (!o.succeeded) o.error = "HTTP status " + std::to_string(code);
         }
+        o.code = code;
         return o;
     }
 
@@ -309,7 +316,7 @@ void HttpClient::send(HttpRequest* request) {
     pending_.emplace(id, request);
     if (transport_) {
         HttpOutcome outcome = transport_(*request);
-        if (outcome.body.size() > maxBodySize_) outcome = failure(bodyLimitError(maxBodySize_));
+        if (outcome.body.size() > maxBodySize_) outcome = overBodyLimit(maxBodySize_);
         handOver(id, std::move(outcome));
         return;
     }
@@ -325,6 +332,7 @@ void HttpClient::send(HttpRequest* request) {
     job.data = request->getRequestData();
     job.connectTimeout = connectTimeout_;
     job.readTimeout = readTimeout_;
+    job.transferTimeout = transferTimeout_;
     job.maxBodySize = maxBodySize_;
     worker_->add(std::move(job));
 }
@@ -340,8 +348,7 @@ void HttpClient::deliver(std::uint64_t id, HttpOutcome& outcome) {
     Ptr<HttpRequest> request = std::move(it->second);
     pending_.erase(it);
     if (!outcome.succeeded) log("HttpClient: %s failed: %s", request->getUrl().c_str(), outcome.error.c_str());
-    auto response = adopt(
-        new HttpResponse(request, outcome.succeeded, outcome.code, std::move(outcome.body), std::move(outcome.error)));
+    auto response = adopt(new HttpResponse(request, std::move(outcome)));
     // A copy: the handler may replace the request's callback while it runs.
     HttpRequest::Callback callback = request->getCallback();
     if (callback) callback(this, response.get());

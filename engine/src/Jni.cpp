@@ -180,8 +180,8 @@ bool clearException(JNIEnv* env, const char* context) {
         auto text = static_cast<jstring>(env->CallObjectMethod(thrown, toString));
         if (env->ExceptionCheck()) {
             env->ExceptionClear();
-        } else if (text) {
-            what = toStdString(env, text);
+        } else {
+            what = toStdString(env, text).value_or(what);
         }
         env->DeleteLocalRef(text);
     } else {
@@ -232,12 +232,12 @@ jstring toJString(JNIEnv* env, std::string_view text) {
     return s;
 }
 
-std::string toStdString(JNIEnv* env, jstring text) {
-    if (!env || !text) return {};
+std::optional<std::string> toStdString(JNIEnv* env, jstring text) {
+    if (!env || !text) return std::nullopt;
     const char* chars = env->GetStringUTFChars(text, nullptr);
     if (!chars) {
         clearException(env, "GetStringUTFChars");
-        return {};
+        return std::nullopt;
     }
     std::string out = fromModifiedUtf8(std::string_view(chars, static_cast<size_t>(env->GetStringUTFLength(text))));
     env->ReleaseStringUTFChars(text, chars);

@@ -1,6 +1,7 @@
 #include "engine/Node.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <numbers>
 
@@ -84,6 +85,9 @@ void Node::addChild(Node* child) { addChild(child, child ? child->zOrder_ : 0); 
 void Node::addChild(Node* child, int zOrder) { addChild(child, zOrder, child ? child->tag_ : -1); }
 
 void Node::addChild(Node* child, int zOrder, int tag) {
+    // Misuse is caught in debug builds; release builds ignore it as before.
+    assert(!(child && child->parent_) && "addChild: the child already has a parent");
+    assert(child != this && "addChild: a node cannot be its own child");
     if (!child || child->parent_ || child == this) return;
     child->tag_ = tag;
     insertChild(child, zOrder);

@@ -1,11 +1,24 @@
 #include "engine/OpenURL.h"
 
 #include "engine/Jni.h"
+#include "engine/Log.h"
 
 namespace engine {
+namespace {
+std::string& openerClass() {
+    static std::string classPath;
+    return classPath;
+}
+}  // namespace
+
+void setURLOpenerClass(std::string classPath) { openerClass() = std::move(classPath); }
 
 void openURL(const std::string& url) {
-    jni::callStaticVoid(kHostActivityClass, "openURL", "(Ljava/lang/String;)V", url);
+    if (openerClass().empty()) {
+        log("openURL: no host activity named, nothing opens");
+        return;
+    }
+    jni::callStaticVoid(openerClass().c_str(), "openURL", "(Ljava/lang/String;)V", url);
 }
 
 }  // namespace engine

@@ -1,15 +1,38 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "EngineFixture.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/HttpClient.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/Settings.h"
+#include "engine/Sprite.h"
 
 using namespace engine;
 
 namespace {
+
+// Lifetime rules the compiler holds. Reference-counted objects are never
+// copied, and are made by create(), which hands them to the pool; a bare
+// Node on the stack would be released by whoever retains it.
+static_assert(!std::is_copy_constructible_v<Ref> && !std::is_copy_assignable_v<Ref>);
+static_assert(!std::is_copy_constructible_v<Node> && !std::is_copy_assignable_v<Node>);
+static_assert(!std::is_default_constructible_v<Node>);
+static_assert(!std::is_default_constructible_v<Sprite>);
+static_assert(!std::is_default_constructible_v<Scene>);
+// The process-wide services exist once, through getInstance().
+static_assert(!std::is_default_constructible_v<Director> && !std::is_copy_constructible_v<Director>);
+static_assert(!std::is_default_constructible_v<Settings> && !std::is_copy_constructible_v<Settings>);
+static_assert(!std::is_default_constructible_v<FileUtils> && !std::is_copy_constructible_v<FileUtils>);
+static_assert(!std::is_default_constructible_v<AudioEngine> && !std::is_copy_constructible_v<AudioEngine>);
+static_assert(!std::is_default_constructible_v<HttpClient> && !std::is_copy_constructible_v<HttpClient>);
 
 class Probe : public Node {
 public:
@@ -96,6 +119,23 @@ TEST_F(NodeTest, ConversionsRoundTripThroughNestedTransforms) {
     Vec2 back = inner->convertToNodeSpace(inner->convertToWorldSpace(p));
     EXPECT_NEAR(back.x, p.x, 1e-4);
     EXPECT_NEAR(back.y, p.y, 1e-4);
+}
+
+// Debug builds stop at the mistake; release builds ignore it and go on.
+TEST_F(NodeTest, AChildAddedTwiceIsAssertedInDebugAndIgnoredInRelease) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Ptr<Node> parent = Node::create();
+    Ptr<Node> other = Node::create();
+    Node* child = Node::create();
+    parent->addChild(child);
+    EXPECT_DEBUG_DEATH(other->addChild(child), "already has a parent");
+    EXPECT_DEBUG_DEATH(parent->addChild(parent.get()), "its own child");
+    EXPECT_EQ(child->getParent(), parent.get());
+    EXPECT_EQ(parent->getChildren().size(), 1u);
+    EXPECT_TRUE(other->getChildren().empty());
+    // A child whose making failed is no mistake: ignored in every build.
+    parent->addChild(nullptr);
+    EXPECT_EQ(parent->getChildren().size(), 1u);
 }
 
 TEST_F(NodeTest, OpacityCascadesOnlyWhenTheParentAsks) {

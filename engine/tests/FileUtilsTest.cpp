@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "TempDir.h"
@@ -110,6 +111,36 @@ TEST_F(FileUtilsTest, WritablePathEndsWithASlashAndIsCreated) {
         EXPECT_EQ(path.back(), '/');
         EXPECT_EQ(path.find("//"), std::string::npos);
         EXPECT_TRUE(std::filesystem::is_directory(path));
+    }
+}
+
+// The engine names no folder of its own: the app does, and a writable
+// directory it sets wins over that default until reset().
+TEST_F(FileUtilsTest, TheDefaultWritableFolderIsTheOneTheAppNames) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string savedTmp = tmp ? tmp : "";
+    ::setenv("TMPDIR", dir.path().c_str(), 1);
+    auto inTemp = [&](const std::string& name) {
+        return (std::filesystem::path(dir.path()) / name).lexically_normal().string();
+    };
+    auto writable = [&] { return std::filesystem::path(files().getWritablePath()).lexically_normal().string(); };
+
+    files().reset();
+    EXPECT_EQ(writable(), inTemp(""));
+    files().setDefaultWritableFolder("app");
+    EXPECT_EQ(writable(), inTemp("app/"));
+    EXPECT_TRUE(std::filesystem::is_directory(inTemp("app")));
+    files().setWritablePath(dir.file("given"));
+    files().setDefaultWritableFolder("other");
+    EXPECT_EQ(writable(), inTemp("given/"));
+    files().reset();
+    EXPECT_EQ(writable(), inTemp("other/"));
+
+    files().setDefaultWritableFolder("");
+    if (tmp) {
+        ::setenv("TMPDIR", savedTmp.c_str(), 1);
+    } else {
+        ::unsetenv("TMPDIR");
     }
 }
 

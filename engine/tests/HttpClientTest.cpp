@@ -322,6 +322,7 @@ TEST_F(HttpClientTest, BodyOverTheLimitFailsWhetherItsLengthIsAnnouncedOrNot) {
         HttpResponse* r = fetch(url(c.path), got);
         ASSERT_NE(r, nullptr);
         EXPECT_EQ(r->isSucceeded(), c.succeeded);
+        EXPECT_EQ(r->getExceededBodyLimit(), c.succeeded ? 0u : 1024u);
         if (c.succeeded) {
             EXPECT_EQ(r->getResponseData(), std::string(1024, 'x'));
         } else {
@@ -417,9 +418,11 @@ TEST_F(HttpClientTest, StandInTransportAnswersAtTheNextFrameWithoutTheNetwork) {
     EXPECT_FALSE(small.response->isSucceeded());
     EXPECT_EQ(small.response->getResponseCode(), 503);
     EXPECT_EQ(small.response->getErrorBuffer(), "offline");
+    EXPECT_EQ(small.response->getExceededBodyLimit(), 0u);
     EXPECT_FALSE(big.response->isSucceeded());
     EXPECT_TRUE(big.response->getResponseData().empty());
     EXPECT_EQ(big.response->getErrorBuffer(), "response body larger than the limit of 1024 bytes");
+    EXPECT_EQ(big.response->getExceededBodyLimit(), 1024u);
     EXPECT_EQ(client().getPendingCount(), 0u);
 
     client().setTransportForTesting(nullptr);

@@ -79,6 +79,7 @@ protected:
         client().shutdown();
         client().setTimeoutForConnect(HttpClient::kDefaultTimeoutSeconds);
         client().setTimeoutForRead(HttpClient::kDefaultTimeoutSeconds);
+        client().setTimeoutForTransfer(HttpClient::kDefaultTransferTimeoutSeconds);
         client().setMaxBodySize(HttpClient::kDefaultMaxBodySize);
         server_.stop();
         if (thread_.joinable()) thread_.join();
@@ -207,6 +208,25 @@ TEST_F(HttpFaultTest, AGigabyteBodyIsCutAtTheLimitWithoutGrowingMemory) {
         EXPECT_LT(server.bytesSent(), 256LL << 20);
     }
     EXPECT_LT(peakMegabytes() - before, 200) << "peak memory grew from " << before << " MiB";
+    expectClientStillWorks();
+}
+
+// A byte every 0.2 s never trips the read time-out (a stall of ten seconds here,
+// far from anything a busy machine could cause), so only the deadline on the
+// whole transfer ends it, long before the body would.
+TEST_F(HttpFaultTest, ATricklingAnswerFailsAtTheTransferDeadline) {
+    EXPECT_EQ(client().getTimeoutForTransfer(), 120);
+    client().setTimeoutForRead(10);
+    client().setTimeoutForTransfer(2);
+    FaultServer server(reply::trickle("Content-Length: 1000\r\n", std::chrono::milliseconds(200), 1000));
+    Delivery got;
+    client().send(makeRequest(server.url("/slow"), &got));
+    ASSERT_GE(framesUntil([&] { return got.calls > 0; }), 0) << "the trickle held the transfer";
+    ASSERT_NE(got.response, nullptr);
+    EXPECT_FALSE(got.response->isSucceeded());
+    EXPECT_TRUE(got.response->getResponseData().empty());
+    EXPECT_TRUE(containsAny(got.response->getErrorBuffer(), {"timed out", "Timeout"}))
+        << got.response->getErrorBuffer();
     expectClientStillWorks();
 }
 

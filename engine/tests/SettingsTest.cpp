@@ -352,7 +352,7 @@ TEST_F(SettingsTest, FailedWriteKeepsTheOldFileAndCleansUp) {
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
         LogCapture log;
         settings().setStringForKey("name", std::string(100000, 'n'));
-        settings().flush();
+        if (!settings().flush()) return 3;
         if (settings().waitForFlushes()) return 1;
         if (!log.contains("could not save") || !log.contains("writing")) return 2;
         return settings().getStringForKey("name").size() == 100000 ? 0 : 3;

@@ -1,7 +1,10 @@
 #include "DailyBonus.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cmath>
+#include <limits>
 
 #include "GoogleAnalyticsX.h"
 #include "engine/Clock.h"
@@ -14,18 +17,61 @@ DailyBonus* instance = nullptr;
 
 engine::Settings& store() { return *engine::Settings::getInstance(); }
 
-// A stored decimal integer; anything that is not wholly one reads as 0.
-int64_t parseInt64(const std::string& text) {
+// A refused flush has logged why; the schedule goes on with what it holds.
+void flushStore() { static_cast<void>(store().flush()); }
+
+// A whole number read from the store. Past 64 bits only its side is kept.
+struct StoredWhole {
     int64_t value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return 0;
-    return value;
+    int beyond = 0;  // -1 below the 64-bit range, +1 above it
+};
+
+// The decimal text this game writes.
+std::optional<StoredWhole> wholeFromText(const std::string& text) {
+    int64_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error == std::errc::invalid_argument || stop != end) return std::nullopt;
+    if (error == std::errc::result_out_of_range) return StoredWhole{0, text[0] == '-' ? -1 : 1};
+    return StoredWhole{value, 0};
 }
 
-int parseInt(const std::string& text) {
-    int64_t value = parseInt64(text);
-    return value < INT_MIN || value > INT_MAX ? 0 : static_cast<int>(value);
+// A JSON number, as an older build or a restored backup may have written it.
+// The store hands it over as a double, exact for every whole number up to 2^53.
+std::optional<StoredWhole> wholeFromNumber(double number) {
+    constexpr double kTwoTo63 = 9223372036854775808.0;
+    if (!std::isfinite(number) || number != std::trunc(number)) return std::nullopt;
+    if (number >= kTwoTo63) return StoredWhole{0, 1};
+    if (number < -kTwoTo63) return StoredWhole{0, -1};
+    return StoredWhole{static_cast<int64_t>(number), 0};
 }
+
+std::optional<StoredWhole> storedWhole(const char* key) {
+    double number = store().getDoubleForKey(key, std::numeric_limits<double>::quiet_NaN());
+    if (!std::isnan(number)) return wholeFromNumber(number);
+    return wholeFromText(store().getStringForKey(key));
+}
+
+// The stored value when it is a whole number in T's range, else the key's default.
+template <class T>
+T storedOrDefault(const char* key, T fallback) {
+    std::optional<StoredWhole> whole = storedWhole(key);
+    if (!whole || whole->beyond != 0 || whole->value < std::numeric_limits<T>::min() ||
+        whole->value > std::numeric_limits<T>::max())
+        return fallback;
+    return static_cast<T>(whole->value);
+}
+
+// An index too large for an int is still past the end of the list, and one too
+// small still before its start; anything that is no whole number reads as 0.
+int storedIndex() {
+    std::optional<StoredWhole> whole = storedWhole(DailyBonus::kUnlockIndexKey);
+    if (!whole) return 0;
+    if (whole->beyond != 0) return whole->beyond > 0 ? INT_MAX : INT_MIN;
+    return static_cast<int>(std::clamp<int64_t>(whole->value, INT_MIN, INT_MAX));
+}
+
+int64_t storedLastOpened() { return storedOrDefault<int64_t>(DailyBonus::kLastOpenedKey, 0); }
 
 }  // namespace
 
@@ -44,7 +90,7 @@ void DailyBonus::destroyInstance() {
 
 void DailyBonus::initializeDailyLoginBonus() {
     // A missing, zero or unreadable time starts the day count from this launch.
-    if (parseInt64(store().getStringForKey(kLastOpenedKey, "0")) == 0) saveCurrentTime();
+    if (storedLastOpened() == 0) saveCurrentTime();
     loadDailyBonusState();
     bonusItems.clear();
 }
@@ -80,13 +126,13 @@ std::optional<std::string> DailyBonus::checkDailyBonus() {
     // way keeps either the old pair or the new one, never a grant twice or lost.
     store().setStringForKey(kLastOpenedKey, std::to_string(engine::nowMillis()));
     storeState();
-    store().flush();
+    flushStore();
     engine::log("DailyBonus: unlocked %s, next index %d", item->name.c_str(), unlockIndex);
     return text;
 }
 
 bool DailyBonus::isBonusReady() const {
-    int64_t last = parseInt64(store().getStringForKey(kLastOpenedKey, "0"));
+    int64_t last = storedLastOpened();
     int64_t elapsed = 0;
     if (__builtin_sub_overflow(engine::nowMillis(), last, &elapsed)) elapsed = last < 0 ? INT64_MAX : INT64_MIN;
     return milliToDays(elapsed) >= unlockDelay;
@@ -101,18 +147,18 @@ int DailyBonus::milliToDays(int64_t ms) {
 
 void DailyBonus::saveCurrentTime() {
     store().setStringForKey(kLastOpenedKey, std::to_string(engine::nowMillis()));
-    store().flush();
+    flushStore();
 }
 
 void DailyBonus::loadDailyBonusState() {
-    unlockIndex = parseInt(store().getStringForKey(kUnlockIndexKey, "0"));
-    unlockDelay = parseInt(store().getStringForKey(kUnlockDelayKey, "1"));
-    rewardType = parseInt(store().getStringForKey(kRewardTypeKey, "1"));
+    unlockIndex = storedIndex();
+    unlockDelay = storedOrDefault(kUnlockDelayKey, 1);
+    rewardType = storedOrDefault(kRewardTypeKey, 1);
 }
 
 void DailyBonus::saveDailyBonusState() {
     storeState();
-    store().flush();
+    flushStore();
 }
 
 void DailyBonus::storeState() {

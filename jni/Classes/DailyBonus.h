@@ -23,6 +23,8 @@ public:
     using ItemList = std::vector<engine::Ptr<BaseItem>>;
 
     static DailyBonus* dailyLoginBouns();
+    DailyBonus(const DailyBonus&) = delete;
+    DailyBonus& operator=(const DailyBonus&) = delete;
     // Drops the instance, as the end of the process would: the next access
     // loads the schedule afresh. For tests that stand in for a new launch.
     static void destroyInstance();

@@ -18,7 +18,28 @@ GameManager* GameManager::sharedGameManager() {
     return instance;
 }
 
+namespace {
+
+template <class T>
+void restoreLocks(ItemList<T>& live, const ItemList<T>& built) {
+    for (size_t i = 0; i < live.size() && i < built.size(); ++i) live[i]->isLocked = built[i]->isLocked;
+}
+
+}  // namespace
+
 bool GameManager::init() {
+    characters = DataProvider::getCharactersData();
+    spaButtons = DataProvider::getSpaButtonsData();
+    adons = DataProvider::getAdonsData();
+    heels = DataProvider::getHeelsData();
+    straps = DataProvider::getStrapsData();
+    legDecorations = DataProvider::getLegDecorationData();
+    stockings = DataProvider::getStockingsData();
+    reset();
+    return true;
+}
+
+void GameManager::reset() {
     isSoundMuted = false;
     brand = BuildSettings::kBrand;
     orientation = 1;
@@ -30,23 +51,20 @@ bool GameManager::init() {
     isRequestPending = false;
     gateLinks = BuildSettings::kGateLinks;
     mainMenuButtons = nullptr;
-    characters = DataProvider::getCharactersData();
-    spaButtons = DataProvider::getSpaButtonsData();
-    adons = DataProvider::getAdonsData();
-    heels = DataProvider::getHeelsData();
-    straps = DataProvider::getStrapsData();
-    legDecorations = DataProvider::getLegDecorationData();
-    stockings = DataProvider::getStockingsData();
+    // The daily bonus unlocks items while the game runs; these are its lists.
+    restoreLocks(heels, DataProvider::getHeelsData());
+    restoreLocks(straps, DataProvider::getStrapsData());
+    restoreLocks(legDecorations, DataProvider::getLegDecorationData());
     player = Player::create();
     server = nullptr;
-    return true;
 }
 
 bool GameManager::checkAfterFisrtSession() {
     auto* settings = engine::Settings::getInstance();
     if (settings->getBoolForKey("isAfterFirstSession", false)) return true;
     settings->setBoolForKey("isAfterFirstSession", true);
-    settings->flush();
+    // A refused flush has logged why; the flag stays set for this run.
+    static_cast<void>(settings->flush());
     return false;
 }
 

@@ -24,6 +24,10 @@ public:
     static GameManager* sharedGameManager();
 
     bool init();
+    // Back to what a new process starts with: every switch at its start value,
+    // the catalogue's lock flags as built (its items stay the same objects) and
+    // a new player record. A field added below gets its start value here.
+    void reset();
     // False only for the very first call of the very first launch.
     bool checkAfterFisrtSession();
     // Starts the game-implementation request, at most once, while isRequestPending is set.

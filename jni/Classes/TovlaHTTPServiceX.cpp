@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <jansson.h>
 
 #include <algorithm>
 #include <climits>
@@ -320,6 +321,9 @@ void TovlaHTTPServiceX::onHttpResponseGameImplementation(engine::HttpClient*, en
     if (!root) {
         getGameImplementationFromFile(AllSections);
         printParseError(error);
+        // The parse failure alone would not say that a body came and was dropped.
+        if (std::size_t limit = response->getExceededBodyLimit())
+            engine::log("SDK::Response body over the limit of %zu bytes, not read", limit);
         return;
     }
     if (!json_is_object(root.get())) {

@@ -6,8 +6,6 @@
 // section, and downloads the promotion icons. Everything runs on the main
 // thread; the HTTP client alone transfers on its worker.
 
-#include <jansson.h>
-
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -20,6 +18,7 @@ namespace engine {
 class HttpClient;
 class HttpResponse;
 }  // namespace engine
+struct json_t;
 
 class TovlaHTTPServiceX : public engine::Ref {
 public:

@@ -124,7 +124,8 @@ void TovlaPrivacyPolicyX::okayBtnCallback(Ref* sender) {
     // Flushed before the slide-out, so closing the game mid-way keeps the answer.
     Settings* settings = Settings::getInstance();
     settings->setBoolForKey(kAcceptedKey, true);
-    settings->flush();
+    // A refused flush has logged why; the answer stays for this run.
+    static_cast<void>(settings->flush());
     removeFromParentWithAnimation(sender);
 }
 

@@ -84,9 +84,9 @@ TEST_F(AdSelfTestTest, DefaultsWithoutReadyAdsReportOnlyFailuresAndTheBannerFall
 
 TEST_F(AdSelfTestTest, ReadyAdsAreShownOnceByTheFirstScenarioThatAsks) {
     service.NAS_Initialize();
-    service.NAS_InterstitialReady(6, "game_start");
-    service.NAS_InterstitialReady(6, "game_end");
-    service.NAS_InterstitialFailedToLoad(6, "game_start");
+    service.NAS_InterstitialReady(kChartboost, "game_start");
+    service.NAS_InterstitialReady(kChartboost, "game_end");
+    service.NAS_InterstitialFailedToLoad(kChartboost, "game_start");
     ASSERT_EQ(service.getFailurePosition("game_start"), 1);
     clearRecords();
 

@@ -49,14 +49,14 @@ TEST_F(AdServiceTest, DefaultsInstallTheBuiltInLists) {
     service.NAS_Initialize();
 
     EXPECT_TRUE(service.isShowAds());
-    EXPECT_EQ(service.getBannerList(), (Ids{8, -1}));
+    EXPECT_EQ(service.getBannerList(), (Ids{kAdMob, kHouseAds}));
     EXPECT_EQ(service.getBannerPosition(), 0);
     ASSERT_NE(service.getInterstitialList("game_start"), nullptr);
-    EXPECT_EQ(*service.getInterstitialList("game_start"), Ids{6});
+    EXPECT_EQ(*service.getInterstitialList("game_start"), Ids{kChartboost});
     ASSERT_NE(service.getInterstitialList("game_end"), nullptr);
-    EXPECT_EQ(*service.getInterstitialList("game_end"), Ids{6});
+    EXPECT_EQ(*service.getInterstitialList("game_end"), Ids{kChartboost});
     ASSERT_NE(service.getInterstitialList("game_incentive"), nullptr);
-    EXPECT_EQ(*service.getInterstitialList("game_incentive"), Ids{5});
+    EXPECT_EQ(*service.getInterstitialList("game_incentive"), Ids{kHeyzap});
     EXPECT_EQ(service.getInterstitialList("game_mid"), nullptr);
     for (const char* placement : {"game_start", "game_mid", "game_end", "game_incentive"})
         EXPECT_EQ(service.getFailurePosition(placement), 0) << placement;
@@ -65,9 +65,9 @@ TEST_F(AdServiceTest, DefaultsInstallTheBuiltInLists) {
 
 TEST_F(AdServiceTest, SecondDefaultsResetPositionsReadyListsAndTheSwitch) {
     service.NAS_Initialize();
-    service.NAS_BannerFailedToLoad(8);
-    service.NAS_InterstitialReady(6, "game_start");
-    service.NAS_InterstitialFailedToLoad(6, "game_start");
+    service.NAS_BannerFailedToLoad(kAdMob);
+    service.NAS_InterstitialReady(kChartboost, "game_start");
+    service.NAS_InterstitialFailedToLoad(kChartboost, "game_start");
     service.setShowAds(false);
 
     service.NAS_Initialize();
@@ -80,8 +80,8 @@ TEST_F(AdServiceTest, SecondDefaultsResetPositionsReadyListsAndTheSwitch) {
 
 TEST_F(AdServiceTest, ServerDictionaryBuildsTheListsInItsOrder) {
     service.NAS_Initialize();
-    service.NAS_InterstitialReady(8, "game_start");
-    service.NAS_BannerFailedToLoad(8);
+    service.NAS_InterstitialReady(kAdMob, "game_start");
+    service.NAS_BannerFailedToLoad(kAdMob);
     auto dictionary = dictionaryOf({
         {"at_launch",
          {{"ADMOB", 2, "Interstitial"},
@@ -99,17 +99,18 @@ TEST_F(AdServiceTest, ServerDictionaryBuildsTheListsInItsOrder) {
 
     service.NAS_Initialize(dictionary.get());
 
-    EXPECT_EQ(*service.getInterstitialList("game_start"), (Ids{6, 8, 5}));  // by priority, ties as sent
-    EXPECT_EQ(*service.getInterstitialList("game_mid"), (Ids{5, 6}));       // as sent
-    EXPECT_EQ(*service.getInterstitialList("game_end"), (Ids{6, 7}));
+    EXPECT_EQ(*service.getInterstitialList("game_start"),
+              (Ids{kChartboost, kAdMob, kHeyzap}));                                    // by priority, ties as sent
+    EXPECT_EQ(*service.getInterstitialList("game_mid"), (Ids{kHeyzap, kChartboost}));  // as sent
+    EXPECT_EQ(*service.getInterstitialList("game_end"), (Ids{kChartboost, kAdColony}));
     EXPECT_EQ(service.getInterstitialList("game_incentive"), nullptr);
-    EXPECT_EQ(service.getBannerList(), (Ids{8, 2}));
+    EXPECT_EQ(service.getBannerList(), (Ids{kAdMob, kLeadbolt}));
     EXPECT_EQ(service.getBannerPosition(), 0);
     for (const char* placement : {"game_start", "game_mid", "game_end"})
         EXPECT_EQ(service.getFailurePosition(placement), 0) << placement;
     EXPECT_EQ(service.getFailurePosition("game_incentive"), std::nullopt);
     ASSERT_NE(service.getReadyList("game_start"), nullptr);
-    EXPECT_EQ(*service.getReadyList("game_start"), Ids{8});
+    EXPECT_EQ(*service.getReadyList("game_start"), Ids{kAdMob});
     EXPECT_TRUE(service.isShowAds());
     // The service orders its own copies; the dictionary keeps the document's order.
     EXPECT_EQ(dictionary->placements["at_launch"], launchAsSent);
@@ -157,7 +158,7 @@ TEST_F(AdServiceTest, ServerDictionaryLeavesTheSwitchAsItWas) {
     service.NAS_Initialize(dictionaryOf({{"at_launch", {{"ADMOB", 0, "Banner"}}}}).get());
 
     EXPECT_FALSE(service.isShowAds());
-    EXPECT_EQ(service.getBannerList(), Ids{8});
+    EXPECT_EQ(service.getBannerList(), Ids{kAdMob});
 }
 
 TEST_F(AdServiceTest, AbsentTagsGiveEmptyLists) {
@@ -176,12 +177,12 @@ TEST_F(AdServiceTest, AbsentTagsGiveEmptyLists) {
 
 TEST_F(AdServiceTest, ConfigureDictionaryInstallsAListAndInitialisesItsBanner) {
     service.configureDictionary(nullptr);
-    EXPECT_EQ(service.getBannerList(), (Ids{8, -1}));
+    EXPECT_EQ(service.getBannerList(), (Ids{kAdMob, kHouseAds}));
     EXPECT_EQ(log.hostCalls(), Lines{"AdsHandler.adMobInitializeBanner"});
 
     clearRecords();
     service.configureDictionary(dictionaryOf({{"at_launch", {{"LEADBOLT", 0, "Banner"}}}}).get());
-    EXPECT_EQ(service.getBannerList(), Ids{2});
+    EXPECT_EQ(service.getBannerList(), Ids{kLeadbolt});
     EXPECT_EQ(log.hostCalls(), Lines{"AdsHandler.startLeadBoltServices"});
 }
 
@@ -190,8 +191,8 @@ TEST_F(AdServiceTest, ConfigureDictionaryInstallsAListAndInitialisesItsBanner) {
 TEST_F(AdServiceTest, BannerOperationsDoNothingBeforeInitialisation) {
     GameManager::sharedGameManager()->isHouseBannerOn = true;
 
-    service.NAS_BannerLoaded(8);
-    service.NAS_BannerFailedToLoad(8);
+    service.NAS_BannerLoaded(kAdMob);
+    service.NAS_BannerFailedToLoad(kAdMob);
     service.NAS_InitBanner();
     service.NAS_ShowBanner();
     service.NAS_HideBanner();
@@ -217,14 +218,14 @@ TEST_F(AdServiceTest, DefaultBannerFallsBackToHouseAdsAndAdMobWinsTheSlotBack) {
     service.NAS_InitBanner();
     clearRecords();
 
-    service.NAS_BannerFailedToLoad(8);
+    service.NAS_BannerFailedToLoad(kAdMob);
     EXPECT_EQ(service.getBannerPosition(), 1);
     EXPECT_TRUE(houseBannerOn());
     EXPECT_EQ(log.lines(), Lines{banner("Show", "House Ads")});
     EXPECT_TRUE(log.hostCalls().empty());
 
     // The reported id is not consulted: any failure moves on, past the end, where house ads stay.
-    for (int reported : {4, 8}) {
+    for (int reported : {kInMobi, kAdMob}) {
         clearRecords();
         service.NAS_BannerFailedToLoad(reported);
         EXPECT_EQ(service.getBannerPosition(), 2);
@@ -233,7 +234,7 @@ TEST_F(AdServiceTest, DefaultBannerFallsBackToHouseAdsAndAdMobWinsTheSlotBack) {
     }
 
     clearRecords();
-    service.NAS_BannerLoaded(8);
+    service.NAS_BannerLoaded(kAdMob);
     EXPECT_EQ(service.getBannerPosition(), 0);
     EXPECT_FALSE(houseBannerOn());
     EXPECT_EQ(log.lines(), (Lines{banner("Hide", "House Ads"), banner("Show", "AdMob")}));
@@ -243,17 +244,17 @@ TEST_F(AdServiceTest, DefaultBannerFallsBackToHouseAdsAndAdMobWinsTheSlotBack) {
 
 TEST_F(AdServiceTest, LoadedReportOnlyMovesTheBannerUp) {
     service.NAS_Initialize();
-    service.NAS_BannerFailedToLoad(8);
+    service.NAS_BannerFailedToLoad(kAdMob);
     clearRecords();
 
-    service.NAS_BannerLoaded(4);   // not in the list
-    service.NAS_BannerLoaded(-1);  // the network in use
+    service.NAS_BannerLoaded(kInMobi);    // not in the list
+    service.NAS_BannerLoaded(kHouseAds);  // the network in use
     EXPECT_EQ(service.getBannerPosition(), 1);
     EXPECT_TRUE(houseBannerOn());
     EXPECT_TRUE(log.all().empty());
 
     service.NAS_Initialize();
-    service.NAS_BannerLoaded(-1);  // below the one in use
+    service.NAS_BannerLoaded(kHouseAds);  // below the one in use
     EXPECT_EQ(service.getBannerPosition(), 0);
 }
 
@@ -275,13 +276,13 @@ TEST_F(AdServiceTest, LeadboltOnlyListRunsOutOfNetworks) {
     EXPECT_EQ(log.hostCalls(), (Lines{"AdsHandler.startLeadBoltServices", "AdsHandler.hideLeadBoltBannerAd"}));
 
     clearRecords();
-    service.NAS_BannerFailedToLoad(2);
+    service.NAS_BannerFailedToLoad(kLeadbolt);
     // Past the end the current network is -1, which this list lacks: the banner is gone.
     EXPECT_EQ(service.getBannerPosition(), 1);
     service.NAS_ShowBanner();
     service.NAS_HideBanner();
-    service.NAS_BannerLoaded(2);
-    service.NAS_BannerFailedToLoad(2);
+    service.NAS_BannerLoaded(kLeadbolt);
+    service.NAS_BannerFailedToLoad(kLeadbolt);
     service.NAS_InitBanner();
     EXPECT_EQ(service.getBannerPosition(), 1);
     EXPECT_FALSE(houseBannerOn());
@@ -295,8 +296,8 @@ TEST_F(AdServiceTest, WithAdsOffOnlyHideActs) {
 
     service.NAS_InitBanner();
     service.NAS_ShowBanner();
-    service.NAS_BannerFailedToLoad(8);
-    service.NAS_BannerLoaded(8);
+    service.NAS_BannerFailedToLoad(kAdMob);
+    service.NAS_BannerLoaded(kAdMob);
     EXPECT_EQ(service.getBannerPosition(), 0);
     EXPECT_TRUE(log.all().empty());
     EXPECT_TRUE(events.empty());
@@ -308,7 +309,7 @@ TEST_F(AdServiceTest, WithAdsOffOnlyHideActs) {
 
 TEST_F(AdServiceTest, HouseAdsHideWithAdsOffClearsTheSwitch) {
     service.NAS_Initialize();
-    service.NAS_BannerFailedToLoad(8);
+    service.NAS_BannerFailedToLoad(kAdMob);
     service.setShowAds(false);
     GameManager::sharedGameManager()->mayShowHouseBanner = true;
     clearRecords();
@@ -438,10 +439,10 @@ TEST_F(AdServiceTest, ReadyReportAllowsOneChartboostShow) {
         service.NAS_Initialize();
         clearRecords();
 
-        service.NAS_InterstitialReady(6, c.placement);
+        service.NAS_InterstitialReady(kChartboost, c.placement);
         EXPECT_EQ(log.lines(), Lines{interstitial("Ready", "Chartboost", c.placement)});
         ASSERT_NE(service.getReadyList(c.placement), nullptr);
-        EXPECT_EQ(*service.getReadyList(c.placement), Ids{6});
+        EXPECT_EQ(*service.getReadyList(c.placement), Ids{kChartboost});
 
         log.clear();
         service.NAS_ShowInterstitial(c.placement);
@@ -462,9 +463,9 @@ TEST_F(AdServiceTest, ReadyReportAllowsOneChartboostShow) {
 
 TEST_F(AdServiceTest, TwoReadyReportsAllowTwoShows) {
     service.NAS_Initialize();
-    service.NAS_InterstitialReady(6, "game_start");
-    service.NAS_InterstitialReady(6, "game_start");
-    EXPECT_EQ(*service.getReadyList("game_start"), (Ids{6, 6}));
+    service.NAS_InterstitialReady(kChartboost, "game_start");
+    service.NAS_InterstitialReady(kChartboost, "game_start");
+    EXPECT_EQ(*service.getReadyList("game_start"), (Ids{kChartboost, kChartboost}));
     clearRecords();
 
     for (int i = 0; i < 3; ++i) service.NAS_ShowInterstitial("game_start");
@@ -475,9 +476,9 @@ TEST_F(AdServiceTest, TwoReadyReportsAllowTwoShows) {
 
 TEST_F(AdServiceTest, FirstReadyNetworkInListOrderIsShown) {
     configure({{"at_launch", {{"CHARTBOOST", 1, "Interstitial"}, {"ADMOB", 0, "Interstitial"}}}});
-    ASSERT_EQ(*service.getInterstitialList("game_start"), (Ids{8, 6}));
-    service.NAS_InterstitialReady(6, "game_start");
-    service.NAS_InterstitialReady(8, "game_start");
+    ASSERT_EQ(*service.getInterstitialList("game_start"), (Ids{kAdMob, kChartboost}));
+    service.NAS_InterstitialReady(kChartboost, "game_start");
+    service.NAS_InterstitialReady(kAdMob, "game_start");
     clearRecords();
 
     service.NAS_ShowInterstitial("game_start");
@@ -485,7 +486,7 @@ TEST_F(AdServiceTest, FirstReadyNetworkInListOrderIsShown) {
     EXPECT_EQ(log.lines(), (Lines{checkReady("AdMob", "game_start"), interstitial("Show", "AdMob", "game_start")}));
     EXPECT_EQ(log.hostCalls(), Lines{"AdsHandler.adMobPresentInterstaial"});
     EXPECT_EQ(events, (std::vector<Event>{{"Monetization v2", "Ad Show Call", "Interstitial AdMob game_start"}}));
-    EXPECT_EQ(*service.getReadyList("game_start"), Ids{6});
+    EXPECT_EQ(*service.getReadyList("game_start"), Ids{kChartboost});
 
     clearRecords();
     service.NAS_ShowInterstitial("game_start");
@@ -496,8 +497,8 @@ TEST_F(AdServiceTest, FirstReadyNetworkInListOrderIsShown) {
 
 TEST_F(AdServiceTest, ReadyNetworkWithoutShowCaseBlocksTheOnesAfterIt) {
     configure({{"at_launch", {{"LEADBOLT", 0, "Interstitial"}, {"CHARTBOOST", 1, "Interstitial"}}}});
-    service.NAS_InterstitialReady(6, "game_start");
-    service.NAS_InterstitialReady(2, "game_start");
+    service.NAS_InterstitialReady(kChartboost, "game_start");
+    service.NAS_InterstitialReady(kLeadbolt, "game_start");
     clearRecords();
 
     for (int i = 0; i < 2; ++i) {
@@ -506,7 +507,7 @@ TEST_F(AdServiceTest, ReadyNetworkWithoutShowCaseBlocksTheOnesAfterIt) {
         EXPECT_TRUE(log.hostCalls().empty());
         EXPECT_EQ(events,
                   (std::vector<Event>{{"Monetization v2", "Ad Show Call", "Interstitial Leadbolt game_start"}}));
-        EXPECT_EQ(*service.getReadyList("game_start"), (Ids{6, 2}));
+        EXPECT_EQ(*service.getReadyList("game_start"), (Ids{kChartboost, kLeadbolt}));
         clearRecords();
     }
 }
@@ -530,7 +531,7 @@ TEST_F(AdServiceTest, HeyzapUsesItsIncentiveAdOnlyForTheIncentivePlacement) {
         clearRecords();
 
         service.NAS_InitAllInterstitial(c.placement);
-        service.NAS_InterstitialReady(5, c.placement);
+        service.NAS_InterstitialReady(kHeyzap, c.placement);
         service.NAS_ShowInterstitial(c.placement);
 
         EXPECT_EQ(log.lines(),
@@ -567,14 +568,14 @@ TEST_F(AdServiceTest, NetworkWithoutInitCaseOnlySendsTheEvent) {
 TEST_F(AdServiceTest, FailureReportsAdvanceOnlyPastTheNetworkThatFailed) {
     service.NAS_Initialize();
 
-    service.NAS_InterstitialFailedToLoad(5, "game_start");  // not the network at position 0
+    service.NAS_InterstitialFailedToLoad(kHeyzap, "game_start");  // not the network at position 0
     EXPECT_EQ(service.getFailurePosition("game_start"), 0);
-    service.NAS_InterstitialFailedToLoad(6, "game_start");
+    service.NAS_InterstitialFailedToLoad(kChartboost, "game_start");
     EXPECT_EQ(service.getFailurePosition("game_start"), 1);
-    service.NAS_InterstitialFailedToLoad(6, "game_start");  // position 1 reads as -1, not in the list
+    service.NAS_InterstitialFailedToLoad(kChartboost, "game_start");  // position 1 reads as -1, not in the list
     EXPECT_EQ(service.getFailurePosition("game_start"), 1);
 
-    service.NAS_InterstitialFailedToLoad(6, "game_mid");  // no list there
+    service.NAS_InterstitialFailedToLoad(kChartboost, "game_mid");  // no list there
     EXPECT_EQ(service.getFailurePosition("game_mid"), 0);
 
     EXPECT_EQ(log.lines(), (Lines{interstitial("Failed to Load", "Heyzap", "game_start"),
@@ -587,12 +588,12 @@ TEST_F(AdServiceTest, FailureReportsAdvanceOnlyPastTheNetworkThatFailed) {
 
 TEST_F(AdServiceTest, FailureReportNeitherUsesUpAReadyEntryNorLoadsAnother) {
     service.NAS_Initialize();
-    service.NAS_InterstitialReady(6, "game_start");
+    service.NAS_InterstitialReady(kChartboost, "game_start");
     clearRecords();
 
-    service.NAS_InterstitialFailedToLoad(6, "game_start");
+    service.NAS_InterstitialFailedToLoad(kChartboost, "game_start");
 
-    EXPECT_EQ(*service.getReadyList("game_start"), Ids{6});
+    EXPECT_EQ(*service.getReadyList("game_start"), Ids{kChartboost});
     EXPECT_TRUE(log.hostCalls().empty());
 }
 
@@ -603,16 +604,16 @@ TEST_F(AdServiceTest, UnknownPlacementOnlyCollectsReadyReports) {
     service.NAS_ShowInterstitial("game_bonus");
     EXPECT_TRUE(log.all().empty());
 
-    service.NAS_InterstitialFailedToLoad(6, "game_bonus");
+    service.NAS_InterstitialFailedToLoad(kChartboost, "game_bonus");
     EXPECT_EQ(log.lines(), Lines{interstitial("Failed to Load", "Chartboost", "game_bonus")});
     EXPECT_EQ(service.getFailurePosition("game_bonus"), std::nullopt);
 
     log.clear();
-    service.NAS_InterstitialReady(6, "game_bonus");
+    service.NAS_InterstitialReady(kChartboost, "game_bonus");
     service.NAS_ShowInterstitial("game_bonus");
     EXPECT_EQ(log.lines(), Lines{interstitial("Ready", "Chartboost", "game_bonus")});
     ASSERT_NE(service.getReadyList("game_bonus"), nullptr);
-    EXPECT_EQ(*service.getReadyList("game_bonus"), Ids{6});
+    EXPECT_EQ(*service.getReadyList("game_bonus"), Ids{kChartboost});
     EXPECT_EQ(service.getInterstitialList("game_bonus"), nullptr);
     EXPECT_TRUE(log.hostCalls().empty());
     EXPECT_TRUE(events.empty());
@@ -621,18 +622,18 @@ TEST_F(AdServiceTest, UnknownPlacementOnlyCollectsReadyReports) {
 TEST_F(AdServiceTest, ReadyIdIsNotCheckedAgainstTheList) {
     service.NAS_Initialize();
 
-    service.NAS_InterstitialReady(11, "game_start");
+    service.NAS_InterstitialReady(kAirpush, "game_start");
     service.NAS_ShowInterstitial("game_start");
 
-    EXPECT_EQ(*service.getReadyList("game_start"), Ids{11});
+    EXPECT_EQ(*service.getReadyList("game_start"), Ids{kAirpush});
     EXPECT_EQ(log.lines(),
               (Lines{interstitial("Ready", "Airpush", "game_start"), checkReady("Chartboost", "game_start")}));
     EXPECT_TRUE(events.empty());
 }
 
 TEST_F(AdServiceTest, ReportsAndShowDoNothingBeforeInitialisation) {
-    service.NAS_InterstitialReady(6, "game_start");
-    service.NAS_InterstitialFailedToLoad(6, "game_start");
+    service.NAS_InterstitialReady(kChartboost, "game_start");
+    service.NAS_InterstitialFailedToLoad(kChartboost, "game_start");
     service.NAS_ShowInterstitial("game_start");
 
     EXPECT_EQ(service.getReadyList("game_start"), nullptr);
@@ -642,15 +643,15 @@ TEST_F(AdServiceTest, ReportsAndShowDoNothingBeforeInitialisation) {
 
 TEST_F(AdServiceTest, WithAdsOffReportsAndShowDoNothing) {
     service.NAS_Initialize();
-    service.NAS_InterstitialReady(6, "game_start");
+    service.NAS_InterstitialReady(kChartboost, "game_start");
     service.setShowAds(false);
     clearRecords();
 
-    service.NAS_InterstitialReady(6, "game_start");
-    service.NAS_InterstitialFailedToLoad(6, "game_start");
+    service.NAS_InterstitialReady(kChartboost, "game_start");
+    service.NAS_InterstitialFailedToLoad(kChartboost, "game_start");
     service.NAS_ShowInterstitial("game_start");
 
-    EXPECT_EQ(*service.getReadyList("game_start"), Ids{6});
+    EXPECT_EQ(*service.getReadyList("game_start"), Ids{kChartboost});
     EXPECT_EQ(service.getFailurePosition("game_start"), 0);
     EXPECT_TRUE(log.all().empty());
     EXPECT_TRUE(events.empty());

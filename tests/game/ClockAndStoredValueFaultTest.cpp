@@ -5,9 +5,10 @@
 // crashes, going back never grants a day's reward a second time, a jump
 // forward grants one reward and no more, and what was earned stays earned.
 //
-// The settings file holds a value of another JSON type under every key the
-// game reads: the game plays on its defaults and the next write replaces the
-// wrong value with one of the right type.
+// The settings file holds a value of another JSON type (or, for the schedule's
+// numbers, no whole number in range) under every key the game reads: the game
+// plays on its defaults and the next write replaces the wrong value with one
+// of the right type.
 
 #include <gtest/gtest.h>
 #include <jansson.h>
@@ -190,30 +191,31 @@ TEST_P(WrongTypeSettingsTest, DefaultsAreUsedAndTheNextWriteReplacesEveryWrongVa
 const std::vector<std::vector<WrongValue>> kFiles = {
     {{"isAfterFirstSession", "\"true\""},
      {"TovlaPrivacyPolicy", "1"},
-     {"DLB_CCDefaults_Key_LastOpened", "1760000000000"},
+     {"DLB_CCDefaults_Key_LastOpened", "[1760000000000]"},
      {"DLB_CCDefaults_Key_UnlockIndex", "{\"index\": 5}"},
      {"DLB_CCDefaults_Key_UnlockDelay", "[1]"},
      {"DLB_CCDefaults_Key_RewardType", "null"}},
     {{"isAfterFirstSession", "{}"},
      {"TovlaPrivacyPolicy", "\"yes\""},
      {"DLB_CCDefaults_Key_LastOpened", "true"},
-     {"DLB_CCDefaults_Key_UnlockIndex", "5"},
+     {"DLB_CCDefaults_Key_UnlockIndex", "[5]"},
      {"DLB_CCDefaults_Key_UnlockDelay", "1e300"},
-     {"DLB_CCDefaults_Key_RewardType", "-1"}},
-    // The time and the index as strings that hold no usable decimal integer
-    // (they read as 0, which restarts the count and the list).
+     {"DLB_CCDefaults_Key_RewardType", "0.5"}},
+    // Strings that hold no usable whole number: the time and the index read as
+    // 0, which restarts the count and the list; the delay and the reward type
+    // read as their defaults.
     {{"isAfterFirstSession", "\"NaN\""},
      {"TovlaPrivacyPolicy", "[true]"},
      {"DLB_CCDefaults_Key_LastOpened", "\"NaN\""},
-     {"DLB_CCDefaults_Key_UnlockIndex", "\"99999999999999999999999\""},
-     {"DLB_CCDefaults_Key_UnlockDelay", "-1"},
-     {"DLB_CCDefaults_Key_RewardType", "1.5e3"}},
+     {"DLB_CCDefaults_Key_UnlockIndex", "\"5x\""},
+     {"DLB_CCDefaults_Key_UnlockDelay", "\"99999999999\""},
+     {"DLB_CCDefaults_Key_RewardType", "\"on\""}},
     {{"isAfterFirstSession", "-9223372036854775808"},
      {"TovlaPrivacyPolicy", "null"},
      {"DLB_CCDefaults_Key_LastOpened", "\"\""},
      {"DLB_CCDefaults_Key_UnlockIndex", "\"-3\""},
      {"DLB_CCDefaults_Key_UnlockDelay", "false"},
-     {"DLB_CCDefaults_Key_RewardType", "0.0"}},
+     {"DLB_CCDefaults_Key_RewardType", "{}"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, WrongTypeSettingsTest, ::testing::ValuesIn(kFiles));

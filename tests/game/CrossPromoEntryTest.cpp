@@ -2,6 +2,8 @@
 // priority sort, and the icon download into the writable directory, hostile
 // names included.
 
+#include <jansson.h>
+
 #include <algorithm>
 #include <filesystem>
 

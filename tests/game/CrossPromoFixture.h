@@ -22,15 +22,6 @@ class CrossPromoFixture : public ScreenFixture {
 protected:
     void SetUp() override {
         ScreenFixture::SetUp();
-        GameManager& g = game();
-        g.brand = 2;
-        g.orientation = 1;
-        g.houseBannerPosition = 1;
-        g.showPlayGameScene = false;
-        g.isHouseBannerOn = false;
-        g.mayShowHouseBanner = false;
-        g.isRequestPending = false;
-        g.server = nullptr;
         controller().resetForTesting();
     }
     void TearDown() override {

@@ -24,7 +24,7 @@ protected:
         auto* settings = engine::Settings::getInstance();
         settings->setStringForKey(DailyBonus::kLastOpenedKey, std::to_string(kStartMillis));
         settings->setStringForKey(DailyBonus::kUnlockIndexKey, std::to_string(earned));
-        settings->flush();
+        EXPECT_TRUE(settings->flush());
         launch();
         first<MainMenuScene>(running())->onDailyBonusButtonButtonCallBack();
         wait(2.1);  // grown in, boxes slid in

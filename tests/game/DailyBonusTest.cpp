@@ -51,7 +51,7 @@ protected:
     }
     static void store(const char* key, const std::string& value) {
         engine::Settings::getInstance()->setStringForKey(key, value);
-        engine::Settings::getInstance()->flush();
+        EXPECT_TRUE(engine::Settings::getInstance()->flush());
     }
     static std::string stored(const char* key) { return engine::Settings::getInstance()->getStringForKey(key, "?"); }
     std::string storeFile() const {
@@ -186,7 +186,10 @@ TEST_F(DailyBonusTest, StoredValuesThatAreNotNumbersOrOutOfRangeAreHarmless) {
         {"index not a number", nullptr, "5x", kDay, {"heel_4"}},
         {"index beyond the list", nullptr, "25", kDay, {}},
         {"index negative", nullptr, "-3", kDay, {"heel_4"}},
-        {"index past int range", nullptr, "99999999999", kDay, {"heel_4"}},
+        // However large, an index past the list is past it.
+        {"index past int range", nullptr, "99999999999", kDay, {}},
+        {"index past 64 bits", nullptr, "99999999999999999999999", kDay, {}},
+        {"index far below int range", nullptr, "-99999999999", kDay, {"heel_4"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,6 +204,58 @@ TEST_F(DailyBonusTest, StoredValuesThatAreNotNumbersOrOutOfRangeAreHarmless) {
         if (c.lastOpened) {
             EXPECT_EQ(stored(DailyBonus::kLastOpenedKey), std::to_string(kStartMillis));
         }
+    }
+}
+
+// Each stored number as the decimal text this game writes or as a JSON number
+// (an older build or a restored backup); a delay, time or reward type that is
+// no whole number in its range reads as the key's default. The state is
+// written back as decimal text either way.
+TEST_F(DailyBonusTest, StoredNumbersReadAsTheyHoldInEitherFormAndOthersAsTheDefault) {
+    const std::string dayAgo = std::to_string(kStartMillis - kDay);
+    const struct {
+        const char* name;
+        std::string lastOpened, index, delay, rewardType;  // JSON texts; empty: absent
+        bool granted;
+        size_t unlocked;
+        const char* writtenIndex;  // "?": not written as text
+        const char* writtenDelay;
+        const char* writtenType;
+    } cases[] = {
+        {"all as text", '"' + dayAgo + '"', "\"2\"", "\"1\"", "\"1\"", true, 3, "3", "1", "1"},
+        {"index as a number", '"' + dayAgo + '"', "5", "", "", true, 6, "6", "1", "1"},
+        {"index as a whole real", '"' + dayAgo + '"', "5.0", "", "", true, 6, "6", "1", "1"},
+        // Past the list the schedule is used up and writes nothing.
+        {"index number past int range", '"' + dayAgo + '"', "99999999999", "", "", false, 0, "?", "?", "?"},
+        {"index number past 64 bits", '"' + dayAgo + '"', "1e30", "", "", false, 0, "?", "?", "?"},
+        {"time as a number", dayAgo, "", "", "", true, 1, "1", "1", "1"},
+        {"time as a real past 64 bits", "1e300", "", "", "", false, 0, "0", "1", "1"},
+        {"delay as a number", '"' + dayAgo + '"', "", "2", "", false, 0, "0", "2", "1"},
+        {"delay text past int range", "", "", "\"99999999999\"", "", false, 0, "0", "1", "1"},
+        {"delay number past int range", "", "", "99999999999", "", false, 0, "0", "1", "1"},
+        {"delay not a number", "", "", "\"soon\"", "", false, 0, "0", "1", "1"},
+        {"delay not whole", "", "", "0.5", "", false, 0, "0", "1", "1"},
+        {"reward type as a number", '"' + dayAgo + '"', "", "", "0", false, 0, "0", "1", "0"},
+        {"reward type text past int range", '"' + dayAgo + '"', "", "", "\"99999999999\"", true, 1, "1", "1", "1"},
+        {"reward type not a number", '"' + dayAgo + '"', "", "", "\"off\"", true, 1, "1", "1", "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clock().set(kStartMillis);
+        std::string file = "{";
+        for (auto [key, json] : {std::pair{DailyBonus::kLastOpenedKey, c.lastOpened},
+                                 {DailyBonus::kUnlockIndexKey, c.index},
+                                 {DailyBonus::kUnlockDelayKey, c.delay},
+                                 {DailyBonus::kRewardTypeKey, c.rewardType}})
+            if (!json.empty()) file += std::string(file.size() > 1 ? "," : "") + '"' + key + "\":" + json;
+        engine::Settings::getInstance()->waitForFlushes();
+        std::ofstream(dataDir() + "/" + engine::Settings::kFileName) << file << "}";
+        auto calls = visit();
+        EXPECT_EQ(count(calls, kGrantEvent), c.granted ? 1u : 0u);
+        EXPECT_EQ(unlockedRewards().size(), c.unlocked);
+        EXPECT_EQ(stored(DailyBonus::kUnlockIndexKey), c.writtenIndex);
+        EXPECT_EQ(stored(DailyBonus::kUnlockDelayKey), c.writtenDelay);
+        EXPECT_EQ(stored(DailyBonus::kRewardTypeKey), c.writtenType);
     }
 }
 

@@ -216,7 +216,7 @@ TEST_F(DurableWriteKillTest, SettingsFlush) {
     store.write = [](int n) {
         settings().setIntegerForKey("version", n);
         settings().setStringForKey("fill", fillFor(n));
-        settings().flush();
+        EXPECT_TRUE(settings().flush());
     };
     store.observe = [this]() -> std::optional<int> {
         settings().reload();
@@ -356,7 +356,7 @@ std::optional<int> storedGrant() {
 TEST_F(DurableWriteKillTest, DailyBonusGrant) {
     setUpDailyBonus();
     settings().setStringForKey(DailyBonus::kUnlockIndexKey, "0");
-    settings().flush();
+    EXPECT_TRUE(settings().flush());
     Store store;
     store.write = [this](int n) {
         now_ = kFirstLaunch + n * kDay;
@@ -378,7 +378,7 @@ TEST_F(DurableWriteKillTest, DailyBonusGrant) {
     Millis one = typicalWrite(store.write);
     settings().setStringForKey(DailyBonus::kLastOpenedKey, std::to_string(kFirstLaunch));
     settings().setStringForKey(DailyBonus::kUnlockIndexKey, "0");
-    settings().flush();
+    EXPECT_TRUE(settings().flush());
     expectAllSurvived("daily bonus", killRepeatedly(store, spreadOver(one)));
 }
 
@@ -395,7 +395,7 @@ TEST_F(DurableWriteKillTest, PrivacyAcceptOnAFirstLaunch) {
         now_ = kFirstLaunch;
         setUpDailyBonus();  // stores the first launch's time
         settings().setStringForKey(DailyBonus::kUnlockIndexKey, "0");
-        settings().flush();
+        EXPECT_TRUE(settings().flush());
     };
     Store store;
     store.write = [&](int n) {

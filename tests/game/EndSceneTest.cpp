@@ -162,7 +162,7 @@ TEST_F(EndSceneTest, TheEndVoiceOverPlaysAtTheStartAndEveryEightSeconds) {
 TEST_F(EndSceneTest, TheGameEndInterstitialIsAskedForAfterOneAndAHalfSeconds) {
     auto* ads = TovlaAdServiceX::sharedTovlaAdServiceX();
     ads->NAS_Initialize();
-    ads->NAS_InterstitialReady(6, "game_end");
+    ads->NAS_InterstitialReady(TovlaAdServiceX::kChartboost, "game_end");
     HostRecorder::drain();
     EndScene* end = start<EndScene>();
     ASSERT_NE(end, nullptr);

@@ -6,15 +6,25 @@
 #include <csignal>
 #include <cstdio>
 #include <mutex>
+#include <type_traits>
 
+#include "CrossPromoX.h"
+#include "DailyBonus.h"
 #include "FileOperation.h"
 #include "GameFixture.h"
 #include "GameManager.h"
+#include "SoundManager.h"
 #include "engine/BackgroundWriter.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
 
 namespace {
+
+// The process-wide objects exist once, through their accessors, and are never copied.
+static_assert(!std::is_default_constructible_v<GameManager> && !std::is_copy_constructible_v<GameManager>);
+static_assert(!std::is_default_constructible_v<DailyBonus> && !std::is_copy_constructible_v<DailyBonus>);
+static_assert(!std::is_default_constructible_v<SoundManager> && !std::is_copy_constructible_v<SoundManager>);
+static_assert(!std::is_default_constructible_v<CrossPromoX> && !std::is_copy_constructible_v<CrossPromoX>);
 
 using GameManagerTest = GameFixture;
 

@@ -40,12 +40,15 @@ protected:
         ServiceFixture::SetUp();
         auto* client = engine::HttpClient::getInstance();
         client->setTimeoutForRead(1);
+        client->setTimeoutForTransfer(2);
         writeCache(cacheDocument());
         writeSample(doc::object(
             {doc::adSection("SAMPLE_AD"), doc::crossSection({doc::detail("SampleGame", 1, iconUrl("x"))})}));
     }
     void TearDown() override {
-        engine::HttpClient::getInstance()->setTimeoutForRead(engine::HttpClient::kDefaultTimeoutSeconds);
+        auto* client = engine::HttpClient::getInstance();
+        client->setTimeoutForRead(engine::HttpClient::kDefaultTimeoutSeconds);
+        client->setTimeoutForTransfer(engine::HttpClient::kDefaultTransferTimeoutSeconds);
         ServiceFixture::TearDown();
     }
 
@@ -105,6 +108,8 @@ std::vector<Fault> brokenAnswers(const std::string& document) {
         {"redirect to file://", reply::redirect("file:///etc/hostname")},
         {"redirect to ftp://", reply::redirect("ftp://127.0.0.1:1/ads.data")},
         {"a gigabyte, chunked", reply::endlessBody(chunked, 1LL << 30, true)},
+        {"a byte every 0.2 s, past the transfer deadline",
+         reply::trickle("Content-Length: 1000\r\n", std::chrono::milliseconds(200), 1000)},
     };
 }
 
@@ -151,6 +156,41 @@ TEST_F(ServiceFaultTest, WithoutACacheABrokenAnswerGivesTheSampleAndWritesNoCach
         EXPECT_EQ(crossNames(), std::vector<std::string>{"SampleGame"});
         ASSERT_TRUE(settle());
         EXPECT_FALSE(std::filesystem::exists(writable_.file("ads.data")));
+    }
+}
+
+// A body over the client's limit is dropped unread: the failure line stays,
+// and one log line says why, with the limit. A body of exactly the limit is read.
+TEST_F(ServiceFaultTest, ABodyOverTheLimitIsLoggedAsSuchWithTheLimit) {
+    constexpr size_t kLimit = engine::HttpClient::kDefaultMaxBodySize;
+    const std::string overLine = "SDK::Response body over the limit of 8388608 bytes, not read";
+    std::string atLimit = serverDocument();
+    atLimit.append(kLimit - atLimit.size(), ' ');
+    auto announced = [](size_t length) {
+        return reply::head("200 OK", "Content-Length: " + std::to_string(length) + "\r\n");
+    };
+    const struct {
+        const char* name;
+        FaultServer::Reply reply;
+        bool over;
+    } cases[] = {
+        {"length announced past the limit", reply::bytes(announced(kLimit + 1) + serverDocument()), true},
+        {"chunked past the limit", reply::endlessBody("Transfer-Encoding: chunked\r\n", 16 << 20, true), true},
+        {"exactly the limit", reply::bytes(announced(kLimit) + atLimit), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FaultServer server(c.reply);
+        freshService(server.base());
+        engine::LogCapture log;
+        testing::internal::CaptureStderr();
+        int waited = requestCountingFrames();
+        std::string errors = testing::internal::GetCapturedStderr();
+        ASSERT_GE(waited, 0) << "no answer";
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(countOf(log.lines(), overLine), c.over ? 1u : 0u);
+        EXPECT_EQ(errors.find("error: on line 1: ") != std::string::npos, c.over) << errors;
+        EXPECT_EQ(adNetwork(), c.over ? "CACHE_AD:0:1:Interstitial" : "SERVER_AD:0:1:Interstitial");
     }
 }
 

@@ -21,6 +21,15 @@ protected:
     using Event = std::tuple<std::string, std::string, std::string>;
     using Lines = std::vector<std::string>;
     using Ids = TovlaAdServiceX::IdList;
+    // The networks the tests name.
+    static constexpr int kHouseAds = TovlaAdServiceX::kHouseAds;
+    static constexpr int kLeadbolt = TovlaAdServiceX::kLeadbolt;
+    static constexpr int kInMobi = TovlaAdServiceX::kInMobi;
+    static constexpr int kHeyzap = TovlaAdServiceX::kHeyzap;
+    static constexpr int kChartboost = TovlaAdServiceX::kChartboost;
+    static constexpr int kAdColony = TovlaAdServiceX::kAdColony;
+    static constexpr int kAdMob = TovlaAdServiceX::kAdMob;
+    static constexpr int kAirpush = TovlaAdServiceX::kAirpush;
 
     // One network object of the server's document: its name, priority and kind.
     struct ServerEntry {
@@ -31,10 +40,7 @@ protected:
 
     void SetUp() override {
         EngineFixture::SetUp();
-        GameManager* game = GameManager::sharedGameManager();
-        game->isHouseBannerOn = false;
-        game->mayShowHouseBanner = false;
-        game->server = nullptr;
+        GameManager::sharedGameManager()->reset();
         service.setAnalyticsSink([this](const std::string& category, const std::string& action,
                                         const std::string& label) { events.emplace_back(category, action, label); });
         log.clear();

@@ -1,7 +1,7 @@
 #pragma once
 // A game fixture for the screens: stand-in assets beside the asset pack, a
-// manual clock, a clean audio state, the catalogue's lock flags and the daily
-// bonus as a fresh process has them, and helpers to launch the game, relaunch
+// manual clock, a clean audio state, the game manager and the daily bonus as
+// a fresh process has them, and helpers to launch the game, relaunch
 // it as a new process would, tap nodes and find them by picture or text.
 
 #include <algorithm>
@@ -9,9 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "BuildSettings.h"
 #include "DailyBonus.h"
-#include "DataProvider.h"
 #include "GameApplication.h"
 #include "GameFixture.h"
 #include "GameManager.h"
@@ -35,6 +33,8 @@ protected:
 
     void SetUp() override {
         GameFixture::SetUp();
+        // As the application object does at launch.
+        GameApplication::introduceToEngine();
         placeholder::writePictures(pictures_.path());
         placeholder::writeSounds(sounds_.path());
         auto* files = engine::FileUtils::getInstance();
@@ -57,19 +57,9 @@ protected:
         engine::TextureCache::getInstance()->removeAllTextures();
     }
 
-    // What a new process starts with: the catalogue's lock flags, no schedule,
-    // no menu, sound on, no share button.
+    // What a new process starts with: the game manager as it starts and no schedule.
     static void freshProcessState() {
-        GameManager* game = GameManager::sharedGameManager();
-        copyLocks(game->heels, DataProvider::getHeelsData());
-        copyLocks(game->straps, DataProvider::getStrapsData());
-        copyLocks(game->legDecorations, DataProvider::getLegDecorationData());
-        game->isSoundMuted = false;
-        game->isHouseBannerOn = false;
-        game->gateLinks = BuildSettings::kGateLinks;
-        game->mainMenuButtons = nullptr;
-        game->brand = 2;
-        if (game->player) game->player->showShareButton = false;
+        GameManager::sharedGameManager()->reset();
         DailyBonus::destroyInstance();
     }
 
@@ -164,11 +154,6 @@ protected:
     }
 
 private:
-    template <class T>
-    static void copyLocks(ItemList<T>& live, const ItemList<T>& fresh) {
-        for (size_t i = 0; i < live.size() && i < fresh.size(); ++i) live[i]->isLocked = fresh[i]->isLocked;
-    }
-
     TempDir pictures_;
     TempDir sounds_;
     engine::ManualClock clock_{kStartMillis};

@@ -17,13 +17,13 @@
 // Main thread only. Files are found through FileUtils; a missing file is
 // logged and plays nothing.
 
-#include <SDL_mixer.h>
-
 #include <array>
 #include <functional>
-#include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+struct Mix_Chunk;
 
 namespace engine {
 
@@ -106,9 +106,13 @@ private:
         double started = 0;   // on the time source, when one is set
         double duration = 0;  // seconds of sound, 0 when unknown
     };
+    // The mixer's own objects: the music loaded and each effect's sound.
+    struct Sounds;
+
     double secondsOf(const Mix_Chunk* chunk) const;
 
-    AudioEngine() = default;
+    AudioEngine();
+    ~AudioEngine();
     void ensureOpen();
     // On the given SDL audio driver, or the one SDL picks for null.
     bool openDevice(const char* driver);
@@ -132,12 +136,11 @@ private:
     std::string musicFile_;
     bool musicLoop_ = false;
     MusicState musicState_ = MusicState::Stopped;
-    Mix_Music* music_ = nullptr;
     float musicVolume_ = 1.0f;
 
     std::vector<Effect> effects_;
-    std::map<std::string, Mix_Chunk*> chunks_;  // by full path
     float effectsVolume_ = 1.0f;
+    std::unique_ptr<Sounds> sounds_;
     unsigned lastId_ = 0;
 };
 

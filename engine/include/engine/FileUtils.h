@@ -16,6 +16,8 @@ namespace engine {
 class FileUtils {
 public:
     static FileUtils* getInstance();
+    FileUtils(const FileUtils&) = delete;
+    FileUtils& operator=(const FileUtils&) = delete;
 
     void setSearchPaths(std::vector<std::string> roots);
     void addSearchPath(const std::string& root);
@@ -34,21 +36,29 @@ public:
     // Ends with '/'. Created when set.
     void setWritablePath(const std::string& dir);
     std::string getWritablePath() const;
+    // The writable directory until one is set (and again after reset()) is a
+    // folder of this name in the system's temporary directory; the app names
+    // it at launch. Until then it is the temporary directory itself.
+    void setDefaultWritableFolder(const std::string& name);
 
     // The "file not found" notice in the log.
     void setPopupNotify(bool on) { notify_ = on; }
     bool isPopupNotify() const { return notify_; }
 
-    // Search roots, resource directory and writable path back to their defaults.
+    // Search roots, resource directory and writable path back to their defaults
+    // (the default folder's name stays).
     void reset();
 
 private:
     FileUtils();
     std::string find(const std::string& name) const;
+    std::string defaultWritablePath() const;
 
     std::vector<std::string> roots_;
     std::string resourceDir_;
     std::string writable_;
+    std::string defaultFolder_;
+    bool writableSet_ = false;
     bool notify_ = true;
 };
 

@@ -67,6 +67,15 @@ private:
     Callback callback_;
 };
 
+// How a transfer ended, as plain data a worker (or a stand-in transport) can build.
+struct HttpOutcome {
+    bool succeeded = false;
+    long code = 0;
+    std::string body;
+    std::string error;
+    std::size_t exceededBodyLimit = 0;  // the limit the body went over; 0 when it did not
+};
+
 class HttpResponse : public Ref {
 public:
     HttpRequest* getHttpRequest() const { return request_.get(); }
@@ -78,32 +87,33 @@ public:
     const std::string& getResponseData() const { return body_; }
     // Why the request did not succeed; empty when it did.
     const std::string& getErrorBuffer() const { return error_; }
+    // The body limit the answer went over (its body is then dropped); 0 when it did not.
+    std::size_t getExceededBodyLimit() const { return exceededBodyLimit_; }
 
 private:
     friend class HttpClient;
-    HttpResponse(HttpRequest* request, bool succeeded, long code, std::string body, std::string error)
-        : request_(request), succeeded_(succeeded), code_(code), body_(std::move(body)), error_(std::move(error)) {}
+    HttpResponse(HttpRequest* request, HttpOutcome outcome)
+        : request_(request),
+          succeeded_(outcome.succeeded),
+          code_(outcome.code),
+          body_(std::move(outcome.body)),
+          error_(std::move(outcome.error)),
+          exceededBodyLimit_(outcome.exceededBodyLimit) {}
 
     Ptr<HttpRequest> request_;
     bool succeeded_;
     long code_;
     std::string body_;
     std::string error_;
+    std::size_t exceededBodyLimit_;
 };
 
 class HttpWorker;
 
-// How a transfer ended, as plain data a worker (or a stand-in transport) can build.
-struct HttpOutcome {
-    bool succeeded = false;
-    long code = 0;
-    std::string body;
-    std::string error;
-};
-
 class HttpClient {
 public:
     static constexpr int kDefaultTimeoutSeconds = 60;
+    static constexpr int kDefaultTransferTimeoutSeconds = 120;
     static constexpr std::size_t kDefaultMaxBodySize = 8u << 20;
 
     // The process-wide client; it lives until the process ends.
@@ -119,6 +129,10 @@ public:
     // Seconds without a byte arriving before the transfer is given up (0: no limit).
     void setTimeoutForRead(int seconds) { readTimeout_ = seconds; }
     int getTimeoutForRead() const { return readTimeout_; }
+    // Seconds the whole transfer may take, however steadily bytes arrive; a transfer
+    // still going then fails (0: no limit).
+    void setTimeoutForTransfer(int seconds) { transferTimeout_ = seconds; }
+    int getTimeoutForTransfer() const { return transferTimeout_; }
     // A longer body fails the transfer.
     void setMaxBodySize(std::size_t bytes) { maxBodySize_ = bytes; }
     std::size_t getMaxBodySize() const { return maxBodySize_; }
@@ -150,6 +164,7 @@ private:
 
     int connectTimeout_ = kDefaultTimeoutSeconds;
     int readTimeout_ = kDefaultTimeoutSeconds;
+    int transferTimeout_ = kDefaultTransferTimeoutSeconds;
     std::size_t maxBodySize_ = kDefaultMaxBodySize;
     std::uint64_t nextId_ = 1;
     std::unordered_map<std::uint64_t, Ptr<HttpRequest>> pending_;

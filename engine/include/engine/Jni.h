@@ -56,8 +56,9 @@ private:
 // without an environment.
 jstring toJString(JNIEnv* env, const char* text);
 jstring toJString(JNIEnv* env, std::string_view text);
-// The characters of a Java string; "" for null.
-std::string toStdString(JNIEnv* env, jstring text);
+// The characters of a Java string; nothing for null (or when they cannot be
+// read), so a null is never taken for "".
+std::optional<std::string> toStdString(JNIEnv* env, jstring text);
 
 // Clears a pending Java exception, logging it with the given context. True
 // when there was one.

@@ -76,6 +76,8 @@ public:
     int getTag() const { return tag_; }
 
     // --- tree
+    // A null child is ignored. A child that already has a parent, or the node
+    // itself, is a caller's mistake: asserted in debug builds, ignored in release.
     virtual void addChild(Node* child);
     virtual void addChild(Node* child, int zOrder);
     virtual void addChild(Node* child, int zOrder, int tag);

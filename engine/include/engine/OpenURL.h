@@ -6,11 +6,13 @@
 
 namespace engine {
 
-// The host activity class that answers openURL(String).
-constexpr const char* kHostActivityClass = "com/velloria/game/VelloriaActivity";
+// The host activity class whose static openURL(String) opens addresses, as a
+// JNI class path; the app names it at launch.
+void setURLOpenerClass(std::string classPath);
 
-// Hands the address to the host activity's static openURL. Without a host, or
-// when the lookup fails, the bridge logs one line and nothing opens.
+// Hands the address to the host activity's static openURL. With no activity
+// named, without a host, or when the lookup fails, one line is logged and
+// nothing opens.
 void openURL(const std::string& url);
 
 }  // namespace engine

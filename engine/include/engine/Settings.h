@@ -56,7 +56,7 @@ public:
 
     // Queues the writing of every value to the file; false (with a log line) when
     // the values could not be encoded, and nothing is queued.
-    bool flush();
+    [[nodiscard]] bool flush();
     // Blocks until every flush made so far is on disk (with every other background
     // write); false when one of them failed since the last wait.
     bool waitForFlushes();

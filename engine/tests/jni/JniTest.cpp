@@ -144,8 +144,13 @@ TEST_F(JniTest, NullTextCrossesAsNull) {
     EXPECT_TRUE(jni::callStaticBoolean(kTarget, "isNull", "(Ljava/lang/String;)Z", none));
     EXPECT_FALSE(jni::callStaticBoolean(kTarget, "isNull", "(Ljava/lang/String;)Z", ""));
     EXPECT_EQ(jni::toJString(env_, static_cast<const char*>(nullptr)), nullptr);
-    EXPECT_EQ(jni::toStdString(env_, nullptr), "");
-    EXPECT_EQ(jni::toStdString(nullptr, nullptr), "");
+    EXPECT_EQ(jni::toStdString(env_, nullptr), std::nullopt);
+    EXPECT_EQ(jni::toStdString(nullptr, nullptr), std::nullopt);
+    // An empty Java string is not a null one.
+    jstring empty = jni::toJString(env_, "");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(jni::toStdString(env_, empty), std::optional<std::string>(""));
+    env_->DeleteLocalRef(empty);
 }
 
 struct Text {

@@ -3,21 +3,28 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "JvmHarness.h"
 #include "engine/Jni.h"
+#include "engine/Log.h"
 #include "engine/OpenURL.h"
 
 namespace {
 
 constexpr const char* kTarget = "velloria/test/JniTarget";
+constexpr const char* kActivity = "com/velloria/game/VelloriaActivity";
 
 class OpenURLTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         ASSERT_NE(engine::test::JvmHarness::start(ENGINE_TEST_CLASSES, {"-Xcheck:jni"}), nullptr);
     }
-    void SetUp() override { engine::jni::callStaticVoid(kTarget, "reset", "()V"); }
+    void SetUp() override {
+        engine::jni::callStaticVoid(kTarget, "reset", "()V");
+        engine::setURLOpenerClass(kActivity);
+    }
+    void TearDown() override { engine::setURLOpenerClass(""); }
 
     static int calls() { return engine::jni::callStaticInt(kTarget, "calls", "()I"); }
     static std::string last() {
@@ -34,6 +41,14 @@ TEST_F(OpenURLTest, EachAddressReachesTheActivityAsGiven) {
         EXPECT_EQ(last(), url);
     }
     EXPECT_EQ(engine::test::JvmHarness::output().find("WARNING"), std::string::npos);
+}
+
+TEST_F(OpenURLTest, WithNoActivityNamedNothingOpensAndOneLineSaysSo) {
+    engine::setURLOpenerClass("");
+    engine::LogCapture log;
+    engine::openURL("https://example.invalid/");
+    EXPECT_EQ(calls(), 0);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"openURL: no host activity named, nothing opens"});
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -175,6 +176,19 @@ inline FaultServer::Reply endlessBody(std::string fields, long long total, bool 
         for (long long sent = 0; sent < total; sent += static_cast<long long>(block.size()))
             if (!server.sendAll(fd, chunked ? chunk : block)) return Then::Close;
         if (chunked) server.sendAll(fd, "0\r\n\r\n");
+        return Then::Close;
+    };
+}
+
+// `fields`, then one byte of body every `interval` for as long as the client
+// stays (at most `total` bytes): slow, but never a stall.
+inline FaultServer::Reply trickle(std::string fields, std::chrono::milliseconds interval, int total) {
+    return [fields, interval, total](FaultServer& server, int fd, const std::string&) {
+        if (!server.sendAll(fd, head("200 OK", fields))) return Then::Close;
+        for (int sent = 0; sent < total; ++sent) {
+            std::this_thread::sleep_for(interval);
+            if (!server.sendAll(fd, "{")) break;
+        }
         return Then::Close;
     };
 }

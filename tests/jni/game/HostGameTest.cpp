@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "GameApplication.h"
 #include "GameManager.h"
@@ -127,6 +128,71 @@ TEST_F(HostGameTest, ScriptCallbacksReachTheGameThroughItsExportedNames) {
     }
     // Read and ignored, on whichever thread it comes.
     EXPECT_TRUE(deliver("cloudDataReceived", "3 {\"slot\": 1}"));
+}
+
+// The host calls its native methods with a null string where it has no text:
+// the game tells that from an empty one.
+TEST_F(HostGameTest, NullTextsFromTheHostAreNeverTakenForEmptyOnes) {
+    ASSERT_TRUE(hosttest::configure("", data_.path(), "none", true, ""));
+    auto* service = TovlaAdServiceX::sharedTovlaAdServiceX();
+    service->NAS_Initialize();
+    constexpr const char* kAdsHandler = "com/tovlasoft/AdNetworks/AdsHandler";
+    constexpr const char* kPlacementCall = "(ILjava/lang/String;)V";
+    const char* none = nullptr;
+    const struct {
+        const char* name;
+        std::function<void()> deliver;
+        Strings logged;
+    } cases[] = {
+        {"message box, both null",
+         [&] {
+             engine::jni::callStaticVoid(kAdsHandler, "showNativeMessageBox", "(Ljava/lang/String;Ljava/lang/String;)V",
+                                         none, none);
+         },
+         {}},
+        {"message box, null title",
+         [&] {
+             engine::jni::callStaticVoid(kAdsHandler, "showNativeMessageBox", "(Ljava/lang/String;Ljava/lang/String;)V",
+                                         none, "Message");
+         },
+         {}},
+        {"message box, both empty",
+         [&] {
+             engine::jni::callStaticVoid(kAdsHandler, "showNativeMessageBox", "(Ljava/lang/String;Ljava/lang/String;)V",
+                                         "", "");
+         },
+         {"MessageBox: [] "}},
+        {"ready, null placement",
+         [&] { engine::jni::callStaticVoid(kAdsHandler, "interstitialReady", kPlacementCall, 6, none); },
+         {"host callback interstitialReady: no placement, ignored"}},
+        {"ready, empty placement",
+         [&] { engine::jni::callStaticVoid(kAdsHandler, "interstitialReady", kPlacementCall, 6, ""); },
+         {"Tovla Ad Services | Ad Type: Interstistial | Method: Ready | Network: Chartboost | Placement: "}},
+        {"failed, null placement",
+         [&] { engine::jni::callStaticVoid(kAdsHandler, "interstitialFailedToLoad", kPlacementCall, 6, none); },
+         {"host callback interstitialFailedToLoad: no placement, ignored"}},
+        {"cloud data, null",
+         [&] {
+             engine::jni::callStaticVoid("com/android/googleplayservices/GameCenter", "cloudDataReceived",
+                                         kPlacementCall, 3, none);
+         },
+         {"host callback cloudDataReceived: no data, ignored"}},
+        {"cloud data, empty",
+         [&] {
+             engine::jni::callStaticVoid("com/android/googleplayservices/GameCenter", "cloudDataReceived",
+                                         kPlacementCall, 3, "");
+         },
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::LogCapture log;
+        c.deliver();
+        EXPECT_EQ(log.lines(), c.logged);
+    }
+    // Only the empty placement was taken for one.
+    ASSERT_NE(service->getReadyList(""), nullptr);
+    EXPECT_EQ(service->getReadyList("")->size(), 1u);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ std::vector<std::string> gCallbacks;
 std::vector<std::string> gScreenshots;
 std::function<void(const std::string&)> gReaction;
 
-std::string text(JNIEnv* env, jstring s) { return s ? engine::jni::toStdString(env, s) : std::string("<null>"); }
+std::string text(JNIEnv* env, jstring s) { return engine::jni::toStdString(env, s).value_or("<null>"); }
 
 void delivered(const std::string& what) {
     gCallbacks.push_back(what);
