@@ -92,10 +92,10 @@ public:
 
     void beginFrame(RenderStats& stats) override {
         stats_ = &stats;
-        std::fill(pixels_.begin(), pixels_.end(), 0xFF000000u);
+        cleared_ = false;
         setClip(nullptr);
     }
-    void endFrame() override {}
+    void endFrame() override { clearUnlessCovered(false); }
 
     void setClip(const PixelRect* clip) override {
         area_ = clip ? *clip : whole_;
@@ -121,15 +121,17 @@ public:
         ImagePtr colour = solidColour(cmd.color);
         if (upright(quad)) {
             Vec2 far = origin + across + down;
-            PixelRect r = snapped(std::min(origin.x, far.x), std::min(origin.y, far.y), std::max(origin.x, far.x),
-                                  std::max(origin.y, far.y))
-                              .intersection(area_);
+            PixelRect at = snapped(std::min(origin.x, far.x), std::min(origin.y, far.y), std::max(origin.x, far.x),
+                                   std::max(origin.y, far.y));
+            clearUnlessCovered(cmd.color.a == 255 && cmd.blend != BlendMode::Additive && covers(at));
+            PixelRect r = at.intersection(area_);
             ++stats_->fills;
             if (r.empty()) return;
             pixman_image_composite32(pixmanOp(cmd.blend), colour.get(), nullptr, frame_.get(), 0, 0, 0, 0, r.x, r.y,
                                      r.w, r.h);
             return;
         }
+        clearUnlessCovered(false);
         Vec2 corners[4] = {origin, origin + across, origin + across + down, origin + down};
         pixman_triangle_t triangles[2] = {
             {fixedPoint(corners[0], 0, 0), fixedPoint(corners[1], 0, 0), fixedPoint(corners[2], 0, 0)},
@@ -140,6 +142,7 @@ public:
     }
 
     void drawTriangles(const DrawCommand& cmd, const std::vector<Vertex>& v) override {
+        clearUnlessCovered(false);
         ++stats_->geometry;
         for (size_t i = 0; i + 3 <= v.size(); i += 3) {
             // A particle's two triangles are one quad of its picture.
@@ -175,6 +178,18 @@ public:
     }
 
 private:
+    // The clear to black waits for the frame's first drawing: a first quad
+    // that paints every pixel opaque makes it needless (a screen's background).
+    void clearUnlessCovered(bool paintsEveryPixel) {
+        if (cleared_) return;
+        cleared_ = true;
+        if (!paintsEveryPixel) std::fill(pixels_.begin(), pixels_.end(), 0xFF000000u);
+    }
+    bool covers(const PixelRect& r) const {
+        return area_.x == 0 && area_.y == 0 && area_.w == width_ && area_.h == height_ && r.x <= 0 && r.y <= 0 &&
+               r.x + r.w >= width_ && r.y + r.h >= height_;
+    }
+
     static bool upright(const PixelQuad& q) {
         auto small = [](float v, Vec2 along) { return std::fabs(v) <= 1e-4f * along.length(); };
         return small(q.across.y, q.across) && small(q.down.x, q.down) && q.across.x > 0 && q.down.y > 0;
@@ -239,8 +254,9 @@ private:
         pixman_op_t op = pixmanOp(blend);
 
         if (upright(quad)) {
-            PixelRect at = snapped(quad.origin.x, quad.origin.y, quad.origin.x + quad.across.x,
-                                   quad.origin.y + quad.down.y);
+            PixelRect at =
+                snapped(quad.origin.x, quad.origin.y, quad.origin.x + quad.across.x, quad.origin.y + quad.down.y);
+            clearUnlessCovered(texture.isOpaque() && colour.a == 255 && blend != BlendMode::Additive && covers(at));
             PixelRect r = at.intersection(area_);
             if (r.empty()) return;
             if (at.w != source.w || at.h != source.h) {
@@ -254,6 +270,7 @@ private:
             return;
         }
 
+        clearUnlessCovered(false);
         // Turned, mirrored or skewed: pixel → texel through the inverse of
         // texel → pixel, worked from the drawn rectangle's corner so that
         // fixed-point error stays small.
@@ -398,6 +415,7 @@ private:
     RenderStats unused_;  // counts outside a frame
     RenderStats* stats_ = &unused_;
     bool loggedFailure_ = false;
+    bool cleared_ = false;
 };
 
 }  // namespace

@@ -381,6 +381,59 @@ TEST_P(RenderTest, FullyTransparentQuadsAreSkipped) {
     EXPECT_EQ(at(pixels, 384, 512), kBlack);
 }
 
+TEST_P(RenderTest, EveryFrameStartsBlackWhateverTheFrameBeforeCovered) {
+    auto whole = [](DrawList& l, Color4B colour, Texture2D* picture) {
+        auto& q = colourQuad(l, {0, 0, 768, 1024}, colour);
+        q.texture = picture;
+        q.source = {0, 0, 16, 16};
+    };
+    const struct {
+        const char* name;
+        std::function<void(DrawList&)> add;
+        Color4B expected;  // at the centre
+    } cases[] = {
+        {"nothing drawn", [](DrawList&) {}, kBlack},
+        {"a small quad elsewhere",
+         [](DrawList& l) {
+             colourQuad(l, {0, 0, 50, 50}, kGreen);
+         },
+         kBlack},
+        {"the whole frame at half opacity",
+         [&](DrawList& l) {
+             whole(l, {255, 255, 255, 128}, plain(kBlue));
+         },
+         {0, 0, 128, 255}},
+        {"a translucent picture over the whole frame",
+         [&](DrawList& l) {
+             whole(l, kWhite, plain({0, 0, 255, 128}));
+         },
+         {0, 0, 128, 255}},
+        {"an added colour over the whole frame",
+         [](DrawList& l) {
+             colourQuad(l, {0, 0, 768, 1024}, {0, 0, 100, 255}, 0, BlendMode::Additive);
+         },
+         {0, 0, 100, 255}},
+        {"the whole frame inside a clip",
+         [&](DrawList& l) {
+             l.add(DrawCommand::Kind::PushClip).clip = {300, 400, 200, 200};
+             whole(l, kWhite, plain(kBlue));
+             l.add(DrawCommand::Kind::PopClip);
+         },
+         kBlue},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawList before;
+        whole(before, kWhite, plain(kRed));
+        EXPECT_EQ(at(draw(before), 384, 512), kRed);
+        DrawList list;
+        c.add(list);
+        SurfacePtr pixels = draw(list);
+        EXPECT_PRED3(near, at(pixels, 400, 500), c.expected, 1);
+        EXPECT_EQ(at(pixels, 760, 1000), c.expected == kBlue ? kBlack : c.expected);
+    }
+}
+
 TEST_P(RenderTest, WindowPointsAreScaledToTheOutputPixels) {
     // A frame of 768×1024 points shown on 384×512 pixels.
     auto small = Renderer::createHeadless(384, 512, GetParam());
