@@ -177,6 +177,8 @@ int main(int argc, char** argv) {
 
     MedianReporter reporter;
     std::vector<std::string> rows;
+    // Quads drawn and the frame-by-frame median, by screen: how cost grows with work.
+    std::map<std::string, std::pair<int, double>> work;
     for (const Screen& screen : all) {
         std::string s = slug(screen.name);
         screen.open();
@@ -219,6 +221,7 @@ int main(int argc, char** argv) {
         rows.push_back(
             row(screen.name + ": full frame (a) / naive geometry (c)", ms(a), ms(c), ratio(a, c), "—", std::nullopt));
         double fullMedian = quantile(full, 0.5), rawMedian = quantile(raw, 0.5);
+        work[screen.name] = {stats.copies + stats.fills, fullMedian};
         rows.push_back(row(screen.name + ": same, frame by frame a b a b over 600 frames (medians)", ms(fullMedian),
                            ms(rawMedian), ratio(fullMedian, rawMedian), "≤ 0.40",
                            rawMedian > 0 && fullMedian / rawMedian <= 0.4));
@@ -227,6 +230,19 @@ int main(int argc, char** argv) {
                            fraction(fullMedian / kFrameMs) + " / " + fraction(p99), fraction(rawP99), "", "p99 < 0.5",
                            p99 < 0.5));
     }
+    // Cost per added quad from 10 to 50 add-ons, then from 50 to 200: linear growth keeps it.
+    auto slope = [&work](const std::string& from, const std::string& to) {
+        auto a = work.find(from), b = work.find(to);
+        if (a == work.end() || b == work.end() || b->second.first <= a->second.first) return 0.0;
+        return (b->second.second - a->second.second) / (b->second.first - a->second.first);
+    };
+    double early = slope("shoe making + ten add-ons", "shoe making + 50 add-ons");
+    double late = slope("shoe making + 50 add-ons", "shoe making + 200 add-ons");
+    if (early > 0 && late > 0)
+        rows.push_back(row("shoe making: frame cost per added quad, 50 → 200 add-ons (baseline: 10 → 50)",
+                           fraction(late * 1000) + " µs", fraction(early * 1000) + " µs", ratio(late, early),
+                           "≤ 1.25 (linear: 1)", late / early <= 1.25));
+
     renderer->detachFromDirector();
     director->reset();
     benchmark::Shutdown();
