@@ -1,12 +1,11 @@
 // Drawing with pixman into premultiplied ARGB pixels in memory.
 //
-// Every picture quad is one composite: the source image is the picture's
+// Every picture quad is a composite: the source image is the picture's
 // premultiplied pixels seen through the inverse of the quad's transform,
 // sampled at pixel centres by nearest pixel, as SDL's software renderer
-// samples. Opacity is a solid mask; a tint is a component-alpha mask, applied
-// through a copy of the source for blended pictures (a component mask would
-// also tint what is behind them). The frame stays opaque, so it reads back as
-// it is but for pictures drawn without blending.
+// samples. Opacity is a solid mask, a tint a component-alpha mask (see
+// coloured()). The frame stays opaque, so it reads back as it is but for
+// pictures drawn without blending.
 
 #include <SDL.h>
 #include <pixman.h>
@@ -221,15 +220,39 @@ private:
         return copy;
     }
 
-    // The source and mask that draw a picture in a colour: a solid mask for
-    // opacity alone, a component mask when adding, a tinted copy when blending.
+    // How a picture is drawn in a colour: one or two composites of its source.
+    // Opacity alone is a solid mask; a tint a component mask, added as it is.
+    // A tinted blend first darkens what is behind by the picture's alpha, then
+    // adds the tinted picture: the blend, without a tinted copy of the source.
+    struct Pass {
+        pixman_op_t op;
+        ImagePtr mask;
+    };
     struct Coloured {
-        ImagePtr source, mask;
+        ImagePtr source;
+        Pass passes[2];
+        int count = 1;
     };
     static Coloured coloured(ImagePtr source, const PixelRect& rect, Color4B colour, BlendMode blend) {
-        if (isWhite(colour)) return {std::move(source), colour.a == 255 ? nullptr : solid(colour.a, 0, 0, 0)};
-        if (blend == BlendMode::Additive) return {std::move(source), tintMask(colour)};
-        return {tinted(source.get(), rect.w, rect.h, colour), nullptr};
+        pixman_op_t op = pixmanOp(blend);
+        if (isWhite(colour)) return {std::move(source), {{op, colour.a == 255 ? nullptr : solid(colour.a, 0, 0, 0)}}};
+        if (blend == BlendMode::Additive) return {std::move(source), {{op, tintMask(colour)}}};
+        if (blend == BlendMode::Alpha)
+            return {std::move(source),
+                    {{PIXMAN_OP_OUT_REVERSE, solid(colour.a, 0, 0, 0)}, {PIXMAN_OP_ADD, tintMask(colour)}},
+                    2};
+        return {tinted(source.get(), rect.w, rect.h, colour), {{op, nullptr}}};
+    }
+
+    // Composites the passes at the output rectangle r, the source from (sx, sy).
+    void paint(Coloured& drawn, const PixelRect& r, int sx, int sy, bool turned) {
+        for (int i = 0; i < drawn.count; ++i) {
+            pixman_op_t op = drawn.passes[i].op;
+            // Without blending a turned picture still leaves what is around it alone.
+            if (turned && op == PIXMAN_OP_SRC) op = PIXMAN_OP_OVER;
+            pixman_image_composite32(op, drawn.source.get(), drawn.passes[i].mask.get(), frame_.get(), sx, sy, 0, 0,
+                                     r.x, r.y, r.w, r.h);
+        }
     }
 
     bool failed(const void* made, const char* what) {
@@ -251,7 +274,6 @@ private:
         Coloured drawn = coloured(std::move(image), source, colour, blend);
         if (failed(drawn.source.get(), "a tinted copy")) return;
         pixman_image_t* src = drawn.source.get();
-        pixman_op_t op = pixmanOp(blend);
 
         if (upright(quad)) {
             PixelRect at =
@@ -265,8 +287,7 @@ private:
                 pixman_image_set_transform(src, &scale);
                 pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
             }
-            pixman_image_composite32(op, src, drawn.mask.get(), frame_.get(), r.x - at.x, r.y - at.y, 0, 0, r.x, r.y,
-                                     r.w, r.h);
+            paint(drawn, r, r.x - at.x, r.y - at.y, false);
             return;
         }
 
@@ -299,9 +320,7 @@ private:
                                     {0, 0, pixman_fixed_1}}};
         pixman_image_set_transform(src, &toTexel);
         pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
-        // Without blending a turned picture still leaves what is around it alone.
-        if (op == PIXMAN_OP_SRC) op = PIXMAN_OP_OVER;
-        pixman_image_composite32(op, src, drawn.mask.get(), frame_.get(), 0, 0, 0, 0, r.x, r.y, r.w, r.h);
+        paint(drawn, r, 0, 0, true);
     }
 
     // Two triangles that share a colour and one mapping of texture to pixels,
