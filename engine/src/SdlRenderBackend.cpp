@@ -165,8 +165,7 @@ public:
         }
         SDL_Color c = sdlColor(cmd.color);
         auto at = [c](Vec2 p) { return SDL_Vertex{{p.x, p.y}, c, {0, 0}}; };
-        const SDL_Vertex corners[4] = {at(origin), at(origin + across), at(origin + across + down),
-                                       at(origin + down)};
+        const SDL_Vertex corners[4] = {at(origin), at(origin + across), at(origin + across + down), at(origin + down)};
         static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
         ++stats_->geometry;
         check(SDL_RenderGeometry(renderer_, nullptr, corners, 4, kIndices, 6), "SDL_RenderGeometry");
@@ -264,13 +263,12 @@ private:
         ++stats_->copies;
         if (angle == 0 && !mirrored) {
             SDL_FRect dst = snapped(origin.x, origin.y, origin.x + across.x, origin.y + down.y);
-            SDL_Texture* copy =
-                scaledCopies_ ? scaledCopies_->copyFor(*cmd.texture, texture, src, dst, clip_ ? &*clip_ : nullptr)
-                              : nullptr;
+            SDL_Texture* copy = scaledCopies_
+                                    ? scaledCopies_->copyFor(*cmd.texture, texture, src, dst, clip_ ? &*clip_ : nullptr)
+                                    : nullptr;
             if (copy) ++stats_->scaled;
             prepareDrawn(copy ? copy : texture);
-            check(SDL_RenderCopyF(renderer_, copy ? copy : texture, copy ? nullptr : &src, &dst),
-                  "SDL_RenderCopyF");
+            check(SDL_RenderCopyF(renderer_, copy ? copy : texture, copy ? nullptr : &src, &dst), "SDL_RenderCopyF");
             return;
         }
         prepareDrawn(texture);
