@@ -272,6 +272,17 @@ TEST_P(RenderTest, TranslucentQuadsBlendOverWhatIsBehind) {
     }
 }
 
+TEST_P(RenderTest, AnUnblendedTranslucentPictureReadsBackUnpremultiplied) {
+    DrawList list;
+    colourQuad(list, {0, 0, 768, 1024}, kGrey);
+    auto& q = colourQuad(list, {100, 400, 200, 200}, kWhite, 0, BlendMode::None);
+    q.texture = plain({0, 0, 255, 64});
+    q.source = {0, 0, 16, 16};
+    SurfacePtr pixels = draw(list);
+    EXPECT_PRED3(near, at(pixels, 200, 500), (Color4B{0, 0, 255, 64}), 2);
+    EXPECT_EQ(at(pixels, 50, 50), kGrey);
+}
+
 TEST_P(RenderTest, FadeOverlayDarkensTheScene) {
     Scene* scene = runScene();
     Sprite* background = Sprite::createWithTexture(plain(kWhite, 768, 1024));
