@@ -2,9 +2,11 @@
 // headless a one-line script that waits one frame (so the main menu's first
 // frame is drawn and presented), against jvm_sdl_baseline, which only creates
 // the JVM and an SDL renderer. Runs alternate A B A B after one warm-up each,
-// so page cache and machine load fall on both alike.
+// so page cache and machine load fall on both alike. Then the same pinned to
+// two cores, as a smaller machine would run them.
 
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -60,25 +62,41 @@ int main() {
                                      "--data",          (dir / "data").string()};
     std::vector<std::string> base = {JVM_SDL_BASELINE};
 
-    std::vector<double> a, b;
-    bool ok = runMs(ours) >= 0 && runMs(base) >= 0;  // warm-up
-    for (int i = 0; ok && i < kPairs; ++i) {
-        double x = runMs(ours), y = runMs(base);
-        ok = x >= 0 && y >= 0;
-        a.push_back(x);
-        b.push_back(y);
-        std::printf("pair %2d: launcher %.0f ms, baseline %.0f ms\n", i + 1, x, y);
-    }
+    struct Medians {
+        double ours = -1, base = -1;
+    };
+    auto measure = [&](const char* label) {
+        std::vector<double> a, b;
+        bool ok = runMs(ours) >= 0 && runMs(base) >= 0;  // warm-up
+        for (int i = 0; ok && i < kPairs; ++i) {
+            double x = runMs(ours), y = runMs(base);
+            ok = x >= 0 && y >= 0;
+            a.push_back(x);
+            b.push_back(y);
+            std::printf("%s pair %2d: launcher %.0f ms, baseline %.0f ms\n", label, i + 1, x, y);
+        }
+        return ok ? Medians{median(a), median(b)} : Medians{};
+    };
+    Medians all = measure("all cores");
+    // Children inherit the affinity.
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    CPU_SET(0, &two);
+    CPU_SET(1, &two);
+    Medians pinned = sched_setaffinity(0, sizeof two, &two) == 0 ? measure("two cores") : Medians{};
     fs::remove_all(dir);
-    if (!ok) {
+    if (all.ours < 0 || pinned.ours < 0) {
         std::fprintf(stderr, "cold_start_bench: a run failed\n");
         return 1;
     }
-    double ma = median(a), mb = median(b);
     std::printf("\n");
     bench::printHeader();
-    std::printf("%s\n", bench::row("cold start to the main menu's first frame, headless, medians of 10 A B pairs",
-                                   bench::ms(ma), bench::ms(mb), bench::ratio(ma, mb), "≤ 1.50", ma / mb <= 1.5)
-                            .c_str());
+    for (auto [measured, name] :
+         {std::pair{all, "cold start to the main menu's first frame, headless, medians of 10 A B pairs"},
+          std::pair{pinned, "cold start, the same pinned to two cores (CPUs 0 and 1)"}})
+        std::printf("%s\n", bench::row(name, bench::ms(measured.ours), bench::ms(measured.base),
+                                       bench::ratio(measured.ours, measured.base), "≤ 1.30",
+                                       measured.ours / measured.base <= 1.3)
+                                .c_str());
     return 0;
 }

@@ -2,6 +2,7 @@
 // turned, drawn through the scene graph (nodes → visit → Renderer) and by
 // hand-written SDL calls, headless at 768×1024. Prints ours ÷ raw.
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -57,7 +58,8 @@ struct Stage {
         director->setOpenGLView(GLView::create({float(kWidth), float(kHeight)}));
         director->setContentScaleFactor(1);
         director->setFixedStep(true);
-        renderer = Renderer::createHeadless(kWidth, kHeight);
+        // SDL's software renderer on both sides: this is the scene graph's cost alone.
+        renderer = Renderer::createHeadless(kWidth, kHeight, Renderer::Software::Sdl);
         texture = Texture2D::createWithSurface(disc(), "disc");
         scene = Scene::create();
         for (const Placement& p : placements()) {

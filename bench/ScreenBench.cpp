@@ -1,8 +1,9 @@
-// Engine overhead and frame budget on the game's real screens, headless at
+// Frame cost and frame budget on the game's real screens, headless at
 // 768×1024 with software rendering. For each screen in a representative state:
-//   (a) our full frame: update, visit and draw through the Renderer;
-//   (b) that frame's draw list replayed with the same SDL calls and no scene
-//       graph (the raw baseline), pre-scaled copies where the Renderer has them;
+//   (a) our full frame: update, visit and draw through the Renderer (pixman);
+//   (b) that frame's draw list replayed on SDL's software renderer with the
+//       calls the Renderer makes there and no scene graph (the raw baseline),
+//       pre-scaled copies where that Renderer has them;
 //   (c) the same list drawn naively, every quad as blended SDL_RenderGeometry.
 // Screens move (particles, actions), so (b) and (c) replay the very frame the
 // game has just made: each iteration runs a frame untimed, turns its list into
@@ -10,6 +11,7 @@
 // same run of frames. Then 600 frames, each timed as (a) and as (b), for the
 // budget. Prints one table row per measure.
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "engine/Renderer.h"
+#include "engine/ScaledCopies.h"
 #include "support/GameStage.h"
 #include "support/SdlReplay.h"
 #include "support/Table.h"
@@ -44,30 +47,43 @@ using Clock = std::chrono::steady_clock;
 
 double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
-// One frame of the game, untimed, and its list ready to replay.
-SdlReplay nextFrameAs(engine::Renderer& renderer, SdlReplay::Style style, engine::ScaledCopies& copies) {
+// One frame of the game, untimed, and its list ready to replay on SDL.
+SdlReplay nextFrameAs(SDL_Renderer* sdl, SdlReplay::Style style, engine::ScaledCopies& copies) {
     Director* director = Director::getInstance();
     director->mainLoop();
-    return SdlReplay(renderer.getSDLRenderer(), director->getDrawList(), director->getWinSize(), style, &copies);
+    return SdlReplay(sdl, director->getDrawList(), director->getWinSize(), style, &copies);
 }
 
-// Our drawing of a frame against its raw replay, once both have had the
-// frames to make their pre-scaled copies.
-long differingPixels(engine::Renderer& renderer, engine::ScaledCopies& copies) {
-    SdlReplay replay = nextFrameAs(renderer, SdlReplay::Style::Raw, copies);
+// How far our drawing of a frame is from its raw replay on SDL, once the
+// replay has had the frames to make its pre-scaled copies.
+struct Parity {
+    long differ = 0, beyondTwo = 0;  // pixels with any channel apart; more than 2 levels apart
+    int most = 0;                    // the largest channel difference
+};
+
+Parity parity(engine::Renderer& ours, engine::Renderer& sdl, engine::ScaledCopies& copies) {
+    SdlReplay replay = nextFrameAs(sdl.getSDLRenderer(), SdlReplay::Style::Raw, copies);
     for (int i = 0; i < engine::ScaledCopies::kSettleFrames; ++i)
-        replay = nextFrameAs(renderer, SdlReplay::Style::Raw, copies);
-    engine::SurfacePtr ours = renderer.readPixels();
+        replay = nextFrameAs(sdl.getSDLRenderer(), SdlReplay::Style::Raw, copies);
+    engine::SurfacePtr a = ours.readPixels();
     replay.draw();
-    engine::SurfacePtr raw = renderer.readPixels();
-    if (!ours || !raw) return -1;
-    long differ = 0;
-    for (int y = 0; y < ours->h; ++y) {
-        auto* a = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(ours->pixels) + y * ours->pitch);
-        auto* b = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(raw->pixels) + y * raw->pitch);
-        for (int x = 0; x < ours->w; ++x) differ += a[x] != b[x];
+    engine::SurfacePtr b = sdl.readPixels();
+    Parity p;
+    if (!a || !b) return {-1, -1, -1};
+    for (int y = 0; y < a->h; ++y) {
+        auto* pa = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a->pixels) + y * a->pitch);
+        auto* pb = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b->pixels) + y * b->pitch);
+        for (int x = 0; x < a->w; ++x) {
+            if (pa[x] == pb[x]) continue;
+            int most = 0;
+            for (int shift : {0, 8, 16, 24})
+                most = std::max(most, std::abs(int((pa[x] >> shift) & 0xFF) - int((pb[x] >> shift) & 0xFF)));
+            ++p.differ;
+            p.beyondTwo += most > 2;
+            p.most = std::max(p.most, most);
+        }
     }
-    return differ;
+    return p;
 }
 
 double quantile(const std::vector<double>& sorted, double q) {
@@ -116,11 +132,13 @@ int main(int argc, char** argv) {
 
     prepareGame();
     auto renderer = engine::Renderer::createHeadless(kWidth, kHeight);
-    if (!renderer) return 1;
+    // The baselines draw here, on SDL's software renderer.
+    auto sdlRenderer = engine::Renderer::createHeadless(kWidth, kHeight, engine::Renderer::Software::Sdl);
+    if (!renderer || !sdlRenderer) return 1;
     Director* director = Director::getInstance();
-    engine::Renderer& out = *renderer;
+    SDL_Renderer* sdl = sdlRenderer->getSDLRenderer();
     // The raw replay's own pre-scaled copies, kept over its frames.
-    engine::ScaledCopies replayCopies(out.getSDLRenderer());
+    engine::ScaledCopies replayCopies(sdl);
 
     std::vector<Screen> all;
     for (Screen& screen : screens())
@@ -142,9 +160,9 @@ int main(int argc, char** argv) {
         for (auto [suffix, style] : {std::pair{"/b_raw_sdl", SdlReplay::Style::Raw},
                                      std::pair{"/c_naive_geometry", SdlReplay::Style::Naive}}) {
             benchmark::RegisterBenchmark((s + suffix).c_str(),
-                                         [&out, &replayCopies, style](benchmark::State& state) {
+                                         [sdl, &replayCopies, style](benchmark::State& state) {
                                              for (auto _ : state) {
-                                                 SdlReplay replay = nextFrameAs(out, style, replayCopies);
+                                                 SdlReplay replay = nextFrameAs(sdl, style, replayCopies);
                                                  auto t0 = Clock::now();
                                                  replay.draw();
                                                  state.SetIterationTime(msSince(t0) / 1000);
@@ -159,20 +177,21 @@ int main(int argc, char** argv) {
 
     MedianReporter reporter;
     std::vector<std::string> rows;
+    // Quads drawn and the frame-by-frame median, by screen: how cost grows with work.
+    std::map<std::string, std::pair<int, double>> work;
     for (const Screen& screen : all) {
         std::string s = slug(screen.name);
         screen.open();
         renderer->attachToDirector();
         frames(3);  // every picture has its renderer texture
-        long differing = differingPixels(out, replayCopies);
+        Parity same = parity(*renderer, *sdlRenderer, replayCopies);
         const engine::RenderStats& stats = renderer->getLastFrameStats();
-        const engine::ScaledCopies* scaled = renderer->getScaledCopies();
         std::printf(
-            "== %s: %zu commands (%d copies, %d of them pre-scaled (%zu held, %.1f MB), %d geometry, %d fills, "
-            "%d skipped); raw replay differs in %ld pixels\n",
-            screen.name.c_str(), director->getDrawList().commands().size(), stats.copies, stats.scaled,
-            scaled ? scaled->count() : 0, scaled ? double(scaled->bytes()) / 1048576.0 : 0.0, stats.geometry,
-            stats.fills, stats.skipped, differing);
+            "== %s: %zu commands (%d composites, %d triangle lists, %d fills, %d skipped; the SDL replay holds %zu "
+            "pre-scaled copies, %.1f MB); against it %ld pixels differ, %ld by more than 2 levels (at most %d)\n",
+            screen.name.c_str(), director->getDrawList().commands().size(), stats.copies, stats.geometry, stats.fills,
+            stats.skipped, replayCopies.count(), double(replayCopies.bytes()) / 1048576.0, same.differ, same.beyondTwo,
+            same.most);
         std::fflush(stdout);
         if (!shots.empty()) {
             frames(1);
@@ -185,8 +204,8 @@ int main(int argc, char** argv) {
             auto t0 = Clock::now();
             director->mainLoop();
             full.push_back(msSince(t0));
-            SdlReplay replay(out.getSDLRenderer(), director->getDrawList(), director->getWinSize(),
-                             SdlReplay::Style::Raw, &replayCopies);
+            SdlReplay replay(sdl, director->getDrawList(), director->getWinSize(), SdlReplay::Style::Raw,
+                             &replayCopies);
             t0 = Clock::now();
             replay.draw();
             raw.push_back(msSince(t0));
@@ -197,19 +216,33 @@ int main(int argc, char** argv) {
 
         double a = reporter.ms(s + "/a_full_frame"), b = reporter.ms(s + "/b_raw_sdl"),
                c = reporter.ms(s + "/c_naive_geometry");
-        rows.push_back(row(screen.name + ": full frame (a) / raw SDL (b)", ms(a), ms(b), ratio(a, b), "≤ 1.05",
-                           b > 0 && a / b <= 1.05));
+        rows.push_back(row(screen.name + ": full frame (a) / raw SDL (b)", ms(a), ms(b), ratio(a, b), "≤ 0.40",
+                           b > 0 && a / b <= 0.4));
         rows.push_back(
             row(screen.name + ": full frame (a) / naive geometry (c)", ms(a), ms(c), ratio(a, c), "—", std::nullopt));
         double fullMedian = quantile(full, 0.5), rawMedian = quantile(raw, 0.5);
+        work[screen.name] = {stats.copies + stats.fills, fullMedian};
         rows.push_back(row(screen.name + ": same, frame by frame a b a b over 600 frames (medians)", ms(fullMedian),
-                           ms(rawMedian), ratio(fullMedian, rawMedian), "≤ 1.05",
-                           rawMedian > 0 && fullMedian / rawMedian <= 1.05));
+                           ms(rawMedian), ratio(fullMedian, rawMedian), "≤ 0.40",
+                           rawMedian > 0 && fullMedian / rawMedian <= 0.4));
         double p99 = quantile(full, 0.99) / kFrameMs, rawP99 = quantile(raw, 0.99) / kFrameMs;
         rows.push_back(row(screen.name + ": frame cost ÷ 16.67 ms, median / p99 (raw p99)",
                            fraction(fullMedian / kFrameMs) + " / " + fraction(p99), fraction(rawP99), "", "p99 < 0.5",
                            p99 < 0.5));
     }
+    // Cost per added quad from 10 to 50 add-ons, then from 50 to 200: linear growth keeps it.
+    auto slope = [&work](const std::string& from, const std::string& to) {
+        auto a = work.find(from), b = work.find(to);
+        if (a == work.end() || b == work.end() || b->second.first <= a->second.first) return 0.0;
+        return (b->second.second - a->second.second) / (b->second.first - a->second.first);
+    };
+    double early = slope("shoe making + ten add-ons", "shoe making + 50 add-ons");
+    double late = slope("shoe making + 50 add-ons", "shoe making + 200 add-ons");
+    if (early > 0 && late > 0)
+        rows.push_back(row("shoe making: frame cost per added quad, 50 → 200 add-ons (baseline: 10 → 50)",
+                           fraction(late * 1000) + " µs", fraction(early * 1000) + " µs", ratio(late, early),
+                           "≤ 1.25 (linear: 1)", late / early <= 1.25));
+
     renderer->detachFromDirector();
     director->reset();
     benchmark::Shutdown();

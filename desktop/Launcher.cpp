@@ -336,7 +336,7 @@ int Launcher::run() {
     engine::Label::loadLibraries();
     if (headless) renderer_ = engine::Renderer::createHeadless(options_.width, options_.height);
     if (renderer_)
-        for (engine::Texture2D* texture : firstTextures) texture->textureFor(renderer_->getSDLRenderer());
+        for (engine::Texture2D* texture : firstTextures) renderer_->prepare(*texture);
     bool vmStarted = host_.waitForVm(error);
     if (!vmStarted || !host_.configure(options_, library, error)) {
         std::fprintf(stderr, "velloria: %s\n", error.c_str());

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "CharacterSelectionScene.h"
@@ -165,12 +166,18 @@ private:
     }
 };
 
-// Where the ten add-ons go, as fractions of the shoe picture.
+// Where the first ten add-ons go, as fractions of the shoe picture; more
+// spread over the same part of it.
 constexpr Vec2 kAdonSpots[] = {{0.40f, 0.40f}, {0.52f, 0.36f}, {0.64f, 0.30f}, {0.74f, 0.26f}, {0.80f, 0.34f},
                                {0.40f, 0.24f}, {0.50f, 0.16f}, {0.62f, 0.12f}, {0.30f, 0.30f}, {0.72f, 0.40f}};
+Vec2 adonSpot(size_t k) {
+    if (k < std::size(kAdonSpots)) return kAdonSpots[k];
+    auto fraction = [](double v) { return float(v - std::floor(v)); };
+    return {0.30f + 0.50f * fraction(double(k) * 0.6180339), 0.12f + 0.28f * fraction(double(k) * 0.7548776)};
+}
 
-// The shoe making with a heel and a strap chosen and ten add-ons dragged onto the shoe.
-void openShoeMaking() {
+// The shoe making with a heel and a strap chosen and `adons` add-ons dragged onto the shoe.
+void openShoeMaking(size_t adons) {
     launchGame();
     GameManager* game = GameManager::sharedGameManager();
     game->player->selectedCharacter = game->characters[1];
@@ -188,9 +195,10 @@ void openShoeMaking() {
     engine::Rect shoe = shoes->getGirl()->worldBoundingBox();
     float ceiling = shoes->background->convertToWorldSpace({0, 0.8f * b.height}).y;
     size_t count = shoes->getGrid().boxes().size();
-    for (size_t k = 0; k < std::size(kAdonSpots); ++k) {
+    for (size_t k = 0; k < adons; ++k) {
         hand.tapBox(shoes->getGrid(), (count - 1 - k * 3) % count);
-        Vec2 spot{shoe.minX() + kAdonSpots[k].x * shoe.size.width, shoe.minY() + kAdonSpots[k].y * shoe.size.height};
+        Vec2 at = adonSpot(k);
+        Vec2 spot{shoe.minX() + at.x * shoe.size.width, shoe.minY() + at.y * shoe.size.height};
         spot.y = std::min(spot.y, ceiling);
         hand.drag(middle, spot, 12);
     }
@@ -199,7 +207,7 @@ void openShoeMaking() {
 
 // The stockings after that shoe, a stocking and a leg decoration chosen.
 void openStockings() {
-    openShoeMaking();
+    openShoeMaking(10);
     auto* shoes = running<ShoesMaking>();
     if (!shoes) return;
     tap(DressingHand::kFinger, shoes->nextButton);
@@ -287,7 +295,9 @@ std::vector<Screen> screens() {
              wait(1.0);
          }},
         {"leg spa", openLegSpa},
-        {"shoe making + ten add-ons", openShoeMaking},
+        {"shoe making + ten add-ons", [] { openShoeMaking(10); }},
+        {"shoe making + 50 add-ons", [] { openShoeMaking(50); }},
+        {"shoe making + 200 add-ons", [] { openShoeMaking(200); }},
         {"stockings", openStockings},
         {"end scene", openEndScene},
     };

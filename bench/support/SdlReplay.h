@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/DrawList.h"
-#include "engine/Renderer.h"
+#include "engine/ScaledCopies.h"
 
 namespace bench {
 

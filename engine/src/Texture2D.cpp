@@ -63,6 +63,32 @@ Size Texture2D::getContentSize() const {
     return {width_ / scale, height_ / scale};
 }
 
+const std::vector<uint32_t>& Texture2D::getPremultipliedPixels() {
+    if (!premultiplied_.empty() || !surface_) return premultiplied_;
+    premultiplied_.resize(size_t(width_) * size_t(height_));
+    // c·a/255 rounded to nearest, without a division.
+    auto times = [](uint32_t c, uint32_t a) {
+        uint32_t t = c * a + 128;
+        return (t + (t >> 8)) >> 8;
+    };
+    SDL_LockSurface(surface_);
+    for (int y = 0; y < height_; ++y) {
+        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch);
+        uint32_t* out = premultiplied_.data() + size_t(y) * size_t(width_);
+        for (int x = 0; x < width_; ++x) {
+            uint32_t p = row[x], a = p >> 24;
+            if (a == 255) {
+                out[x] = p;
+                continue;
+            }
+            out[x] =
+                (a << 24) | (times((p >> 16) & 0xFF, a) << 16) | (times((p >> 8) & 0xFF, a) << 8) | times(p & 0xFF, a);
+        }
+    }
+    SDL_UnlockSurface(surface_);
+    return premultiplied_;
+}
+
 SDL_Texture* Texture2D::textureFor(SDL_Renderer* renderer) {
     if (!surface_ || !renderer) return nullptr;
     if (texture_ && renderer_ == renderer) return texture_;
@@ -89,6 +115,7 @@ void Texture2D::replaceSurface(SDL_Surface* surface) {
     releaseRendererTexture();
     if (surface_) SDL_FreeSurface(surface_);
     surface_ = nullptr;
+    premultiplied_.clear();
     adopt(surface);
 }
 

@@ -19,11 +19,12 @@ namespace {
 constexpr Color4B kBlack{0, 0, 0, 255}, kWhite{255, 255, 255, 255}, kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255},
     kBlue{0, 0, 255, 255}, kYellow{255, 255, 0, 255}, kGrey{100, 100, 100, 255};
 
-class RenderTest : public EngineFixture {
+// Every pixel test runs on both software renderers: pixman and SDL's.
+class RenderTest : public EngineFixture, public ::testing::WithParamInterface<Renderer::Software> {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        renderer = Renderer::createHeadless(768, 1024);
+        renderer = Renderer::createHeadless(768, 1024, GetParam());
         ASSERT_TRUE(renderer);
         renderer->attachToDirector();
     }
@@ -57,6 +58,8 @@ protected:
     }
     // The colour at a world point (y up) of a 768×1024 frame.
     static Color4B at(const SurfacePtr& s, float x, float y) { return pixelAt(s.get(), int(x), int(1024 - y)); }
+    // SDL draws a skewed picture as triangles; pixman composites any quad.
+    bool onSdl() const { return GetParam() == Renderer::Software::Sdl; }
 
     std::unique_ptr<Renderer> renderer;
 };
@@ -119,10 +122,10 @@ struct Placement {
     float parentRotation, parentScaleX, parentScaleY;
     float rotation, scaleX, scaleY;
     bool flipX, flipY;
-    bool expectCopy;  // no skew: drawn as a (rotated) copy
+    bool expectCopy;  // no skew: drawn by SDL as a (rotated) copy
 };
 
-TEST_F(RenderTest, SpriteCoversExactlyWhereItsTransformPutsIt) {
+TEST_P(RenderTest, SpriteCoversExactlyWhereItsTransformPutsIt) {
     const Placement cases[] = {
         {"upright", 0, 1, 1, 0, 1, 1, false, false, true},
         {"scaled and rotated in a rotated parent", 30, 1, 1, 20, 1.5f, 1.5f, false, false, true},
@@ -164,8 +167,9 @@ TEST_F(RenderTest, SpriteCoversExactlyWhereItsTransformPutsIt) {
         SurfacePtr pixels = frame();
         ASSERT_TRUE(pixels);
         const RenderStats& stats = renderer->getLastFrameStats();
-        EXPECT_EQ(stats.copies, c.expectCopy ? 2 : 1);
-        EXPECT_EQ(stats.geometry, c.expectCopy ? 0 : 1);
+        bool copied = c.expectCopy || !onSdl();
+        EXPECT_EQ(stats.copies, copied ? 2 : 1);
+        EXPECT_EQ(stats.geometry, copied ? 0 : 1);
         EXPECT_EQ(stats.failures, 0);
 
         // Flips mirror the picture inside the sprite: judge against the
@@ -184,7 +188,7 @@ TEST_F(RenderTest, SpriteCoversExactlyWhereItsTransformPutsIt) {
     }
 }
 
-TEST_F(RenderTest, TranslucentQuadsBlendOverWhatIsBehind) {
+TEST_P(RenderTest, TranslucentQuadsBlendOverWhatIsBehind) {
     const Color4B grey = kGrey;
     // Blending src over grey 100: round(s·a + 100·(1 − a)).
     auto over = [](int s, int a) { return uint8_t(std::lround(s * a / 255.0 + 100 * (1 - a / 255.0))); };
@@ -192,20 +196,23 @@ TEST_F(RenderTest, TranslucentQuadsBlendOverWhatIsBehind) {
         const char* name;
         std::function<void(DrawList&)> add;
         Color4B expected;
-        bool viaGeometry;
+        bool viaGeometry;  // a turned solid quad, or on SDL a skewed picture
+        bool picture;
     } cases[] = {
         {"half-transparent colour quad",
          [](DrawList& l) {
              colourQuad(l, {300, 400, 200, 200}, {255, 0, 0, 128});
          },
          {over(255, 128), over(0, 128), over(0, 128), 255},
+         false,
          false},
         {"turned half-transparent colour quad",
          [](DrawList& l) {
              colourQuad(l, {300, 400, 200, 200}, {255, 0, 0, 128}, 30);
          },
          {over(255, 128), over(0, 128), over(0, 128), 255},
-         true},
+         true,
+         false},
         {"sprite at half opacity",
          [](DrawList& l) {
              auto& q = colourQuad(l, {300, 400, 200, 200}, {255, 255, 255, 128});
@@ -213,7 +220,8 @@ TEST_F(RenderTest, TranslucentQuadsBlendOverWhatIsBehind) {
              q.source = {0, 0, 16, 16};
          },
          {over(255, 128), over(0, 128), over(0, 128), 255},
-         false},
+         false,
+         true},
         {"skewed sprite at half opacity",
          [](DrawList& l) {
              auto& q = colourQuad(l, {300, 400, 200, 200}, {255, 255, 255, 128});
@@ -222,6 +230,7 @@ TEST_F(RenderTest, TranslucentQuadsBlendOverWhatIsBehind) {
              q.transform.c += 0.3f;  // shear
          },
          {over(255, 128), over(0, 128), over(0, 128), 255},
+         true,
          true},
         {"tinted opaque sprite",
          [](DrawList& l) {
@@ -230,7 +239,8 @@ TEST_F(RenderTest, TranslucentQuadsBlendOverWhatIsBehind) {
              q.source = {0, 0, 16, 16};
          },
          {255, 0, 255, 255},
-         false},
+         false,
+         true},
         {"translucent picture",
          [](DrawList& l) {
              auto& q = colourQuad(l, {300, 400, 200, 200}, kWhite);
@@ -238,12 +248,14 @@ TEST_F(RenderTest, TranslucentQuadsBlendOverWhatIsBehind) {
              q.source = {0, 0, 16, 16};
          },
          {over(0, 64), over(0, 64), over(255, 64), 255},
-         false},
+         false,
+         true},
         {"additive colour quad",
          [](DrawList& l) {
              colourQuad(l, {300, 400, 200, 200}, {50, 20, 155, 255}, 0, BlendMode::Additive);
          },
          {150, 120, 255, 255},
+         false,
          false},
     };
     for (const auto& c : cases) {
@@ -255,12 +267,23 @@ TEST_F(RenderTest, TranslucentQuadsBlendOverWhatIsBehind) {
         ASSERT_TRUE(pixels);
         EXPECT_PRED3(near, at(pixels, 400, 500), c.expected, 2);
         EXPECT_PRED3(near, at(pixels, 100, 100), grey, 0);
-        EXPECT_EQ(renderer->getLastFrameStats().geometry, c.viaGeometry ? 1 : 0);
+        EXPECT_EQ(renderer->getLastFrameStats().geometry, c.viaGeometry && (onSdl() || !c.picture) ? 1 : 0);
         EXPECT_EQ(renderer->getLastFrameStats().failures, 0);
     }
 }
 
-TEST_F(RenderTest, FadeOverlayDarkensTheScene) {
+TEST_P(RenderTest, AnUnblendedTranslucentPictureReadsBackUnpremultiplied) {
+    DrawList list;
+    colourQuad(list, {0, 0, 768, 1024}, kGrey);
+    auto& q = colourQuad(list, {100, 400, 200, 200}, kWhite, 0, BlendMode::None);
+    q.texture = plain({0, 0, 255, 64});
+    q.source = {0, 0, 16, 16};
+    SurfacePtr pixels = draw(list);
+    EXPECT_PRED3(near, at(pixels, 200, 500), (Color4B{0, 0, 255, 64}), 2);
+    EXPECT_EQ(at(pixels, 50, 50), kGrey);
+}
+
+TEST_P(RenderTest, FadeOverlayDarkensTheScene) {
     Scene* scene = runScene();
     Sprite* background = Sprite::createWithTexture(plain(kWhite, 768, 1024));
     background->setPosition(384, 512);
@@ -278,7 +301,7 @@ TEST_F(RenderTest, FadeOverlayDarkensTheScene) {
     EXPECT_PRED3(near, at(faded, 5, 5), (Color4B{64, 64, 64, 255}), 2);
 }
 
-TEST_F(RenderTest, ZOrderShowsInThePixels) {
+TEST_P(RenderTest, ZOrderShowsInThePixels) {
     Scene* scene = runScene();
     Sprite* front = Sprite::createWithTexture(plain(kRed, 100, 100));
     Sprite* back = Sprite::createWithTexture(plain(kBlue, 100, 100));
@@ -302,7 +325,7 @@ TEST_F(RenderTest, ZOrderShowsInThePixels) {
     EXPECT_EQ(at(pixels, 345, 345), kYellow);  // a z-0 child on top of the parent
 }
 
-TEST_F(RenderTest, ClipRectsLimitDrawingAndNestedClipsIntersect) {
+TEST_P(RenderTest, ClipRectsLimitDrawingAndNestedClipsIntersect) {
     DrawList list;
     list.add(DrawCommand::Kind::PushClip).clip = {100, 100, 200, 200};
     colourQuad(list, {0, 0, 768, 1024}, kWhite);
@@ -326,7 +349,7 @@ TEST_F(RenderTest, ClipRectsLimitDrawingAndNestedClipsIntersect) {
     EXPECT_EQ(renderer->getLastFrameStats().skipped, 1);
 }
 
-TEST_F(RenderTest, TrianglesDrawInOneCall) {
+TEST_P(RenderTest, TrianglesDrawInOneCall) {
     DrawList list;
     DrawCommand& cmd = list.add(DrawCommand::Kind::Triangles);
     cmd.blend = BlendMode::Alpha;
@@ -340,7 +363,7 @@ TEST_F(RenderTest, TrianglesDrawInOneCall) {
     EXPECT_EQ(at(pixels, 550, 650), kBlack);
 }
 
-TEST_F(RenderTest, TexturedTrianglesAddTheirPictureWhenAdditive) {
+TEST_P(RenderTest, TexturedTrianglesAddTheirPictureWhenAdditive) {
     DrawList list;
     colourQuad(list, {0, 0, 768, 1024}, kGrey);
     DrawCommand& cmd = list.add(DrawCommand::Kind::Triangles);
@@ -357,7 +380,7 @@ TEST_F(RenderTest, TexturedTrianglesAddTheirPictureWhenAdditive) {
     EXPECT_EQ(at(pixels, 420, 300), kGrey);
 }
 
-TEST_F(RenderTest, FullyTransparentQuadsAreSkipped) {
+TEST_P(RenderTest, FullyTransparentQuadsAreSkipped) {
     DrawList list;
     colourQuad(list, {0, 0, 768, 1024}, {255, 255, 255, 0});
     auto& sprite = colourQuad(list, {0, 0, 768, 1024}, {255, 255, 255, 0});
@@ -369,9 +392,62 @@ TEST_F(RenderTest, FullyTransparentQuadsAreSkipped) {
     EXPECT_EQ(at(pixels, 384, 512), kBlack);
 }
 
-TEST_F(RenderTest, WindowPointsAreScaledToTheOutputPixels) {
+TEST_P(RenderTest, EveryFrameStartsBlackWhateverTheFrameBeforeCovered) {
+    auto whole = [](DrawList& l, Color4B colour, Texture2D* picture) {
+        auto& q = colourQuad(l, {0, 0, 768, 1024}, colour);
+        q.texture = picture;
+        q.source = {0, 0, 16, 16};
+    };
+    const struct {
+        const char* name;
+        std::function<void(DrawList&)> add;
+        Color4B expected;  // at the centre
+    } cases[] = {
+        {"nothing drawn", [](DrawList&) {}, kBlack},
+        {"a small quad elsewhere",
+         [](DrawList& l) {
+             colourQuad(l, {0, 0, 50, 50}, kGreen);
+         },
+         kBlack},
+        {"the whole frame at half opacity",
+         [&](DrawList& l) {
+             whole(l, {255, 255, 255, 128}, plain(kBlue));
+         },
+         {0, 0, 128, 255}},
+        {"a translucent picture over the whole frame",
+         [&](DrawList& l) {
+             whole(l, kWhite, plain({0, 0, 255, 128}));
+         },
+         {0, 0, 128, 255}},
+        {"an added colour over the whole frame",
+         [](DrawList& l) {
+             colourQuad(l, {0, 0, 768, 1024}, {0, 0, 100, 255}, 0, BlendMode::Additive);
+         },
+         {0, 0, 100, 255}},
+        {"the whole frame inside a clip",
+         [&](DrawList& l) {
+             l.add(DrawCommand::Kind::PushClip).clip = {300, 400, 200, 200};
+             whole(l, kWhite, plain(kBlue));
+             l.add(DrawCommand::Kind::PopClip);
+         },
+         kBlue},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawList before;
+        whole(before, kWhite, plain(kRed));
+        EXPECT_EQ(at(draw(before), 384, 512), kRed);
+        DrawList list;
+        c.add(list);
+        SurfacePtr pixels = draw(list);
+        EXPECT_PRED3(near, at(pixels, 400, 500), c.expected, 1);
+        EXPECT_EQ(at(pixels, 760, 1000), c.expected == kBlue ? kBlack : c.expected);
+    }
+}
+
+TEST_P(RenderTest, WindowPointsAreScaledToTheOutputPixels) {
     // A frame of 768×1024 points shown on 384×512 pixels.
-    auto small = Renderer::createHeadless(384, 512);
+    auto small = Renderer::createHeadless(384, 512, GetParam());
     ASSERT_TRUE(small);
     DrawList list;
     colourQuad(list, {0, 0, 384, 512}, kRed);
@@ -386,7 +462,7 @@ TEST_F(RenderTest, WindowPointsAreScaledToTheOutputPixels) {
     EXPECT_EQ(pixelAt(pixels.get(), 10, 250), kBlack);   // above it
 }
 
-TEST_F(RenderTest, ScreenshotIsAPngOfTheFrame) {
+TEST_P(RenderTest, ScreenshotIsAPngOfTheFrame) {
     Scene* scene = runScene();
     Sprite* s = Sprite::createWithTexture(quarters());
     s->setPosition(384, 512);
@@ -411,7 +487,7 @@ TEST_F(RenderTest, ScreenshotIsAPngOfTheFrame) {
         EXPECT_EQ(pixelAt(back->getSurface(), int(p.x), int(p.y)), pixelAt(live.get(), int(p.x), int(p.y)));
 }
 
-TEST_F(RenderTest, ReloadedTexturesDrawTheirNewPixels) {
+TEST_P(RenderTest, ReloadedTexturesDrawTheirNewPixels) {
     TempDir dir;
     FileUtils::getInstance()->setSearchPaths({dir.path()});
     savePng(solid(32, 32, kRed).get(), dir.file("swatch.png"));
@@ -427,12 +503,12 @@ TEST_F(RenderTest, ReloadedTexturesDrawTheirNewPixels) {
     EXPECT_EQ(at(frame(), 100, 100), kBlue);
 
     // A new renderer (a new drawing context) draws the same textures.
-    renderer = Renderer::createHeadless(768, 1024);
+    renderer = Renderer::createHeadless(768, 1024, GetParam());
     renderer->attachToDirector();
     EXPECT_EQ(at(frame(), 100, 100), kBlue);
 }
 
-TEST_F(RenderTest, WindowOutputDrawsAndReadsBackItsFrame) {
+TEST_P(RenderTest, WindowOutputDrawsAndReadsBackItsFrame) {
     // The dummy video driver gives a window with no display.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     director().setOpenGLView(GLView::create({200, 100}));
@@ -448,5 +524,8 @@ TEST_F(RenderTest, WindowOutputDrawsAndReadsBackItsFrame) {
     EXPECT_EQ(pixelAt(pixels.get(), 10, 90), kGreen);
     EXPECT_EQ(pixelAt(pixels.get(), 150, 20), kBlack);
 }
+
+INSTANTIATE_TEST_SUITE_P(Software, RenderTest, ::testing::Values(Renderer::Software::Pixman, Renderer::Software::Sdl),
+                         [](const auto& info) { return info.param == Renderer::Software::Pixman ? "Pixman" : "Sdl"; });
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "EngineFixture.h"
 #include "TestPictures.h"
 #include "engine/Renderer.h"
+#include "engine/ScaledCopies.h"
 #include "engine/Texture2D.h"
 
 using namespace engine;
@@ -45,10 +46,6 @@ Ptr<Texture2D> texture(Surface pixels) {
     return t;
 }
 
-// Output pixels, y down.
-struct PixelRect {
-    int x, y, w, h;
-};
 Rect toWorld(PixelRect r) { return {float(r.x), float(kHeight - r.y - r.h), float(r.w), float(r.h)}; }
 
 struct Picture {
@@ -81,7 +78,7 @@ class ScaledCopyTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        renderer = Renderer::createHeadless(kWidth, kHeight);
+        renderer = Renderer::createHeadless(kWidth, kHeight, Renderer::Software::Sdl);
         ASSERT_TRUE(renderer);
         ASSERT_NE(renderer->getScaledCopies(), nullptr);
         background = texture(noise(kWidth, kHeight, 1, Alpha::Solid));

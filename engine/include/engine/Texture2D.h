@@ -2,7 +2,9 @@
 // A decoded picture: its pixels in ARGB8888, and the renderer's copy of them
 // made on first use. Content size in points = pixel size ÷ content scale factor.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/Geometry.h"
 #include "engine/Ref.h"
@@ -28,6 +30,10 @@ public:
     // The name it was loaded by (a file name), for diagnostics and dumps.
     const std::string& getName() const { return name_; }
 
+    // The pixels with colour premultiplied by alpha, getPixelsWide() to a row,
+    // made on first use; empty without pixels.
+    const std::vector<uint32_t>& getPremultipliedPixels();
+
     // The renderer's texture, created on first use for that renderer.
     SDL_Texture* textureFor(SDL_Renderer* renderer);
     // Drops the renderer's copy (a lost drawing context); made again on next use.
@@ -46,6 +52,7 @@ private:
     int width_ = 0, height_ = 0;
     bool opaque_ = false;
     std::string name_;
+    std::vector<uint32_t> premultiplied_;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
 };
