@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <random>
 #include <string>
@@ -46,6 +47,8 @@ using Millis = std::chrono::duration<double, std::milli>;
 constexpr int kKillsPerStore = 40;
 constexpr int64_t kDay = DailyBonus::kMillisPerDay;
 constexpr int64_t kFirstLaunch = 1'760'000'000'000;
+// Enough locked rewards that a child seldom grants them all before its kill.
+constexpr int kRewards = 1000;
 
 // One durable write, as the child repeats it and the next launch reads it.
 struct Store {
@@ -59,6 +62,9 @@ struct Store {
     std::function<int(int onDisk)> startFrom;
     // Leftovers of a write cut short: temporary files in the writable directory.
     std::string temporaryMark;
+    // The last version that changes the files; past it the child waits to be
+    // killed, since versions that write nothing could not be told apart.
+    int lastVersion = std::numeric_limits<int>::max();
 };
 
 struct Tally {
@@ -120,10 +126,11 @@ protected:
             pid_t child = fork();
             if (child == 0) {
                 close(acks[0]);
-                for (int n = base + 1;; ++n) {
+                for (int n = base + 1; n <= store.lastVersion; ++n) {
                     durably(store.write, n);
                     if (::write(acks[1], &n, sizeof n) != sizeof n) _exit(3);
                 }
+                for (;;) ::pause();
             }
             close(acks[1]);
             if (child < 0) {
@@ -333,7 +340,7 @@ TEST_F(DurableWriteKillTest, DownloadedIcon) {
 void setUpDailyBonus() {
     DailyBonus::destroyInstance();
     DailyBonus* bonus = DailyBonus::dailyLoginBouns();
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < kRewards; ++i) {
         BaseItem* item = BaseItem::create();
         item->name = "reward" + std::to_string(i);
         item->typeName = "Shoe";
@@ -373,6 +380,7 @@ TEST_F(DurableWriteKillTest, DailyBonusGrant) {
         return onDisk;
     };
     store.temporaryMark = std::string(engine::Settings::kFileName) + ".tmp";
+    store.lastVersion = kRewards;
     // A day on from the last grant each time; grants 1 to 5 are timed, then undone.
     store.startFrom(0);
     Millis one = typicalWrite(store.write);
@@ -418,6 +426,7 @@ TEST_F(DurableWriteKillTest, PrivacyAcceptOnAFirstLaunch) {
         return 0;
     };
     store.temporaryMark = std::string(engine::Settings::kFileName) + ".tmp";
+    store.lastVersion = kRewards + 1;
     freshInstall();
     Millis one = typicalWrite(store.write);
     freshInstall();
