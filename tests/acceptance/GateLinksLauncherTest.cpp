@@ -12,14 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "LauncherJson.h"
 #include "LauncherRun.h"
 
 namespace {
-
-struct JsonDeleter {
-    void operator()(json_t* j) const { json_decref(j); }
-};
-using Json = std::unique_ptr<json_t, JsonDeleter>;
 
 const char* const kTapMoreGames = "wait 1\ntap-image 0_MainMenuScene/button_morefun.png\n";
 

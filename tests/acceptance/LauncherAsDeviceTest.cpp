@@ -10,21 +10,10 @@
 #include <memory>
 #include <thread>
 
+#include "LauncherJson.h"
 #include "LauncherRun.h"
 
 namespace {
-
-struct JsonDeleter {
-    void operator()(json_t* j) const { json_decref(j); }
-};
-using Json = std::unique_ptr<json_t, JsonDeleter>;
-
-Json parse(const std::string& text) { return Json(json_loads(text.c_str(), 0, nullptr)); }
-
-std::string field(json_t* object, const char* key) {
-    json_t* v = json_object_get(object, key);
-    return json_is_string(v) ? json_string_value(v) : "";
-}
 
 // How many shown nodes of the game class `cls` the dumped tree holds.
 int shownOfClass(json_t* node, const std::string& cls) {

@@ -8,21 +8,10 @@
 #include <iterator>
 #include <memory>
 
+#include "LauncherJson.h"
 #include "LauncherRun.h"
 
 namespace {
-
-struct JsonDeleter {
-    void operator()(json_t* j) const { json_decref(j); }
-};
-using Json = std::unique_ptr<json_t, JsonDeleter>;
-
-Json parse(const std::string& text) { return Json(json_loads(text.c_str(), 0, nullptr)); }
-
-std::string field(json_t* object, const char* key) {
-    json_t* v = json_object_get(object, key);
-    return json_is_string(v) ? json_string_value(v) : "";
-}
 
 // Index of the first trace line whose method is `method` (and direction, when given), or -1.
 int traceIndex(const std::vector<std::string>& trace, const std::string& method, bool callback = false) {
