@@ -6,6 +6,10 @@
 // samples. Opacity is a solid mask, a tint a component-alpha mask (see
 // coloured()). The frame stays opaque, so it reads back as it is but for
 // pictures drawn without blending.
+//
+// A frame that starts with the same opaque backdrop as the frame before, at
+// the same place, repaints only what that frame drew over it: the rest of the
+// pixels already are the backdrop's.
 
 #include <SDL.h>
 #include <pixman.h>
@@ -67,6 +71,11 @@ bool isWhite(Color4B c) { return c.r == 255 && c.g == 255 && c.b == 255; }
 
 class PixmanRenderBackend : public RenderBackend {
 public:
+    PixmanRenderBackend() { pixman_region32_init(&drawn_); }
+    ~PixmanRenderBackend() override { pixman_region32_fini(&drawn_); }
+    PixmanRenderBackend(const PixmanRenderBackend&) = delete;
+    PixmanRenderBackend& operator=(const PixmanRenderBackend&) = delete;
+
     bool open(int widthPx, int heightPx) {
         if (widthPx <= 0 || heightPx <= 0) {
             log("Renderer: cannot draw into %dx%d pixels", widthPx, heightPx);
@@ -126,12 +135,14 @@ public:
             PixelRect r = at.intersection(area_);
             ++stats_->fills;
             if (r.empty()) return;
+            touched(r);
             pixman_image_composite32(pixmanOp(cmd.blend), colour.get(), nullptr, frame_.get(), 0, 0, 0, 0, r.x, r.y,
                                      r.w, r.h);
             return;
         }
         clearUnlessCovered(false);
         Vec2 corners[4] = {origin, origin + across, origin + across + down, origin + down};
+        touched(bounds(corners, 4));
         pixman_triangle_t triangles[2] = {
             {fixedPoint(corners[0], 0, 0), fixedPoint(corners[1], 0, 0), fixedPoint(corners[2], 0, 0)},
             {fixedPoint(corners[0], 0, 0), fixedPoint(corners[2], 0, 0), fixedPoint(corners[3], 0, 0)}};
@@ -182,7 +193,30 @@ private:
     void clearUnlessCovered(bool paintsEveryPixel) {
         if (cleared_) return;
         cleared_ = true;
+        forgetBackdrop();
         if (!paintsEveryPixel) std::fill(pixels_.begin(), pixels_.end(), 0xFF000000u);
+    }
+
+    // What the frame drew since its backdrop, to be repainted from it next frame.
+    void touched(const PixelRect& r) {
+        PixelRect in = r.intersection(area_);
+        if (backdrop_.pixelsId && !in.empty())
+            pixman_region32_union_rect(&drawn_, &drawn_, in.x, in.y, unsigned(in.w), unsigned(in.h));
+    }
+    void forgetBackdrop() {
+        backdrop_ = {};
+        pixman_region32_clear(&drawn_);
+    }
+    static PixelRect bounds(const Vec2* points, int count) {
+        float x0 = points[0].x, x1 = x0, y0 = points[0].y, y1 = y0;
+        for (int i = 1; i < count; ++i) {
+            x0 = std::min(x0, points[i].x);
+            x1 = std::max(x1, points[i].x);
+            y0 = std::min(y0, points[i].y);
+            y1 = std::max(y1, points[i].y);
+        }
+        int bx = int(std::floor(x0)), by = int(std::floor(y0));
+        return {bx, by, int(std::ceil(x1)) - bx, int(std::ceil(y1)) - by};
     }
     bool covers(const PixelRect& r) const {
         return area_.x == 0 && area_.y == 0 && area_.w == width_ && area_.h == height_ && r.x <= 0 && r.y <= 0 &&
@@ -255,6 +289,33 @@ private:
         }
     }
 
+    // The frame's first drawing, an unscaled opaque picture over every pixel
+    // in its own colours, whatever lies below: where the frame before began
+    // with the same pixels at the same place, only what it drew since is
+    // painted again. Returns false for any other first drawing.
+    bool paintBackdrop(Texture2D& texture, const PixelRect& source, Color4B colour, BlendMode blend,
+                       const PixelRect& at, Coloured& drawn) {
+        if (cleared_ || !texture.isOpaque() || !isWhite(colour) || colour.a != 255 || blend == BlendMode::Additive ||
+            at.w != source.w || at.h != source.h || !covers(at))
+            return false;
+        cleared_ = true;
+        Backdrop now{texture.getPixelsId(), source, at.x, at.y};
+        if (now == backdrop_) {
+            int count = 0;
+            const pixman_box32_t* boxes = pixman_region32_rectangles(&drawn_, &count);
+            for (int i = 0; i < count; ++i) {
+                const pixman_box32_t& b = boxes[i];
+                PixelRect r{b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1};
+                paint(drawn, r, r.x - at.x, r.y - at.y, false);
+            }
+        } else {
+            paint(drawn, whole_, whole_.x - at.x, whole_.y - at.y, false);
+        }
+        backdrop_ = now;
+        pixman_region32_clear(&drawn_);
+        return true;
+    }
+
     bool failed(const void* made, const char* what) {
         if (made) return false;
         ++stats_->failures;
@@ -278,6 +339,7 @@ private:
         if (upright(quad)) {
             PixelRect at =
                 snapped(quad.origin.x, quad.origin.y, quad.origin.x + quad.across.x, quad.origin.y + quad.down.y);
+            if (paintBackdrop(texture, source, colour, blend, at, drawn)) return;
             clearUnlessCovered(texture.isOpaque() && colour.a == 255 && blend != BlendMode::Additive && covers(at));
             PixelRect r = at.intersection(area_);
             if (r.empty()) return;
@@ -287,6 +349,7 @@ private:
                 pixman_image_set_transform(src, &scale);
                 pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
             }
+            touched(r);
             paint(drawn, r, r.x - at.x, r.y - at.y, false);
             return;
         }
@@ -320,6 +383,7 @@ private:
                                     {0, 0, pixman_fixed_1}}};
         pixman_image_set_transform(src, &toTexel);
         pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
+        touched(r);
         paint(drawn, r, 0, 0, true);
     }
 
@@ -424,6 +488,7 @@ private:
         }
         pixman_op_t op = pixmanOp(cmd.blend);
         if (op == PIXMAN_OP_SRC) op = PIXMAN_OP_OVER;
+        touched(r);
         pixman_image_composite32(op, source.get(), shape.get(), frame_.get(), 0, 0, 0, 0, r.x, r.y, r.w, r.h);
     }
 
@@ -435,6 +500,18 @@ private:
     RenderStats* stats_ = &unused_;
     bool loggedFailure_ = false;
     bool cleared_ = false;
+    // The backdrop the frame began with (id 0: none) and what it drew over it.
+    struct Backdrop {
+        uint64_t pixelsId = 0;
+        PixelRect source;
+        int x = 0, y = 0;
+        bool operator==(const Backdrop& o) const {
+            return pixelsId == o.pixelsId && x == o.x && y == o.y && source.x == o.source.x && source.y == o.source.y &&
+                   source.w == o.source.w && source.h == o.source.h;
+        }
+    };
+    Backdrop backdrop_;
+    pixman_region32_t drawn_;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <unordered_set>
 
 #include "engine/Director.h"
@@ -38,6 +39,9 @@ void Texture2D::adopt(SDL_Surface* surface) {
         SDL_FreeSurface(surface);
         surface = converted;
     }
+    // Pictures are decoded on workers too.
+    static std::atomic<uint64_t> lastPixelsId{0};
+    pixelsId_ = ++lastPixelsId;
     surface_ = surface;
     width_ = surface ? surface->w : 0;
     height_ = surface ? surface->h : 0;

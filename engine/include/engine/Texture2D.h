@@ -29,6 +29,10 @@ public:
     bool isOpaque() const { return opaque_; }
     // The name it was loaded by (a file name), for diagnostics and dumps.
     const std::string& getName() const { return name_; }
+    // Differs between any two pixel contents a process has held, whichever
+    // texture held them: a drawing kept from an earlier frame is still valid
+    // while the id it was drawn from is unchanged.
+    uint64_t getPixelsId() const { return pixelsId_; }
 
     // The pixels with colour premultiplied by alpha, getPixelsWide() to a row,
     // made on first use; empty without pixels.
@@ -51,6 +55,7 @@ private:
     SDL_Surface* surface_ = nullptr;
     int width_ = 0, height_ = 0;
     bool opaque_ = false;
+    uint64_t pixelsId_ = 0;
     std::string name_;
     std::vector<uint32_t> premultiplied_;
     SDL_Renderer* renderer_ = nullptr;
