@@ -13,6 +13,9 @@
 
 #include <SDL.h>
 #include <pixman.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include <bit>
 #include <cmath>
@@ -194,7 +197,7 @@ private:
         if (cleared_) return;
         cleared_ = true;
         forgetBackdrop();
-        if (!paintsEveryPixel) std::fill(pixels_.begin(), pixels_.end(), 0xFF000000u);
+        if (!paintsEveryPixel) pixman_fill(pixels_.data(), width_, 32, 0, 0, width_, height_, 0xFF000000u);
     }
 
     // What the frame drew since its backdrop, to be repainted from it next frame.
@@ -381,10 +384,84 @@ private:
         pixman_transform_t toTexel{{{fixed(ia), fixed(ib), fixed(ia * ox + ib * oy)},
                                     {fixed(ic), fixed(id), fixed(ic * ox + id * oy)},
                                     {0, 0, pixman_fixed_1}}};
+        touched(r);
+        if (isWhite(colour) && blend != BlendMode::Additive) {
+            blendTurned(texture, source, colour.a, toTexel, r);
+            return;
+        }
         pixman_image_set_transform(src, &toTexel);
         pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
-        touched(r);
         paint(drawn, r, 0, 0, true);
+    }
+
+    // A turned picture in its own colours at an opacity, blended over the
+    // frame at r: pixman's nearest sampling through the transform and its
+    // blend, bit for bit, without the per-call and per-row cost of its
+    // general path (confetti are a hundred small turned pictures a frame).
+    void blendTurned(Texture2D& texture, const PixelRect& source, uint8_t opacity, const pixman_transform_t& toTexel,
+                     const PixelRect& r) {
+        const uint32_t* texels =
+            texture.getPremultipliedPixels().data() + size_t(source.y) * texture.getPixelsWide() + size_t(source.x);
+        size_t stride = size_t(texture.getPixelsWide());
+        uint32_t forcedAlpha = texture.isOpaque() ? 0xFF000000u : 0;
+        std::vector<uint32_t>& row = rowTexels_;
+        row.resize(size_t(r.w));
+        for (int j = 0; j < r.h; ++j) {
+            // Pixel centres, stepped along the row as pixman steps them; a
+            // centre outside the picture samples nothing.
+            pixman_vector_t at{{pixman_fixed_1 / 2, pixman_int_to_fixed(j) + pixman_fixed_1 / 2, pixman_fixed_1}};
+            if (!pixman_transform_point_3d(&toTexel, &at)) continue;
+            uint32_t x = uint32_t(at.vector[0]), y = uint32_t(at.vector[1]);
+            uint32_t ux = uint32_t(toTexel.matrix[0][0]), uy = uint32_t(toTexel.matrix[1][0]);
+            uint32_t any = 0;
+            for (int i = 0; i < r.w; ++i, x += ux, y += uy) {
+                int tx = int32_t(x - uint32_t(pixman_fixed_e)) >> 16, ty = int32_t(y - uint32_t(pixman_fixed_e)) >> 16;
+                bool inside = tx >= 0 && ty >= 0 && tx < source.w && ty < source.h;
+                row[size_t(i)] = inside ? texels[size_t(ty) * stride + size_t(tx)] | forcedAlpha : 0;
+                any |= row[size_t(i)];
+            }
+            if (any)
+                blendRow(row.data(), pixels_.data() + size_t(r.y + j) * size_t(width_) + size_t(r.x), r.w, opacity);
+        }
+    }
+
+    // out = src·m + out·(1 − src alpha·m) per channel, each product rounded
+    // as pixman rounds it (c·m + 128, plus its high byte, over 256), so the
+    // sum of premultiplied channels never passes 255.
+    static void blendRow(const uint32_t* src, uint32_t* out, int n, uint8_t opacity) {
+        int i = 0;
+#ifdef __SSE2__
+        const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(0x80), spread = _mm_set1_epi16(0x101);
+        const __m128i full = _mm_set1_epi16(0xFF), m = _mm_set1_epi16(opacity);
+        auto times16 = [&](__m128i c, __m128i a) {
+            return _mm_mulhi_epu16(_mm_adds_epu16(_mm_mullo_epi16(c, a), half), spread);
+        };
+        auto alphas = [](__m128i c) {
+            return _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        };
+        for (; i + 4 <= n; i += 4) {
+            __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF) continue;
+            __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+            __m128i sl = times16(_mm_unpacklo_epi8(s, zero), m), sh = times16(_mm_unpackhi_epi8(s, zero), m);
+            __m128i dl = _mm_unpacklo_epi8(d, zero), dh = _mm_unpackhi_epi8(d, zero);
+            dl = _mm_add_epi16(sl, times16(dl, _mm_sub_epi16(full, alphas(sl))));
+            dh = _mm_add_epi16(sh, times16(dh, _mm_sub_epi16(full, alphas(sh))));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(dl, dh));
+        }
+#endif
+        // Two channels at a time.
+        auto times = [](uint32_t p, uint32_t a) {
+            uint32_t rb = (p & 0x00FF00FFu) * a + 0x00800080u, ag = ((p >> 8) & 0x00FF00FFu) * a + 0x00800080u;
+            rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+            ag = ((ag + ((ag >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+            return rb | (ag << 8);
+        };
+        for (; i < n; ++i) {
+            if (!src[i]) continue;
+            uint32_t p = times(src[i], opacity);
+            out[i] = p + times(out[i], 255 - (p >> 24));
+        }
     }
 
     // Two triangles that share a colour and one mapping of texture to pixels,
@@ -500,6 +577,7 @@ private:
     RenderStats* stats_ = &unused_;
     bool loggedFailure_ = false;
     bool cleared_ = false;
+    std::vector<uint32_t> rowTexels_;  // blendTurned()'s samples of one row
     // The backdrop the frame began with (id 0: none) and what it drew over it.
     struct Backdrop {
         uint64_t pixelsId = 0;
