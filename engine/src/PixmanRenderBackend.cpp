@@ -292,6 +292,55 @@ private:
         }
     }
 
+    // An unscaled picture blended at r, but for its wholly clear tiles: runs
+    // of the other tiles along each row of tiles, rows with the same runs as
+    // the row above joined to it.
+    void paintSkippingClearTiles(Texture2D& texture, const PixelRect& source, Coloured& drawn, const PixelRect& r,
+                                 const PixelRect& at) {
+        constexpr int K = Texture2D::kClearTile;
+        const std::vector<uint8_t>& clear = texture.getClearTiles();
+        int tilesWide = (texture.getPixelsWide() + K - 1) / K;
+        // r in the texture's pixels.
+        int x0 = r.x - at.x + source.x, y0 = r.y - at.y + source.y, x1 = x0 + r.w, y1 = y0 + r.h;
+        std::vector<PixelRect>& open = tileRuns_;
+        std::vector<PixelRect>& row = rowRuns_;
+        open.clear();
+        auto flush = [&] {
+            for (const PixelRect& t : open) {
+                // Back to the frame's pixels.
+                PixelRect d{t.x - source.x + at.x, t.y - source.y + at.y, t.w, t.h};
+                touched(d);
+                paint(drawn, d, d.x - at.x, d.y - at.y, false);
+            }
+            open.clear();
+        };
+        for (int ty = y0 / K; ty * K < y1; ++ty) {
+            int top = std::max(y0, ty * K), bottom = std::min(y1, (ty + 1) * K);
+            row.clear();
+            const uint8_t* tiles = clear.data() + size_t(ty) * size_t(tilesWide);
+            for (int tx = x0 / K; tx * K < x1;) {
+                if (tiles[tx]) {
+                    ++tx;
+                    continue;
+                }
+                int first = tx;
+                while (tx * K < x1 && !tiles[tx]) ++tx;
+                int left = std::max(x0, first * K), right = std::min(x1, tx * K);
+                row.push_back({left, top, right - left, bottom - top});
+            }
+            bool same = row.size() == open.size();
+            for (size_t i = 0; same && i < row.size(); ++i)
+                same = row[i].x == open[i].x && row[i].w == open[i].w && open[i].y + open[i].h == top;
+            if (same) {
+                for (PixelRect& t : open) t.h += bottom - top;
+                continue;
+            }
+            flush();
+            open = row;
+        }
+        flush();
+    }
+
     // The frame's first drawing, an unscaled opaque picture over every pixel
     // in its own colours, whatever lies below: where the frame before began
     // with the same pixels at the same place, only what it drew since is
@@ -351,6 +400,11 @@ private:
                 pixman_transform_init_scale(&scale, fixed(double(source.w) / at.w), fixed(double(source.h) / at.h));
                 pixman_image_set_transform(src, &scale);
                 pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
+            }
+            // Blending leaves the frame alone under clear pixels.
+            if (blend != BlendMode::None && at.w == source.w && at.h == source.h) {
+                paintSkippingClearTiles(texture, source, drawn, r, at);
+                return;
             }
             touched(r);
             paint(drawn, r, r.x - at.x, r.y - at.y, false);
@@ -577,7 +631,8 @@ private:
     RenderStats* stats_ = &unused_;
     bool loggedFailure_ = false;
     bool cleared_ = false;
-    std::vector<uint32_t> rowTexels_;  // blendTurned()'s samples of one row
+    std::vector<uint32_t> rowTexels_;            // blendTurned()'s samples of one row
+    std::vector<PixelRect> tileRuns_, rowRuns_;  // paintSkippingClearTiles()'s runs
     // The backdrop the frame began with (id 0: none) and what it drew over it.
     struct Backdrop {
         uint64_t pixelsId = 0;

@@ -37,6 +37,12 @@ public:
     // The pixels with colour premultiplied by alpha, getPixelsWide() to a row,
     // made on first use; empty without pixels.
     const std::vector<uint32_t>& getPremultipliedPixels();
+    // Whether each kClearTile × kClearTile tile of the picture (rows of tiles
+    // from the top, the last ones cut by its edges) is wholly transparent:
+    // blending it leaves what is behind as it was. Made with the
+    // premultiplied pixels; empty without pixels.
+    static constexpr int kClearTile = 32;
+    const std::vector<uint8_t>& getClearTiles();
 
     // The renderer's texture, created on first use for that renderer.
     SDL_Texture* textureFor(SDL_Renderer* renderer);
@@ -58,6 +64,7 @@ private:
     uint64_t pixelsId_ = 0;
     std::string name_;
     std::vector<uint32_t> premultiplied_;
+    std::vector<uint8_t> clearTiles_;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
 };
