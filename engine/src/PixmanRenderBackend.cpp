@@ -17,6 +17,7 @@
 #include <emmintrin.h>
 #endif
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <memory>
@@ -74,10 +75,8 @@ bool isWhite(Color4B c) { return c.r == 255 && c.g == 255 && c.b == 255; }
 
 class PixmanRenderBackend : public RenderBackend {
 public:
-    PixmanRenderBackend() { pixman_region32_init(&drawn_); }
-    ~PixmanRenderBackend() override { pixman_region32_fini(&drawn_); }
-    PixmanRenderBackend(const PixmanRenderBackend&) = delete;
-    PixmanRenderBackend& operator=(const PixmanRenderBackend&) = delete;
+    // What a frame drew over its backdrop is kept as cells of this many pixels a side.
+    static constexpr int kCell = 32;
 
     bool open(int widthPx, int heightPx) {
         if (widthPx <= 0 || heightPx <= 0) {
@@ -93,6 +92,8 @@ public:
             return false;
         }
         whole_ = area_ = {0, 0, width_, height_};
+        cellsWide_ = (width_ + kCell - 1) / kCell;
+        drawn_.assign(size_t(cellsWide_) * size_t((height_ + kCell - 1) / kCell), 0);
         log("Renderer: pixman, %dx%d pixels, headless", width_, height_);
         return true;
     }
@@ -203,12 +204,15 @@ private:
     // What the frame drew since its backdrop, to be repainted from it next frame.
     void touched(const PixelRect& r) {
         PixelRect in = r.intersection(area_);
-        if (backdrop_.pixelsId && !in.empty())
-            pixman_region32_union_rect(&drawn_, &drawn_, in.x, in.y, unsigned(in.w), unsigned(in.h));
+        if (!backdrop_.pixelsId || in.empty()) return;
+        for (int cy = in.y / kCell; cy <= (in.y + in.h - 1) / kCell; ++cy) {
+            uint8_t* cells = drawn_.data() + size_t(cy) * size_t(cellsWide_);
+            std::fill(cells + in.x / kCell, cells + (in.x + in.w - 1) / kCell + 1, uint8_t(1));
+        }
     }
     void forgetBackdrop() {
         backdrop_ = {};
-        pixman_region32_clear(&drawn_);
+        std::fill(drawn_.begin(), drawn_.end(), uint8_t(0));
     }
     static PixelRect bounds(const Vec2* points, int count) {
         float x0 = points[0].x, x1 = x0, y0 = points[0].y, y1 = y0;
@@ -352,19 +356,48 @@ private:
             return false;
         cleared_ = true;
         Backdrop now{texture.getPixelsId(), source, at.x, at.y};
-        if (now == backdrop_) {
-            int count = 0;
-            const pixman_box32_t* boxes = pixman_region32_rectangles(&drawn_, &count);
-            for (int i = 0; i < count; ++i) {
-                const pixman_box32_t& b = boxes[i];
-                PixelRect r{b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1};
-                paint(drawn, r, r.x - at.x, r.y - at.y, false);
+        size_t marked = size_t(std::count(drawn_.begin(), drawn_.end(), uint8_t(1)));
+        // Most of the frame costs less copied whole than in pieces.
+        if (now == backdrop_ && marked < drawn_.size() / 2) {
+            // Runs of marked cells along each row of cells, rows with the
+            // same runs as the row above joined to it.
+            std::vector<PixelRect>& open = tileRuns_;
+            std::vector<PixelRect>& row = rowRuns_;
+            open.clear();
+            auto flush = [&] {
+                for (const PixelRect& r : open) paint(drawn, r, r.x - at.x, r.y - at.y, false);
+                open.clear();
+            };
+            for (int cy = 0; cy * kCell < height_; ++cy) {
+                int top = cy * kCell, bottom = std::min(height_, top + kCell);
+                const uint8_t* cells = drawn_.data() + size_t(cy) * size_t(cellsWide_);
+                row.clear();
+                for (int cx = 0; cx < cellsWide_;) {
+                    if (!cells[cx]) {
+                        ++cx;
+                        continue;
+                    }
+                    int first = cx;
+                    while (cx < cellsWide_ && cells[cx]) ++cx;
+                    int left = first * kCell, right = std::min(width_, cx * kCell);
+                    row.push_back({left, top, right - left, bottom - top});
+                }
+                bool same = row.size() == open.size();
+                for (size_t i = 0; same && i < row.size(); ++i)
+                    same = row[i].x == open[i].x && row[i].w == open[i].w && open[i].y + open[i].h == top;
+                if (same) {
+                    for (PixelRect& r : open) r.h += bottom - top;
+                    continue;
+                }
+                flush();
+                open = row;
             }
+            flush();
         } else {
             paint(drawn, whole_, whole_.x - at.x, whole_.y - at.y, false);
         }
         backdrop_ = now;
-        pixman_region32_clear(&drawn_);
+        std::fill(drawn_.begin(), drawn_.end(), uint8_t(0));
         return true;
     }
 
@@ -377,15 +410,25 @@ private:
     }
 
     void composite(Texture2D& texture, PixelRect source, Color4B colour, BlendMode blend, const PixelQuad& quad) {
-        ImagePtr image = sourceImage(texture, source);
+        // Turned in its own colours: blendTurned() reads the pixels itself.
+        bool ownBlend = !upright(quad) && isWhite(colour) && blend != BlendMode::Additive;
+        ImagePtr image;
+        if (ownBlend)
+            source = source.intersection({0, 0, texture.getPixelsWide(), texture.getPixelsHigh()});
+        else
+            image = sourceImage(texture, source);
         if (source.empty()) {
             ++stats_->skipped;
             return;
         }
-        if (failed(image.get(), "a picture's image")) return;
+        bool havePixels = ownBlend ? !texture.getPremultipliedPixels().empty() : image != nullptr;
+        if (failed(havePixels ? &texture : nullptr, "a picture's image")) return;
         ++stats_->copies;
-        Coloured drawn = coloured(std::move(image), source, colour, blend);
-        if (failed(drawn.source.get(), "a tinted copy")) return;
+        Coloured drawn;
+        if (!ownBlend) {
+            drawn = coloured(std::move(image), source, colour, blend);
+            if (failed(drawn.source.get(), "a tinted copy")) return;
+        }
         pixman_image_t* src = drawn.source.get();
 
         if (upright(quad)) {
@@ -439,7 +482,7 @@ private:
                                     {fixed(ic), fixed(id), fixed(ic * ox + id * oy)},
                                     {0, 0, pixman_fixed_1}}};
         touched(r);
-        if (isWhite(colour) && blend != BlendMode::Additive) {
+        if (ownBlend) {
             blendTurned(texture, source, colour.a, toTexel, r);
             return;
         }
@@ -644,7 +687,8 @@ private:
         }
     };
     Backdrop backdrop_;
-    pixman_region32_t drawn_;
+    std::vector<uint8_t> drawn_;  // kCell-sized cells, rows from the top
+    int cellsWide_ = 0;
 };
 
 }  // namespace
