@@ -6,10 +6,18 @@
 // samples. Opacity is a solid mask, a tint a component-alpha mask (see
 // coloured()). The frame stays opaque, so it reads back as it is but for
 // pictures drawn without blending.
+//
+// A frame that starts with the same opaque backdrop as the frame before, at
+// the same place, repaints only what that frame drew over it: the rest of the
+// pixels already are the backdrop's.
 
 #include <SDL.h>
 #include <pixman.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <memory>
@@ -67,6 +75,9 @@ bool isWhite(Color4B c) { return c.r == 255 && c.g == 255 && c.b == 255; }
 
 class PixmanRenderBackend : public RenderBackend {
 public:
+    // What a frame drew over its backdrop is kept as cells of this many pixels a side.
+    static constexpr int kCell = 32;
+
     bool open(int widthPx, int heightPx) {
         if (widthPx <= 0 || heightPx <= 0) {
             log("Renderer: cannot draw into %dx%d pixels", widthPx, heightPx);
@@ -81,6 +92,8 @@ public:
             return false;
         }
         whole_ = area_ = {0, 0, width_, height_};
+        cellsWide_ = (width_ + kCell - 1) / kCell;
+        drawn_.assign(size_t(cellsWide_) * size_t((height_ + kCell - 1) / kCell), 0);
         log("Renderer: pixman, %dx%d pixels, headless", width_, height_);
         return true;
     }
@@ -126,12 +139,14 @@ public:
             PixelRect r = at.intersection(area_);
             ++stats_->fills;
             if (r.empty()) return;
+            touched(r);
             pixman_image_composite32(pixmanOp(cmd.blend), colour.get(), nullptr, frame_.get(), 0, 0, 0, 0, r.x, r.y,
                                      r.w, r.h);
             return;
         }
         clearUnlessCovered(false);
         Vec2 corners[4] = {origin, origin + across, origin + across + down, origin + down};
+        touched(bounds(corners, 4));
         pixman_triangle_t triangles[2] = {
             {fixedPoint(corners[0], 0, 0), fixedPoint(corners[1], 0, 0), fixedPoint(corners[2], 0, 0)},
             {fixedPoint(corners[0], 0, 0), fixedPoint(corners[2], 0, 0), fixedPoint(corners[3], 0, 0)}};
@@ -182,7 +197,33 @@ private:
     void clearUnlessCovered(bool paintsEveryPixel) {
         if (cleared_) return;
         cleared_ = true;
-        if (!paintsEveryPixel) std::fill(pixels_.begin(), pixels_.end(), 0xFF000000u);
+        forgetBackdrop();
+        if (!paintsEveryPixel) pixman_fill(pixels_.data(), width_, 32, 0, 0, width_, height_, 0xFF000000u);
+    }
+
+    // What the frame drew since its backdrop, to be repainted from it next frame.
+    void touched(const PixelRect& r) {
+        PixelRect in = r.intersection(area_);
+        if (!backdrop_.pixelsId || in.empty()) return;
+        for (int cy = in.y / kCell; cy <= (in.y + in.h - 1) / kCell; ++cy) {
+            uint8_t* cells = drawn_.data() + size_t(cy) * size_t(cellsWide_);
+            std::fill(cells + in.x / kCell, cells + (in.x + in.w - 1) / kCell + 1, uint8_t(1));
+        }
+    }
+    void forgetBackdrop() {
+        backdrop_ = {};
+        std::fill(drawn_.begin(), drawn_.end(), uint8_t(0));
+    }
+    static PixelRect bounds(const Vec2* points, int count) {
+        float x0 = points[0].x, x1 = x0, y0 = points[0].y, y1 = y0;
+        for (int i = 1; i < count; ++i) {
+            x0 = std::min(x0, points[i].x);
+            x1 = std::max(x1, points[i].x);
+            y0 = std::min(y0, points[i].y);
+            y1 = std::max(y1, points[i].y);
+        }
+        int bx = int(std::floor(x0)), by = int(std::floor(y0));
+        return {bx, by, int(std::ceil(x1)) - bx, int(std::ceil(y1)) - by};
     }
     bool covers(const PixelRect& r) const {
         return area_.x == 0 && area_.y == 0 && area_.w == width_ && area_.h == height_ && r.x <= 0 && r.y <= 0 &&
@@ -255,6 +296,111 @@ private:
         }
     }
 
+    // An unscaled picture blended at r, but for its wholly clear tiles: runs
+    // of the other tiles along each row of tiles, rows with the same runs as
+    // the row above joined to it.
+    void paintSkippingClearTiles(Texture2D& texture, const PixelRect& source, Coloured& drawn, const PixelRect& r,
+                                 const PixelRect& at) {
+        constexpr int K = Texture2D::kClearTile;
+        const std::vector<uint8_t>& clear = texture.getClearTiles();
+        int tilesWide = (texture.getPixelsWide() + K - 1) / K;
+        // r in the texture's pixels.
+        int x0 = r.x - at.x + source.x, y0 = r.y - at.y + source.y, x1 = x0 + r.w, y1 = y0 + r.h;
+        std::vector<PixelRect>& open = tileRuns_;
+        std::vector<PixelRect>& row = rowRuns_;
+        open.clear();
+        auto flush = [&] {
+            for (const PixelRect& t : open) {
+                // Back to the frame's pixels.
+                PixelRect d{t.x - source.x + at.x, t.y - source.y + at.y, t.w, t.h};
+                touched(d);
+                paint(drawn, d, d.x - at.x, d.y - at.y, false);
+            }
+            open.clear();
+        };
+        for (int ty = y0 / K; ty * K < y1; ++ty) {
+            int top = std::max(y0, ty * K), bottom = std::min(y1, (ty + 1) * K);
+            row.clear();
+            const uint8_t* tiles = clear.data() + size_t(ty) * size_t(tilesWide);
+            for (int tx = x0 / K; tx * K < x1;) {
+                if (tiles[tx]) {
+                    ++tx;
+                    continue;
+                }
+                int first = tx;
+                while (tx * K < x1 && !tiles[tx]) ++tx;
+                int left = std::max(x0, first * K), right = std::min(x1, tx * K);
+                row.push_back({left, top, right - left, bottom - top});
+            }
+            bool same = row.size() == open.size();
+            for (size_t i = 0; same && i < row.size(); ++i)
+                same = row[i].x == open[i].x && row[i].w == open[i].w && open[i].y + open[i].h == top;
+            if (same) {
+                for (PixelRect& t : open) t.h += bottom - top;
+                continue;
+            }
+            flush();
+            open = row;
+        }
+        flush();
+    }
+
+    // The frame's first drawing, an unscaled opaque picture over every pixel
+    // in its own colours, whatever lies below: where the frame before began
+    // with the same pixels at the same place, only what it drew since is
+    // painted again. Returns false for any other first drawing.
+    bool paintBackdrop(Texture2D& texture, const PixelRect& source, Color4B colour, BlendMode blend,
+                       const PixelRect& at, Coloured& drawn) {
+        if (cleared_ || !texture.isOpaque() || !isWhite(colour) || colour.a != 255 || blend == BlendMode::Additive ||
+            at.w != source.w || at.h != source.h || !covers(at))
+            return false;
+        cleared_ = true;
+        Backdrop now{texture.getPixelsId(), source, at.x, at.y};
+        size_t marked = size_t(std::count(drawn_.begin(), drawn_.end(), uint8_t(1)));
+        // Most of the frame costs less copied whole than in pieces.
+        if (now == backdrop_ && marked < drawn_.size() / 2) {
+            // Runs of marked cells along each row of cells, rows with the
+            // same runs as the row above joined to it.
+            std::vector<PixelRect>& open = tileRuns_;
+            std::vector<PixelRect>& row = rowRuns_;
+            open.clear();
+            auto flush = [&] {
+                for (const PixelRect& r : open) paint(drawn, r, r.x - at.x, r.y - at.y, false);
+                open.clear();
+            };
+            for (int cy = 0; cy * kCell < height_; ++cy) {
+                int top = cy * kCell, bottom = std::min(height_, top + kCell);
+                const uint8_t* cells = drawn_.data() + size_t(cy) * size_t(cellsWide_);
+                row.clear();
+                for (int cx = 0; cx < cellsWide_;) {
+                    if (!cells[cx]) {
+                        ++cx;
+                        continue;
+                    }
+                    int first = cx;
+                    while (cx < cellsWide_ && cells[cx]) ++cx;
+                    int left = first * kCell, right = std::min(width_, cx * kCell);
+                    row.push_back({left, top, right - left, bottom - top});
+                }
+                bool same = row.size() == open.size();
+                for (size_t i = 0; same && i < row.size(); ++i)
+                    same = row[i].x == open[i].x && row[i].w == open[i].w && open[i].y + open[i].h == top;
+                if (same) {
+                    for (PixelRect& r : open) r.h += bottom - top;
+                    continue;
+                }
+                flush();
+                open = row;
+            }
+            flush();
+        } else {
+            paint(drawn, whole_, whole_.x - at.x, whole_.y - at.y, false);
+        }
+        backdrop_ = now;
+        std::fill(drawn_.begin(), drawn_.end(), uint8_t(0));
+        return true;
+    }
+
     bool failed(const void* made, const char* what) {
         if (made) return false;
         ++stats_->failures;
@@ -264,20 +410,31 @@ private:
     }
 
     void composite(Texture2D& texture, PixelRect source, Color4B colour, BlendMode blend, const PixelQuad& quad) {
-        ImagePtr image = sourceImage(texture, source);
+        // Turned in its own colours: blendTurned() reads the pixels itself.
+        bool ownBlend = !upright(quad) && isWhite(colour) && blend != BlendMode::Additive;
+        ImagePtr image;
+        if (ownBlend)
+            source = source.intersection({0, 0, texture.getPixelsWide(), texture.getPixelsHigh()});
+        else
+            image = sourceImage(texture, source);
         if (source.empty()) {
             ++stats_->skipped;
             return;
         }
-        if (failed(image.get(), "a picture's image")) return;
+        bool havePixels = ownBlend ? !texture.getPremultipliedPixels().empty() : image != nullptr;
+        if (failed(havePixels ? &texture : nullptr, "a picture's image")) return;
         ++stats_->copies;
-        Coloured drawn = coloured(std::move(image), source, colour, blend);
-        if (failed(drawn.source.get(), "a tinted copy")) return;
+        Coloured drawn;
+        if (!ownBlend) {
+            drawn = coloured(std::move(image), source, colour, blend);
+            if (failed(drawn.source.get(), "a tinted copy")) return;
+        }
         pixman_image_t* src = drawn.source.get();
 
         if (upright(quad)) {
             PixelRect at =
                 snapped(quad.origin.x, quad.origin.y, quad.origin.x + quad.across.x, quad.origin.y + quad.down.y);
+            if (paintBackdrop(texture, source, colour, blend, at, drawn)) return;
             clearUnlessCovered(texture.isOpaque() && colour.a == 255 && blend != BlendMode::Additive && covers(at));
             PixelRect r = at.intersection(area_);
             if (r.empty()) return;
@@ -287,6 +444,12 @@ private:
                 pixman_image_set_transform(src, &scale);
                 pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
             }
+            // Blending leaves the frame alone under clear pixels.
+            if (blend != BlendMode::None && at.w == source.w && at.h == source.h) {
+                paintSkippingClearTiles(texture, source, drawn, r, at);
+                return;
+            }
+            touched(r);
             paint(drawn, r, r.x - at.x, r.y - at.y, false);
             return;
         }
@@ -318,9 +481,84 @@ private:
         pixman_transform_t toTexel{{{fixed(ia), fixed(ib), fixed(ia * ox + ib * oy)},
                                     {fixed(ic), fixed(id), fixed(ic * ox + id * oy)},
                                     {0, 0, pixman_fixed_1}}};
+        touched(r);
+        if (ownBlend) {
+            blendTurned(texture, source, colour.a, toTexel, r);
+            return;
+        }
         pixman_image_set_transform(src, &toTexel);
         pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
         paint(drawn, r, 0, 0, true);
+    }
+
+    // A turned picture in its own colours at an opacity, blended over the
+    // frame at r: pixman's nearest sampling through the transform and its
+    // blend, bit for bit, without the per-call and per-row cost of its
+    // general path (confetti are a hundred small turned pictures a frame).
+    void blendTurned(Texture2D& texture, const PixelRect& source, uint8_t opacity, const pixman_transform_t& toTexel,
+                     const PixelRect& r) {
+        const uint32_t* texels =
+            texture.getPremultipliedPixels().data() + size_t(source.y) * texture.getPixelsWide() + size_t(source.x);
+        size_t stride = size_t(texture.getPixelsWide());
+        uint32_t forcedAlpha = texture.isOpaque() ? 0xFF000000u : 0;
+        std::vector<uint32_t>& row = rowTexels_;
+        row.resize(size_t(r.w));
+        for (int j = 0; j < r.h; ++j) {
+            // Pixel centres, stepped along the row as pixman steps them; a
+            // centre outside the picture samples nothing.
+            pixman_vector_t at{{pixman_fixed_1 / 2, pixman_int_to_fixed(j) + pixman_fixed_1 / 2, pixman_fixed_1}};
+            if (!pixman_transform_point_3d(&toTexel, &at)) continue;
+            uint32_t x = uint32_t(at.vector[0]), y = uint32_t(at.vector[1]);
+            uint32_t ux = uint32_t(toTexel.matrix[0][0]), uy = uint32_t(toTexel.matrix[1][0]);
+            uint32_t any = 0;
+            for (int i = 0; i < r.w; ++i, x += ux, y += uy) {
+                int tx = int32_t(x - uint32_t(pixman_fixed_e)) >> 16, ty = int32_t(y - uint32_t(pixman_fixed_e)) >> 16;
+                bool inside = tx >= 0 && ty >= 0 && tx < source.w && ty < source.h;
+                row[size_t(i)] = inside ? texels[size_t(ty) * stride + size_t(tx)] | forcedAlpha : 0;
+                any |= row[size_t(i)];
+            }
+            if (any)
+                blendRow(row.data(), pixels_.data() + size_t(r.y + j) * size_t(width_) + size_t(r.x), r.w, opacity);
+        }
+    }
+
+    // out = src·m + out·(1 − src alpha·m) per channel, each product rounded
+    // as pixman rounds it (c·m + 128, plus its high byte, over 256), so the
+    // sum of premultiplied channels never passes 255.
+    static void blendRow(const uint32_t* src, uint32_t* out, int n, uint8_t opacity) {
+        int i = 0;
+#ifdef __SSE2__
+        const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(0x80), spread = _mm_set1_epi16(0x101);
+        const __m128i full = _mm_set1_epi16(0xFF), m = _mm_set1_epi16(opacity);
+        auto times16 = [&](__m128i c, __m128i a) {
+            return _mm_mulhi_epu16(_mm_adds_epu16(_mm_mullo_epi16(c, a), half), spread);
+        };
+        auto alphas = [](__m128i c) {
+            return _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        };
+        for (; i + 4 <= n; i += 4) {
+            __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF) continue;
+            __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+            __m128i sl = times16(_mm_unpacklo_epi8(s, zero), m), sh = times16(_mm_unpackhi_epi8(s, zero), m);
+            __m128i dl = _mm_unpacklo_epi8(d, zero), dh = _mm_unpackhi_epi8(d, zero);
+            dl = _mm_add_epi16(sl, times16(dl, _mm_sub_epi16(full, alphas(sl))));
+            dh = _mm_add_epi16(sh, times16(dh, _mm_sub_epi16(full, alphas(sh))));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(dl, dh));
+        }
+#endif
+        // Two channels at a time.
+        auto times = [](uint32_t p, uint32_t a) {
+            uint32_t rb = (p & 0x00FF00FFu) * a + 0x00800080u, ag = ((p >> 8) & 0x00FF00FFu) * a + 0x00800080u;
+            rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+            ag = ((ag + ((ag >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+            return rb | (ag << 8);
+        };
+        for (; i < n; ++i) {
+            if (!src[i]) continue;
+            uint32_t p = times(src[i], opacity);
+            out[i] = p + times(out[i], 255 - (p >> 24));
+        }
     }
 
     // Two triangles that share a colour and one mapping of texture to pixels,
@@ -424,6 +662,7 @@ private:
         }
         pixman_op_t op = pixmanOp(cmd.blend);
         if (op == PIXMAN_OP_SRC) op = PIXMAN_OP_OVER;
+        touched(r);
         pixman_image_composite32(op, source.get(), shape.get(), frame_.get(), 0, 0, 0, 0, r.x, r.y, r.w, r.h);
     }
 
@@ -435,6 +674,21 @@ private:
     RenderStats* stats_ = &unused_;
     bool loggedFailure_ = false;
     bool cleared_ = false;
+    std::vector<uint32_t> rowTexels_;            // blendTurned()'s samples of one row
+    std::vector<PixelRect> tileRuns_, rowRuns_;  // paintSkippingClearTiles()'s runs
+    // The backdrop the frame began with (id 0: none) and what it drew over it.
+    struct Backdrop {
+        uint64_t pixelsId = 0;
+        PixelRect source;
+        int x = 0, y = 0;
+        bool operator==(const Backdrop& o) const {
+            return pixelsId == o.pixelsId && x == o.x && y == o.y && source.x == o.source.x && source.y == o.source.y &&
+                   source.w == o.source.w && source.h == o.source.h;
+        }
+    };
+    Backdrop backdrop_;
+    std::vector<uint8_t> drawn_;  // kCell-sized cells, rows from the top
+    int cellsWide_ = 0;
 };
 
 }  // namespace

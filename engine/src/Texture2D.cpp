@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <unordered_set>
 
 #include "engine/Director.h"
@@ -38,6 +39,9 @@ void Texture2D::adopt(SDL_Surface* surface) {
         SDL_FreeSurface(surface);
         surface = converted;
     }
+    // Pictures are decoded on workers too.
+    static std::atomic<uint64_t> lastPixelsId{0};
+    pixelsId_ = ++lastPixelsId;
     surface_ = surface;
     width_ = surface ? surface->w : 0;
     height_ = surface ? surface->h : 0;
@@ -71,12 +75,16 @@ const std::vector<uint32_t>& Texture2D::getPremultipliedPixels() {
         uint32_t t = c * a + 128;
         return (t + (t >> 8)) >> 8;
     };
+    int tilesWide = (width_ + kClearTile - 1) / kClearTile;
+    clearTiles_.assign(size_t(tilesWide) * size_t((height_ + kClearTile - 1) / kClearTile), 1);
     SDL_LockSurface(surface_);
     for (int y = 0; y < height_; ++y) {
         auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch);
         uint32_t* out = premultiplied_.data() + size_t(y) * size_t(width_);
+        uint8_t* tiles = clearTiles_.data() + size_t(y / kClearTile) * size_t(tilesWide);
         for (int x = 0; x < width_; ++x) {
             uint32_t p = row[x], a = p >> 24;
+            if (a != 0) tiles[x / kClearTile] = 0;
             if (a == 255) {
                 out[x] = p;
                 continue;
@@ -87,6 +95,11 @@ const std::vector<uint32_t>& Texture2D::getPremultipliedPixels() {
     }
     SDL_UnlockSurface(surface_);
     return premultiplied_;
+}
+
+const std::vector<uint8_t>& Texture2D::getClearTiles() {
+    getPremultipliedPixels();
+    return clearTiles_;
 }
 
 SDL_Texture* Texture2D::textureFor(SDL_Renderer* renderer) {
@@ -116,6 +129,7 @@ void Texture2D::replaceSurface(SDL_Surface* surface) {
     if (surface_) SDL_FreeSurface(surface_);
     surface_ = nullptr;
     premultiplied_.clear();
+    clearTiles_.clear();
     adopt(surface);
 }
 

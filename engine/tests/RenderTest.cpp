@@ -445,6 +445,119 @@ TEST_P(RenderTest, EveryFrameStartsBlackWhateverTheFrameBeforeCovered) {
     }
 }
 
+// Each frame below begins with a picture that covers the whole frame, as a
+// screen's background does; what the frame before drew over it must be gone.
+TEST_P(RenderTest, AFrameOverTheSameBackgroundShowsNothingOfTheFrameBefore) {
+    // Opaque, a colour to each quarter, so that a shifted copy shows.
+    Ptr<Texture2D> backdrop(quarters());
+    Ptr<Texture2D> larger(
+        Texture2D::createWithSurface(quadrants(800, 1100, kRed, kGreen, kBlue, kYellow).release(), "larger"));
+    Ptr<Texture2D> picture(quarters(200));
+    auto background = [&](DrawList& l, Texture2D* t, Vec2 at = {0, 0}) {
+        DrawCommand& cmd = l.add(DrawCommand::Kind::Quad);
+        cmd.texture = t;
+        cmd.size = {float(t->getPixelsWide()), float(t->getPixelsHigh())};
+        cmd.source = {0, 0, cmd.size.width, cmd.size.height};
+        cmd.transform = {1, 0, 0, 1, at.x, at.y};
+        cmd.color = kWhite;
+        // As a screen's background fills the frame: unscaled when it is its size.
+        if (t == backdrop.get()) cmd.transform = {768.f / 64, 0, 0, 1024.f / 48, 0, 0};
+        return &cmd;
+    };
+    auto drawn = [&](DrawList& l, Rect r, float rotation) {
+        DrawCommand& cmd = colourQuad(l, r, kWhite, rotation);
+        cmd.texture = picture.get();
+        cmd.source = {0, 0, 64, 48};
+    };
+    auto triangle = [](DrawList& l, Vec2 a) {
+        DrawCommand& cmd = l.add(DrawCommand::Kind::Triangles);
+        for (Vec2 p : {a, a + Vec2(200, 0), a + Vec2(0, 150)}) cmd.vertices.push_back({p, {}, kGrey});
+    };
+    const struct {
+        const char* name;
+        std::function<void(DrawList&)> first, second;
+    } cases[] = {
+        {"an upright picture moved",
+         [&](DrawList& l) {
+             drawn(l, {100, 100, 200, 150}, 0);
+         },
+         [&](DrawList& l) {
+             drawn(l, {400, 600, 200, 150}, 0);
+         }},
+        {"a turned picture moved",
+         [&](DrawList& l) {
+             drawn(l, {100, 100, 200, 150}, 30);
+         },
+         [&](DrawList& l) {
+             drawn(l, {130, 90, 200, 150}, 50);
+         }},
+        {"a colour, then nothing",
+         [&](DrawList& l) {
+             colourQuad(l, {300, 300, 100, 100}, kGrey);
+         },
+         [&](DrawList&) {}},
+        {"a turned colour, then nothing",
+         [&](DrawList& l) {
+             colourQuad(l, {300, 300, 100, 100}, kGrey, 20);
+         },
+         [&](DrawList&) {}},
+        {"triangles moved",
+         [&](DrawList& l) {
+             triangle(l, {50, 700});
+         },
+         [&](DrawList& l) {
+             triangle(l, {60, 720});
+         }},
+        {"a picture inside a clip, then outside it",
+         [&](DrawList& l) {
+             l.add(DrawCommand::Kind::PushClip).clip = {0, 0, 250, 250};
+             drawn(l, {100, 100, 400, 300}, 0);
+             l.add(DrawCommand::Kind::PopClip);
+         },
+         [&](DrawList& l) {
+             drawn(l, {500, 100, 200, 150}, 0);
+         }},
+    };
+    struct Backgrounds {
+        const char* name;
+        Texture2D *first, *second;
+        Vec2 firstAt, secondAt;
+    };
+    const Backgrounds backgrounds[] = {
+        {"the same background", larger.get(), larger.get(), {-10, -20}, {-10, -20}},
+        {"the same background moved", larger.get(), larger.get(), {-10, -20}, {-20, -40}},
+        {"another background", larger.get(), backdrop.get(), {-10, -20}, {0, 0}},
+    };
+    for (const Backgrounds& b : backgrounds)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(b.name) + ", " + c.name);
+            DrawList before, list;
+            background(before, b.first, b.firstAt);
+            c.first(before);
+            background(list, b.second, b.secondAt);
+            c.second(list);
+            draw(before);
+            draw(before);  // a frame the same as the one before it
+            SurfacePtr got = draw(list);
+            auto fresh = Renderer::createHeadless(768, 1024, GetParam());
+            fresh->drawFrame(list);
+            SurfacePtr want = fresh->readPixels();
+            int differ = 0;
+            for (int y = 0; y < 1024; ++y)
+                for (int x = 0; x < 768; ++x) differ += !(pixelAt(got.get(), x, y) == pixelAt(want.get(), x, y));
+            EXPECT_EQ(differ, 0);
+        }
+
+    // New pixels in the background (a label drawn again) show everywhere.
+    DrawList list;
+    background(list, larger.get(), {-10, -20});
+    draw(list);
+    larger->replaceSurface(solid(800, 1100, kGrey).release());
+    SurfacePtr pixels = draw(list);
+    EXPECT_EQ(at(pixels, 10, 10), kGrey);
+    EXPECT_EQ(at(pixels, 700, 1000), kGrey);
+}
+
 TEST_P(RenderTest, WindowPointsAreScaledToTheOutputPixels) {
     // A frame of 768×1024 points shown on 384×512 pixels.
     auto small = Renderer::createHeadless(384, 512, GetParam());

@@ -29,10 +29,20 @@ public:
     bool isOpaque() const { return opaque_; }
     // The name it was loaded by (a file name), for diagnostics and dumps.
     const std::string& getName() const { return name_; }
+    // Differs between any two pixel contents a process has held, whichever
+    // texture held them: a drawing kept from an earlier frame is still valid
+    // while the id it was drawn from is unchanged.
+    uint64_t getPixelsId() const { return pixelsId_; }
 
     // The pixels with colour premultiplied by alpha, getPixelsWide() to a row,
     // made on first use; empty without pixels.
     const std::vector<uint32_t>& getPremultipliedPixels();
+    // Whether each kClearTile × kClearTile tile of the picture (rows of tiles
+    // from the top, the last ones cut by its edges) is wholly transparent:
+    // blending it leaves what is behind as it was. Made with the
+    // premultiplied pixels; empty without pixels.
+    static constexpr int kClearTile = 32;
+    const std::vector<uint8_t>& getClearTiles();
 
     // The renderer's texture, created on first use for that renderer.
     SDL_Texture* textureFor(SDL_Renderer* renderer);
@@ -51,8 +61,10 @@ private:
     SDL_Surface* surface_ = nullptr;
     int width_ = 0, height_ = 0;
     bool opaque_ = false;
+    uint64_t pixelsId_ = 0;
     std::string name_;
     std::vector<uint32_t> premultiplied_;
+    std::vector<uint8_t> clearTiles_;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
 };
