@@ -296,53 +296,63 @@ private:
         }
     }
 
-    // An unscaled picture blended at r, but for its wholly clear tiles: runs
-    // of the other tiles along each row of tiles, rows with the same runs as
-    // the row above joined to it.
-    void paintSkippingClearTiles(Texture2D& texture, const PixelRect& source, Coloured& drawn, const PixelRect& r,
-                                 const PixelRect& at) {
-        constexpr int K = Texture2D::kClearTile;
-        const std::vector<uint8_t>& clear = texture.getClearTiles();
-        int tilesWide = (texture.getPixelsWide() + K - 1) / K;
-        // r in the texture's pixels.
-        int x0 = r.x - at.x + source.x, y0 = r.y - at.y + source.y, x1 = x0 + r.w, y1 = y0 + r.h;
+    // Calls `emit` for the cells of a grid (`cell` pixels a side) inside
+    // `span` for which `wanted(cx, cy)` holds, as rectangles clipped to the
+    // span: runs of wanted cells along each row of cells, and rows with the
+    // same runs as the row above joined to it, so few composites cover them.
+    template <class Wanted, class Emit>
+    void forEachRunOfCells(int cell, const PixelRect& span, Wanted wanted, Emit emit) {
+        const int x0 = span.x, y0 = span.y, x1 = span.x + span.w, y1 = span.y + span.h;
         std::vector<PixelRect>& open = tileRuns_;
         std::vector<PixelRect>& row = rowRuns_;
         open.clear();
         auto flush = [&] {
-            for (const PixelRect& t : open) {
-                // Back to the frame's pixels.
-                PixelRect d{t.x - source.x + at.x, t.y - source.y + at.y, t.w, t.h};
-                touched(d);
-                paint(drawn, d, d.x - at.x, d.y - at.y, false);
-            }
+            for (const PixelRect& r : open) emit(r);
             open.clear();
         };
-        for (int ty = y0 / K; ty * K < y1; ++ty) {
-            int top = std::max(y0, ty * K), bottom = std::min(y1, (ty + 1) * K);
+        for (int cy = y0 / cell; cy * cell < y1; ++cy) {
+            int top = std::max(y0, cy * cell), bottom = std::min(y1, (cy + 1) * cell);
             row.clear();
-            const uint8_t* tiles = clear.data() + size_t(ty) * size_t(tilesWide);
-            for (int tx = x0 / K; tx * K < x1;) {
-                if (tiles[tx]) {
-                    ++tx;
+            for (int cx = x0 / cell; cx * cell < x1;) {
+                if (!wanted(cx, cy)) {
+                    ++cx;
                     continue;
                 }
-                int first = tx;
-                while (tx * K < x1 && !tiles[tx]) ++tx;
-                int left = std::max(x0, first * K), right = std::min(x1, tx * K);
+                int first = cx;
+                while (cx * cell < x1 && wanted(cx, cy)) ++cx;
+                int left = std::max(x0, first * cell), right = std::min(x1, cx * cell);
                 row.push_back({left, top, right - left, bottom - top});
             }
             bool same = row.size() == open.size();
             for (size_t i = 0; same && i < row.size(); ++i)
                 same = row[i].x == open[i].x && row[i].w == open[i].w && open[i].y + open[i].h == top;
             if (same) {
-                for (PixelRect& t : open) t.h += bottom - top;
+                for (PixelRect& r : open) r.h += bottom - top;
                 continue;
             }
             flush();
             open = row;
         }
         flush();
+    }
+
+    // An unscaled picture blended at r, but for its wholly clear tiles.
+    void paintSkippingClearTiles(Texture2D& texture, const PixelRect& source, Coloured& drawn, const PixelRect& r,
+                                 const PixelRect& at) {
+        constexpr int K = Texture2D::kClearTile;
+        const std::vector<uint8_t>& clear = texture.getClearTiles();
+        int tilesWide = (texture.getPixelsWide() + K - 1) / K;
+        const uint8_t* tiles = clear.data();
+        // r in the texture's pixels.
+        const PixelRect inTexture{r.x - at.x + source.x, r.y - at.y + source.y, r.w, r.h};
+        forEachRunOfCells(
+            K, inTexture, [&](int tx, int ty) { return !tiles[size_t(ty) * size_t(tilesWide) + size_t(tx)]; },
+            [&](const PixelRect& t) {
+                // Back to the frame's pixels.
+                PixelRect d{t.x - source.x + at.x, t.y - source.y + at.y, t.w, t.h};
+                touched(d);
+                paint(drawn, d, d.x - at.x, d.y - at.y, false);
+            });
     }
 
     // The frame's first drawing, an unscaled opaque picture over every pixel
@@ -359,40 +369,10 @@ private:
         size_t marked = size_t(std::count(drawn_.begin(), drawn_.end(), uint8_t(1)));
         // Most of the frame costs less copied whole than in pieces.
         if (now == backdrop_ && marked < drawn_.size() / 2) {
-            // Runs of marked cells along each row of cells, rows with the
-            // same runs as the row above joined to it.
-            std::vector<PixelRect>& open = tileRuns_;
-            std::vector<PixelRect>& row = rowRuns_;
-            open.clear();
-            auto flush = [&] {
-                for (const PixelRect& r : open) paint(drawn, r, r.x - at.x, r.y - at.y, false);
-                open.clear();
-            };
-            for (int cy = 0; cy * kCell < height_; ++cy) {
-                int top = cy * kCell, bottom = std::min(height_, top + kCell);
-                const uint8_t* cells = drawn_.data() + size_t(cy) * size_t(cellsWide_);
-                row.clear();
-                for (int cx = 0; cx < cellsWide_;) {
-                    if (!cells[cx]) {
-                        ++cx;
-                        continue;
-                    }
-                    int first = cx;
-                    while (cx < cellsWide_ && cells[cx]) ++cx;
-                    int left = first * kCell, right = std::min(width_, cx * kCell);
-                    row.push_back({left, top, right - left, bottom - top});
-                }
-                bool same = row.size() == open.size();
-                for (size_t i = 0; same && i < row.size(); ++i)
-                    same = row[i].x == open[i].x && row[i].w == open[i].w && open[i].y + open[i].h == top;
-                if (same) {
-                    for (PixelRect& r : open) r.h += bottom - top;
-                    continue;
-                }
-                flush();
-                open = row;
-            }
-            flush();
+            const uint8_t* cells = drawn_.data();
+            forEachRunOfCells(
+                kCell, whole_, [&](int cx, int cy) { return cells[size_t(cy) * size_t(cellsWide_) + size_t(cx)] != 0; },
+                [&](const PixelRect& r) { paint(drawn, r, r.x - at.x, r.y - at.y, false); });
         } else {
             paint(drawn, whole_, whole_.x - at.x, whole_.y - at.y, false);
         }
@@ -675,7 +655,7 @@ private:
     bool loggedFailure_ = false;
     bool cleared_ = false;
     std::vector<uint32_t> rowTexels_;            // blendTurned()'s samples of one row
-    std::vector<PixelRect> tileRuns_, rowRuns_;  // paintSkippingClearTiles()'s runs
+    std::vector<PixelRect> tileRuns_, rowRuns_;  // forEachRunOfCells()'s runs
     // The backdrop the frame began with (id 0: none) and what it drew over it.
     struct Backdrop {
         uint64_t pixelsId = 0;
