@@ -35,6 +35,8 @@ void ExitGate::leaveThrough(Node* from, Leave leave) {
     // One question at a time, as the main menu's rating gate.
     if (Node* earlier = scene->getChildByTag(kTag)) earlier->removeFromParent();
     auto* gate = create(scene, std::move(leave));
+    // Only the main menu keeps its buttons beside the gate; here it covers the whole window.
+    gate->setModal(true);
     gate->setTag(kTag);
     scene->addChild(gate, kZOrder);
 }

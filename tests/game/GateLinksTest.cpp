@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -258,6 +259,33 @@ TEST_F(GateLinksTest, OnAScreenTheGateCoversItsButtonsAndTheirTapsToo) {
     tap(gate()->getCancelButton());
     wait(3);
     tapAt(covered);
+    EXPECT_EQ(hostCalls(), Calls{"GASendEvent Engagement|Share|Picture"}) << "with the gate gone the button answers";
+}
+
+// Only the main menu keeps its buttons beside the gate; on any other screen
+// the gate stands over the whole window, so a tap beside its panel reaches
+// nothing either.
+TEST_F(GateLinksTest, OnAScreenATapBesideTheGatesPanelReachesNothing) {
+    Exit exit = bannerIcon();
+    engine::Node* camera = button(running(), "BaseScene/button_camera.png");
+    ASSERT_NE(camera, nullptr);
+    game().gateLinks = true;
+    tap(exit.button);
+    wait(1.6);  // slid in
+    hostCalls();
+    engine::Rect panel = sprites(gate(), "TovlaParentalControls/pgx_background.png").at(0)->worldBoundingBox();
+    engine::Rect box = camera->worldBoundingBox();
+    std::optional<engine::Vec2> beside;
+    for (engine::Vec2 p : {engine::Vec2{box.minX() + 2, box.minY() + 2}, engine::Vec2{box.minX() + 2, box.maxY() - 2},
+                           engine::Vec2{box.maxX() - 2, box.minY() + 2}, engine::Vec2{box.maxX() - 2, box.maxY() - 2}})
+        if (!panel.containsPoint(p) && camera->isWorldPointVisible(p)) beside = p;
+    ASSERT_TRUE(beside) << "part of the camera button lies beside the panel";
+
+    tapAt(*beside);
+    EXPECT_EQ(hostCalls(), Calls{});
+    tap(gate()->getCancelButton());
+    wait(3);
+    tapAt(*beside);
     EXPECT_EQ(hostCalls(), Calls{"GASendEvent Engagement|Share|Picture"}) << "with the gate gone the button answers";
 }
 
