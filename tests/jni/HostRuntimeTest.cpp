@@ -360,7 +360,10 @@ TEST_F(HostRuntimeTest, ScreenshotsAreNumberedPicturesInTheGallery) {
     std::filesystem::create_symlink(outside.file("else.png"), data().file("gallery/leg_spa-2.png"));
     // A picture whose writing a kill cut short leaves its temporary file: the next start removes it.
     data().write("gallery/leg_spa-9.png.tmp0a1b2c3d", "cut short");
-    data().write("gallery/notes.png.tmp", "not the launcher's");
+    // Only a name, ".png.tmp" and 8 lower-case hex digits is such a file.
+    const Strings notLeftovers = {"notes.png.tmp", ".png.tmp0a1b2c3d", "a.png.tmp0a1b2c3", "a.png.tmp0a1b2c3d4",
+                                  "a.png.tmp0A1B2C3D", "a.png.tmp0a1b2c3g", "a.jpg.tmp0a1b2c3d"};
+    for (const std::string& name : notLeftovers) data().write("gallery/" + name, "not the launcher's");
     ASSERT_TRUE(restartHost("none"));
     ScreenshotX::saveScreenshotToGallery("leg_spa", 768, 1024);
     ScreenshotX::saveScreenshotToGallery("leg_spa", 768, 1024);
@@ -370,7 +373,7 @@ TEST_F(HostRuntimeTest, ScreenshotsAreNumberedPicturesInTheGallery) {
               (Strings{gallery + "leg_spa-3.png", gallery + "leg_spa-4.png", gallery + "___up_and_away-5.png"}));
     EXPECT_TRUE(std::filesystem::is_directory(gallery));
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(gallery + "leg_spa-9.png.tmp0a1b2c3d")));
-    EXPECT_TRUE(std::filesystem::exists(gallery + "notes.png.tmp"));
+    for (const std::string& name : notLeftovers) EXPECT_TRUE(std::filesystem::exists(gallery + name)) << name;
 }
 
 TEST_F(HostRuntimeTest, ASecretTheGameKnowsIsRedactedInTheTraceAndTheHostsLog) {

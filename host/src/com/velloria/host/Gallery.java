@@ -5,12 +5,11 @@ import java.nio.file.DirectoryStream;
 import java.nio.file.Files;
 import java.nio.file.LinkOption;
 import java.nio.file.Path;
-import java.util.regex.Pattern;
 
 /** Where saved screenshots go: <data>/gallery/<name>-<n>.png, n counting up from 1 past files already there. */
 final class Gallery {
-    /** A picture's temporary file while the launcher writes it: the name, ".tmp" and 8 hex digits. */
-    private static final Pattern LEFTOVER = Pattern.compile(".+\\.png\\.tmp[0-9a-f]{8}");
+    /** What a picture's temporary file adds to its name while the launcher writes it, before 8 hex digits. */
+    private static final String LEFTOVER_MARK = ".png.tmp";
 
     private final Path folder;
     private int next = 1;
@@ -43,12 +42,27 @@ final class Gallery {
         return stem.isEmpty() ? "screenshot" : stem;
     }
 
+    /**
+     * A picture's temporary file: a name, ".png.tmp" and 8 lower-case hex digits. Matched by hand: a
+     * regular expression here costs the launch several milliseconds of class loading and bootstrapping.
+     */
+    static boolean isLeftover(String name) {
+        int digits = name.length() - 8;
+        if (digits <= LEFTOVER_MARK.length() || !name.startsWith(LEFTOVER_MARK, digits - LEFTOVER_MARK.length()))
+            return false;
+        for (int i = digits; i < name.length(); ++i) {
+            char c = name.charAt(i);
+            if (!(c >= '0' && c <= '9') && !(c >= 'a' && c <= 'f')) return false;
+        }
+        return true;
+    }
+
     /** Temporary files of pictures whose writing a crash cut short. */
     private void removeLeftovers() {
         if (!Files.isDirectory(folder, LinkOption.NOFOLLOW_LINKS)) return;
         try (DirectoryStream<Path> entries = Files.newDirectoryStream(folder)) {
             for (Path entry : entries)
-                if (LEFTOVER.matcher(entry.getFileName().toString()).matches()) Files.deleteIfExists(entry);
+                if (isLeftover(entry.getFileName().toString())) Files.deleteIfExists(entry);
         } catch (IOException | RuntimeException e) {
             HostLog.line("host: cannot clear leftovers in the gallery " + folder + ": " + e.getMessage());
         }
