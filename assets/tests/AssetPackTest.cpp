@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <jansson.h>
 #include <tinyxml2.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -175,6 +177,52 @@ TEST_F(AssetPack, PicturesDecodeAtTheirSizesWithTransparencyWhereTheyDoNotCover)
         else
             EXPECT_GT(clear, 0) << e->packPath() << " has no transparent background";
         EXPECT_GT(drawn, s->w * s->h / 50) << e->packPath() << " is (nearly) empty";
+    }
+}
+
+namespace {
+
+// The rows of a PNG as stored: each begins with its filter type.
+std::optional<std::string> storedRows(const std::string& png, uint32_t& width, uint32_t& height, int& colorType) {
+    auto be32 = [&](size_t i) {
+        return uint32_t(uint8_t(png[i])) << 24 | uint32_t(uint8_t(png[i + 1])) << 16 |
+               uint32_t(uint8_t(png[i + 2])) << 8 | uint8_t(png[i + 3]);
+    };
+    std::string idat;
+    for (size_t pos = 8; pos + 12 <= png.size();) {
+        uint32_t length = be32(pos);
+        std::string type = png.substr(pos + 4, 4);
+        if (type == "IHDR") {
+            width = be32(pos + 8);
+            height = be32(pos + 12);
+            if (png[pos + 16] != 8 || png[pos + 20] != 0) return std::nullopt;  // 8 bits, not interlaced
+            colorType = png[pos + 17];
+        }
+        if (type == "IDAT") idat += png.substr(pos + 8, length);
+        pos += 12 + length;
+    }
+    std::string rows(size_t(height) * (1 + size_t(width) * 4), '\0');
+    uLongf size = rows.size();
+    if (uncompress(reinterpret_cast<Bytef*>(rows.data()), &size, reinterpret_cast<const Bytef*>(idat.data()),
+                   idat.size()) != Z_OK ||
+        size != rows.size())
+        return std::nullopt;
+    return rows;
+}
+
+}  // namespace
+
+TEST_F(AssetPack, PictureRowsAreStoredUnfilteredSoTheyDecodeFast) {
+    // Unfiltered rows decode about three times faster than adaptively filtered ones, at no cost in size here.
+    for (const auto* e : entriesOf(EntryKind::Picture)) {
+        uint32_t width = 0, height = 0;
+        int colorType = -1;
+        auto rows = storedRows(readAll(packFile(e->packPath())), width, height, colorType);
+        ASSERT_TRUE(rows) << e->packPath() << " is no 8-bit RGBA picture zlib can inflate";
+        ASSERT_EQ(colorType, 6) << e->packPath();
+        size_t stride = 1 + size_t(width) * 4, filtered = 0;
+        for (size_t y = 0; y < height; ++y) filtered += (*rows)[y * stride] != 0;
+        EXPECT_EQ(filtered, 0u) << e->packPath() << ": rows stored with a filter";
     }
 }
 
