@@ -80,7 +80,7 @@ bool JavaHost::startVm(std::string& error) {
     jclass runtime = env->FindClass(kRuntime);
     if (!runtime) {
         env->ExceptionClear();
-        error = std::string("the host classes are missing from ") + VELLORIA_HOST_CLASSES;
+        error = std::string("the host classes are missing from ") + VELLORIA_HOST_JAR;
         return false;
     }
     JNINativeMethod natives[] = {

@@ -11,7 +11,10 @@ namespace desktop {
 
 inline std::vector<std::string> jvmOptions() {
     return {
-        std::string("-Djava.class.path=") + VELLORIA_HOST_CLASSES,
+        std::string("-Djava.class.path=") + VELLORIA_HOST_JAR,
+        // The JDK's start-up classes and the host's, parsed and verified at build
+        // time; the JVM loads them as usual when the archive does not fit.
+        std::string("-XX:SharedArchiveFile=") + VELLORIA_HOST_ARCHIVE,
         "-Djava.awt.headless=true",
         // The host lives on a megabyte or two, yet the calls of every frame leave
         // garbage (touch arrays, strings). The default collector, with a heap sized
