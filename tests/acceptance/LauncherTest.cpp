@@ -78,6 +78,24 @@ TEST(LauncherTest, TheLaunchStartsAnalyticsThenTheAdServiceInItsOrder) {
     EXPECT_LT(banner, moreApps);
 }
 
+// The build's class-data archive fits the JVM and the jar: the host's classes
+// are mapped from it at launch, not loaded and verified one by one. (The JVM
+// takes a stale archive without a word, only slower.)
+TEST(LauncherTest, TheHostClassesAreMappedFromTheBuildsClassDataArchive) {
+    LauncherRun run;
+    const std::string classLog = run.dir().file("classes.txt");
+    ASSERT_EQ(setenv("JAVA_TOOL_OPTIONS", ("-Xlog:class+load=info:file=" + classLog).c_str(), 1), 0);
+    LauncherResult r = run.run("wait 0.0167\n");
+    unsetenv("JAVA_TOOL_OPTIONS");
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    std::string classes = run.dir().read("classes.txt");
+    for (const char* name : {"com.velloria.host.HostRuntime", "com.tovlasoft.AdNetworks.AdsHandler"}) {
+        size_t at = classes.find(std::string(name) + " source: ");
+        ASSERT_NE(at, std::string::npos) << name << " was never loaded";
+        EXPECT_EQ(classes.substr(at, classes.find('\n', at) - at), std::string(name) + " source: shared objects file");
+    }
+}
+
 TEST(LauncherTest, SimulatedNetworksAnswerBetweenFramesAfterADelay) {
     struct Case {
         const char* mode;
