@@ -11,7 +11,11 @@ namespace desktop {
 
 inline std::vector<std::string> jvmOptions() {
     return {
-        std::string("-Djava.class.path=") + VELLORIA_HOST_JAR,
+        // The host classes on the boot class path: the JDK then finds them at once,
+        // without first starting its application class loader (jar and file-system
+        // classes, code sources, permissions), some 5 ms of every launch. The game's
+        // class lookups all go through the boot loader, from any thread.
+        std::string("-Xbootclasspath/a:") + VELLORIA_HOST_JAR,
         // The JDK's start-up classes and the host's, parsed and verified at build
         // time; the JVM loads them as usual when the archive does not fit.
         std::string("-XX:SharedArchiveFile=") + VELLORIA_HOST_ARCHIVE,

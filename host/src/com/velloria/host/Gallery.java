@@ -11,20 +11,28 @@ final class Gallery {
     /** What a picture's temporary file adds to its name while the launcher writes it, before 8 hex digits. */
     private static final String LEFTOVER_MARK = ".png.tmp";
 
-    private final Path folder;
+    private final String dataFolder;
+    private Path folder;
     private int next = 1;
 
-    Gallery(Path dataFolder) {
-        folder = dataFolder.resolve("gallery");
-        removeLeftovers();
+    /**
+     * Touches no file: the gallery is made ready at its first picture. Its file-system
+     * calls would otherwise cost every launch the start-up of the JDK's file system classes.
+     */
+    Gallery(String dataFolder) {
+        this.dataFolder = dataFolder;
     }
 
     /** The file for the next picture of that name, its folder made; null when the folder cannot be made. */
     Path nextPicture(String name) {
         try {
+            if (folder == null) {
+                folder = Path.of(dataFolder, "gallery");
+                removeLeftovers();
+            }
             Files.createDirectories(folder);
         } catch (IOException | RuntimeException e) {
-            HostLog.line("host: cannot make the gallery " + folder + ": " + e.getMessage());
+            HostLog.line("host: cannot make the gallery in " + dataFolder + ": " + e.getMessage());
             return null;
         }
         String stem = safeStem(name);

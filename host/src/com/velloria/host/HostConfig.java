@@ -1,11 +1,10 @@
 package com.velloria.host;
 
-import java.nio.file.Path;
 import java.util.HashSet;
 import java.util.Set;
 
 /** What the launcher sets at start. */
-record HostConfig(String traceFile, Path dataFolder, AdsMode ads, long adsSeed, boolean networkOn,
+record HostConfig(String traceFile, String dataFolder, AdsMode ads, long adsSeed, boolean networkOn,
                   Set<String> installed) {
     static final HostConfig DEFAULT = new HostConfig(null, null, AdsMode.NONE, 0, true, Set.of());
 
@@ -26,7 +25,7 @@ record HostConfig(String traceFile, Path dataFolder, AdsMode ads, long adsSeed, 
                 return null;
             }
         }
-        Path data = dataFolder == null || dataFolder.isEmpty() ? null : Path.of(dataFolder);
+        String data = dataFolder == null || dataFolder.isEmpty() ? null : dataFolder;
         return new HostConfig(traceFile, data, ads, seed, networkOn, packages(installed));
     }
 
