@@ -361,7 +361,7 @@ TEST_F(HostRuntimeTest, ScreenshotsAreNumberedPicturesInTheGallery) {
     // A picture whose writing a kill cut short leaves its temporary file: the next start removes it.
     data().write("gallery/leg_spa-9.png.tmp0a1b2c3d", "cut short");
     // Only a name, ".png.tmp" and 8 lower-case hex digits is such a file.
-    const Strings notLeftovers = {"notes.png.tmp", ".png.tmp0a1b2c3d", "a.png.tmp0a1b2c3", "a.png.tmp0a1b2c3d4",
+    const Strings notLeftovers = {"notes.png.tmp",     ".png.tmp0a1b2c3d",  "a.png.tmp0a1b2c3", "a.png.tmp0a1b2c3d4",
                                   "a.png.tmp0A1B2C3D", "a.png.tmp0a1b2c3g", "a.jpg.tmp0a1b2c3d"};
     for (const std::string& name : notLeftovers) data().write("gallery/" + name, "not the launcher's");
     ASSERT_TRUE(restartHost("none"));
