@@ -37,8 +37,13 @@ public:
         auto music = std::unique_ptr<Music>(new Music(loop));
         SDL_AudioSpec spec;
         if (!SDL_LoadWAV(path.c_str(), &spec, &music->data_, &music->length_)) return nullptr;
-        music->frameBytes_ = static_cast<Uint32>(SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels);
-        music->length_ -= music->length_ % music->frameBytes_;
+        const auto frameBytes = static_cast<Uint32>(SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels);
+        music->length_ -= music->length_ % frameBytes;
+        music->pieceBytes_ = kPieceBytes - kPieceBytes % frameBytes;
+        // As long as the sound loadSound() makes of the file.
+        music->samples_ =
+            static_cast<Uint64>(music->length_ / frameBytes) * kRate / static_cast<Uint64>(spec.freq) * kOutputChannels;
+        music->silence_.assign(music->pieceBytes_, SDL_AUDIO_ISSIGNED(spec.format) ? 0 : 0x80);
         music->stream_ =
             SDL_NewAudioStream(spec.format, spec.channels, spec.freq, kFormat, kOutputChannels, SoundMixer::kRate);
         if (!music->stream_) return nullptr;
@@ -53,42 +58,45 @@ public:
 
     // Fills out; fewer samples only once the music has ended.
     size_t read(std::span<int16_t> out) {
-        // Some hundred milliseconds of a pack's mono file; enough for one buffer.
-        constexpr Uint32 kPieceBytes = 8192;
         size_t done = 0;
         while (done < out.size()) {
-            int got = SDL_AudioStreamGet(stream_, out.data() + done, static_cast<int>((out.size() - done) * 2));
+            size_t wanted = out.size() - done;
+            if (!loop_) wanted = static_cast<size_t>(std::min<Uint64>(wanted, samples_ - produced_));
+            if (wanted == 0) break;
+            int got = SDL_AudioStreamGet(stream_, out.data() + done, static_cast<int>(wanted * sizeof(int16_t)));
             if (got < 0) break;
-            done += static_cast<size_t>(got) / 2;
+            done += static_cast<size_t>(got) / sizeof(int16_t);
+            produced_ += static_cast<size_t>(got) / sizeof(int16_t);
             if (got > 0) continue;
-            if (position_ == length_) {
-                if (loop_ && length_ > 0) {
-                    position_ = 0;  // fed on without a flush: the loop closes without a gap
-                } else if (!flushed_) {
-                    SDL_AudioStreamFlush(stream_);
-                    flushed_ = true;
-                } else {
-                    break;
-                }
-                continue;
-            }
-            Uint32 piece = std::min(kPieceBytes - kPieceBytes % frameBytes_, length_ - position_);
-            if (SDL_AudioStreamPut(stream_, data_ + position_, static_cast<int>(piece)) != 0) break;
-            position_ += piece;
+            // The stream holds the last samples back for its resampling, and
+            // SDL 2.26 can lose them in a flush: silence after the end pushes
+            // them out instead. A loop is fed on round, so it closes without a gap.
+            if (position_ == length_ && loop_ && length_ > 0) position_ = 0;
+            bool ended = position_ == length_;
+            const Uint8* piece = ended ? silence_.data() : data_ + position_;
+            Uint32 bytes = ended ? pieceBytes_ : std::min(pieceBytes_, length_ - position_);
+            if (SDL_AudioStreamPut(stream_, piece, static_cast<int>(bytes)) != 0) break;
+            if (!ended) position_ += bytes;
         }
         return done;
     }
+    bool ended() const { return !loop_ && produced_ == samples_; }
 
 private:
+    // Some hundred milliseconds of a mono file at 22 kHz.
+    static constexpr Uint32 kPieceBytes = 8192;
+
     explicit Music(bool loop) : loop_(loop) {}
 
     Uint8* data_ = nullptr;
     Uint32 length_ = 0;  // whole frames
-    Uint32 frameBytes_ = 1;
+    Uint32 pieceBytes_ = kPieceBytes;
     Uint32 position_ = 0;  // the next byte to convert
+    Uint64 samples_ = 0;   // of the whole music once converted
+    Uint64 produced_ = 0;
+    std::vector<Uint8> silence_;
     SDL_AudioStream* stream_ = nullptr;
     bool loop_;
-    bool flushed_ = false;
 };
 
 // --- the device's lock
@@ -325,7 +333,7 @@ void SoundMixer::mixMusic(std::span<int32_t> sum) {
     std::span<int16_t> samples(musicSamples_.data(), sum.size());
     size_t got = music_->read(samples);
     mixing::accumulate(sum.first(got), samples, musicVolume_);
-    if (got < sum.size()) musicPlaying_ = false;
+    if (got < sum.size() || music_->ended()) musicPlaying_ = false;
 }
 
 }  // namespace engine
