@@ -136,8 +136,7 @@ std::unique_ptr<SoundMixer> SoundMixer::open(int channels, FinishedHandler onFin
     want.userdata = mixer.get();
     // No changes allowed: SDL converts for a device that wants another format,
     // so sounds are loaded in this one.
-    SDL_AudioSpec have;
-    mixer->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    mixer->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (mixer->device_ == 0) return nullptr;
     SDL_PauseAudioDevice(mixer->device_, 0);
     return mixer;

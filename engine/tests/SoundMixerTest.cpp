@@ -255,7 +255,7 @@ TEST(SoundConversionTest, AWavComesOutAtTheMixRateInStereoWithItsLength) {
         auto sound = SoundMixer::loadSound(dir.file("s.wav"));
         ASSERT_TRUE(sound);
         const size_t frames = static_cast<size_t>(c.frames) * SoundMixer::kRate / static_cast<size_t>(c.rate);
-        EXPECT_EQ(sound->samples.size(), 2 * frames);
+        ASSERT_EQ(sound->samples.size(), 2 * frames);
         EXPECT_NEAR(SoundMixer::secondsOf(*sound), static_cast<double>(c.frames) / c.rate, 1.0 / SoundMixer::kRate);
         for (size_t f = 0; f < frames; ++f) ASSERT_EQ(sound->samples[2 * f], sound->samples[2 * f + 1]) << f;
     }
