@@ -332,7 +332,6 @@ int Launcher::run() {
     host_.beginStartVm();
     // Before this thread logs: the worker may log too.
     std::vector<engine::Texture2D*> firstTextures = firstPictures.handOver();
-    engine::AudioEngine::loadLibrary();
     engine::Label::loadLibraries();
     if (headless) renderer_ = engine::Renderer::createHeadless(options_.width, options_.height);
     if (renderer_)

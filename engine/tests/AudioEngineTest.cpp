@@ -1,8 +1,7 @@
-// The audio engine on a real SDL_mixer device (the dummy driver where the
-// machine has no sound card), with silent WAV files written by the test.
+// The audio engine on a real device (the dummy driver where the machine has
+// no sound card), with silent WAV files written by the test.
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,13 +12,16 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 
+#include "SoundMixer.h"
 #include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
 using engine::AudioEngine;
+using engine::SoundMixer;
 using MusicState = AudioEngine::MusicState;
 namespace fs = std::filesystem;
 
@@ -105,6 +107,12 @@ protected:
     }
 
     static AudioEngine& audio() { return *AudioEngine::getInstance(); }
+    // What the device plays, to hold against the account the engine keeps.
+    static const SoundMixer& mixer() {
+        const SoundMixer* m = mixerOf(audio());
+        if (!m) throw std::logic_error("no audio device is open");
+        return *m;
+    }
     static std::vector<unsigned> playingIds() {
         std::vector<unsigned> ids;
         for (const auto& e : audio().getPlayingEffects()) ids.push_back(e.id);
@@ -125,7 +133,7 @@ TEST_F(AudioEngineTest, MusicFollowsPlayPauseResumeStop) {
     EXPECT_EQ(audio().getMusicFile(), "Sounds/long.wav");
     EXPECT_EQ(audio().getMusicState(), MusicState::Playing);
     EXPECT_TRUE(audio().isBackgroundMusicPlaying());
-    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_TRUE(mixer().isMusicPlaying());
 
     struct Step {
         const char* name;
@@ -147,8 +155,8 @@ TEST_F(AudioEngineTest, MusicFollowsPlayPauseResumeStop) {
         EXPECT_EQ(audio().getMusicState(), s.expected);
         EXPECT_EQ(audio().isBackgroundMusicPlaying(), s.expected == MusicState::Playing);
         // The mixer agrees with the account kept.
-        EXPECT_EQ(Mix_PlayingMusic() != 0, s.expected != MusicState::Stopped);
-        EXPECT_EQ(Mix_PausedMusic() != 0, s.expected == MusicState::Paused);
+        EXPECT_EQ(mixer().isMusicPlaying(), s.expected != MusicState::Stopped);
+        EXPECT_EQ(mixer().isMusicPaused(), s.expected == MusicState::Paused);
     }
     EXPECT_EQ(audio().getMusicFile(), "Sounds/long.wav");
 }
@@ -159,7 +167,7 @@ TEST_F(AudioEngineTest, NewMusicReplacesPausedMusic) {
     audio().playBackgroundMusic("Sounds/other.wav", true);
     EXPECT_EQ(audio().getMusicFile(), "Sounds/other.wav");
     EXPECT_EQ(audio().getMusicState(), MusicState::Playing);
-    EXPECT_FALSE(Mix_PausedMusic());
+    EXPECT_FALSE(mixer().isMusicPaused());
 }
 
 TEST_F(AudioEngineTest, OneShotMusicStopsWhenItEndsAndLoopedMusicGoesOn) {
@@ -199,7 +207,7 @@ TEST_F(AudioEngineTest, PlayingEffectsListsFilesAsGivenInStartOrder) {
     EXPECT_EQ(list[1].id, b);
     EXPECT_EQ(list[1].file, "Sounds/short.wav");
     EXPECT_TRUE(list[1].loop);
-    EXPECT_EQ(Mix_Playing(-1), 2);
+    EXPECT_EQ(mixer().playingChannels(), 2);
 }
 
 TEST_F(AudioEngineTest, OneShotEffectLeavesTheListWhenItEnds) {
@@ -216,14 +224,14 @@ TEST_F(AudioEngineTest, OneShotEffectLeavesTheListWhenItEnds) {
 // old id must not cut the new effect off.
 TEST_F(AudioEngineTest, StoppingAnEndedEffectsIdStopsNothingElse) {
     unsigned ended = audio().playEffect("Sounds/short.wav");
-    ASSERT_TRUE(waitUntil([] { return Mix_Playing(-1) == 0; }));
+    ASSERT_TRUE(waitUntil([] { return mixer().playingChannels() == 0; }));
     unsigned next = audio().playEffect("Sounds/short.wav", true);
     audio().stopEffect(ended);
     EXPECT_TRUE(audio().isEffectPlaying(next));
-    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_EQ(mixer().playingChannels(), 1);
     audio().stopEffect(0);
     audio().stopEffect(next + 100);
-    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_EQ(mixer().playingChannels(), 1);
 }
 
 TEST_F(AudioEngineTest, LoopedEffectsStayUntilStopped) {
@@ -235,17 +243,17 @@ TEST_F(AudioEngineTest, LoopedEffectsStayUntilStopped) {
 
     audio().stopEffect(b);
     EXPECT_EQ(playingIds(), (std::vector<unsigned>{a, c}));
-    EXPECT_EQ(Mix_Playing(-1), 2);
+    EXPECT_EQ(mixer().playingChannels(), 2);
     audio().stopAllEffects();
     EXPECT_TRUE(audio().getPlayingEffects().empty());
-    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(mixer().playingChannels(), 0);
 }
 
 TEST_F(AudioEngineTest, MoreEffectsThanTheFirstChannelsStillPlay) {
     std::vector<unsigned> ids;
     for (int i = 0; i < 40; ++i) ids.push_back(audio().playEffect("Sounds/long.wav", true));
     EXPECT_EQ(playingIds(), ids);
-    EXPECT_EQ(Mix_Playing(-1), 40);
+    EXPECT_EQ(mixer().playingChannels(), 40);
 }
 
 TEST_F(AudioEngineTest, MissingFilesAreLoggedNoOps) {
@@ -283,10 +291,10 @@ TEST_F(AudioEngineTest, UnloadingAnEffectStopsItsSoundsOnly) {
     audio().playEffect("Sounds/short.wav", true);
     audio().unloadEffect("Sounds/short.wav");
     EXPECT_EQ(playingIds(), std::vector<unsigned>{other});
-    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_EQ(mixer().playingChannels(), 1);
     // It loads again when played again.
     EXPECT_NE(audio().playEffect("Sounds/short.wav", true), 0u);
-    EXPECT_EQ(Mix_Playing(-1), 2);
+    EXPECT_EQ(mixer().playingChannels(), 2);
 }
 
 TEST_F(AudioEngineTest, VolumesAreClampedAndReachTheMixer) {
@@ -295,7 +303,7 @@ TEST_F(AudioEngineTest, VolumesAreClampedAndReachTheMixer) {
         float kept;
         int mixer;
     };
-    const Case cases[] = {{0.5f, 0.5f, 64}, {1.5f, 1.0f, MIX_MAX_VOLUME}, {-1.0f, 0.0f, 0}, {0.25f, 0.25f, 32}};
+    const Case cases[] = {{0.5f, 0.5f, 64}, {1.5f, 1.0f, SoundMixer::kMaxVolume}, {-1.0f, 0.0f, 0}, {0.25f, 0.25f, 32}};
     audio().playBackgroundMusic("Sounds/long.wav", true);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.given);
@@ -303,12 +311,12 @@ TEST_F(AudioEngineTest, VolumesAreClampedAndReachTheMixer) {
         audio().setEffectsVolume(c.given);
         EXPECT_FLOAT_EQ(audio().getBackgroundMusicVolume(), c.kept);
         EXPECT_FLOAT_EQ(audio().getEffectsVolume(), c.kept);
-        EXPECT_EQ(Mix_VolumeMusic(-1), c.mixer);
-        EXPECT_EQ(Mix_Volume(-1, -1), c.mixer);
+        EXPECT_EQ(mixer().musicVolume(), c.mixer);
+        EXPECT_EQ(mixer().volume(0), c.mixer);
     }
-    // Channels added for more effects get the same volume.
+    // Channels taken for more effects have the same volume.
     for (int i = 0; i < 40; ++i) audio().playEffect("Sounds/long.wav", true);
-    EXPECT_EQ(Mix_Volume(39, -1), 32);
+    EXPECT_EQ(mixer().volume(39), 32);
 }
 
 TEST_F(AudioEngineTest, VolumesSetBeforeTheDeviceOpensApplyWhenItDoes) {
@@ -316,8 +324,8 @@ TEST_F(AudioEngineTest, VolumesSetBeforeTheDeviceOpensApplyWhenItDoes) {
     audio().setEffectsVolume(0.25f);
     audio().playEffect("Sounds/short.wav");
     ASSERT_TRUE(audio().hasDevice());
-    EXPECT_EQ(Mix_VolumeMusic(-1), 64);
-    EXPECT_EQ(Mix_Volume(-1, -1), 32);
+    EXPECT_EQ(mixer().musicVolume(), 64);
+    EXPECT_EQ(mixer().volume(0), 32);
 }
 
 TEST_F(AudioEngineTest, AnUnknownDriverFallsBackToTheDummyDriver) {
@@ -340,7 +348,7 @@ TEST_F(AudioEngineTest, AudioHeldElsewhereOnAFailingDriverStillFallsBack) {
     audio().playBackgroundMusic("Sounds/long.wav", true);
     EXPECT_TRUE(audio().hasDevice());
     EXPECT_EQ(audio().getDriverName(), "dummy");
-    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_TRUE(mixer().isMusicPlaying());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -349,7 +357,7 @@ TEST_F(AudioEngineTest, WithTheDriverUnsetSomeDeviceOpens) {
     audio().playBackgroundMusic("Sounds/long.wav", true);
     EXPECT_TRUE(audio().hasDevice());
     EXPECT_FALSE(audio().getDriverName().empty());
-    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_TRUE(mixer().isMusicPlaying());
 }
 
 TEST_F(AudioEngineTest, WithoutADeviceTheStateIsStillKept) {

@@ -80,13 +80,12 @@ TEST(LauncherFaultTest, WithNoAudioDeviceAScriptedRunPlaysOnSilently) {
 
 // The launcher opens these by name when it starts; a file of that name that is
 // no library, first on the search path, stands in for a machine without it.
-TEST(LauncherFaultTest, WithoutASoundOrFontLibraryAScriptedRunPlaysOn) {
+TEST(LauncherFaultTest, WithoutAFontLibraryAScriptedRunPlaysOn) {
     struct Case {
         const char* library;
         const char* logged;
     };
     const Case cases[] = {
-        {"libSDL2_mixer-2.0.so.0", "AudioEngine: cannot load libSDL2_mixer-2.0.so.0"},
         {"libSDL2_ttf-2.0.so.0", "Label: cannot load libSDL2_ttf-2.0.so.0"},
         {"libfontconfig.so.1", "Label: cannot load libfontconfig.so.1"},
     };
@@ -103,7 +102,7 @@ TEST(LauncherFaultTest, WithoutASoundOrFontLibraryAScriptedRunPlaysOn) {
                                    run.dir().file("next.json") + "\"\nquit\n");
         EXPECT_EQ(r.exitCode, 0) << r.errors;
         EXPECT_NE(r.log.find(c.logged), std::string::npos) << r.log;
-        // Without a mixer the music's state is kept all the same.
+        // The music plays all the same.
         EXPECT_EQ(musicOf(run.dir().read("menu.json")), "Sounds/background_loop.wav playing");
         EXPECT_NE(run.dir().read("next.json").find("CharacterSelectionScene"), std::string::npos);
     }

@@ -8,8 +8,7 @@
 // that has ended stops nothing else. An effect that ends by itself leaves the
 // list the next time the engine is asked or called.
 //
-// The mixer library is loaded on first use (or by loadLibrary()) and the
-// device opens on first use. When no driver can open one, the silent
+// The device opens on first use. When no driver can open one, the silent
 // dummy driver is used, which plays in real time; should even that fail, the
 // state is still kept: music follows the calls, looping effects stay listed
 // until stopped, and one-shot effects end at once.
@@ -23,9 +22,9 @@
 #include <string>
 #include <vector>
 
-struct Mix_Chunk;
-
 namespace engine {
+
+class SoundMixer;
 
 class AudioEngine {
 public:
@@ -78,11 +77,7 @@ public:
     // that still keeps the state).
     void setDeviceAllowed(bool allowed) { deviceAllowed_ = allowed; }
     // Whether a device is open (it opens on first use).
-    bool hasDevice() const { return open_; }
-    // Loads the mixer library ahead of the first sound, from any thread, so
-    // the device's first opening need not wait for it. False when it is
-    // missing: then no sound plays and only the state is kept.
-    static bool loadLibrary();
+    bool hasDevice() const;
     // The SDL audio driver in use, "" without a device.
     std::string getDriverName() const;
 
@@ -106,10 +101,10 @@ private:
         double started = 0;   // on the time source, when one is set
         double duration = 0;  // seconds of sound, 0 when unknown
     };
-    // The mixer's own objects: the music loaded and each effect's sound.
+    // The mixer on the open device and each effect's sound.
     struct Sounds;
-
-    double secondsOf(const Mix_Chunk* chunk) const;
+    // The engine's own tests look at what the mixer plays; null without a device.
+    friend const SoundMixer* mixerOf(const AudioEngine& audio);
 
     AudioEngine();
     ~AudioEngine();
@@ -120,16 +115,11 @@ private:
     // Drops the effects whose channel has finished, and notes music that ended.
     void reconcile();
     bool isAlive(const Effect& e) const;
-    Mix_Chunk* chunkFor(const std::string& path);
-    // A channel with nothing on it, adding channels when all are busy; -1 when
-    // there are no more.
-    int freeChannel();
-    void freeMusic();
+    // A channel with nothing on it; -1 when all are busy.
+    int freeChannel() const;
 
     bool tried_ = false;  // the device was tried since the last end()
-    bool open_ = false;
     bool deviceAllowed_ = true;
-    int channels_ = 0;
     std::array<unsigned, kMaxChannels> started_{};  // sounds started per channel
 
     std::function<double()> timeSource_;

@@ -1,0 +1,117 @@
+#pragma once
+// Sound effects on numbered channels and one music stream, mixed into signed
+// 16-bit stereo at 44.1 kHz.
+//
+// mix() fills a buffer with the next stretch of the mix; open() gives the mixer
+// an SDL audio device whose callback calls it on the audio thread. Effects are
+// converted to the mix's format once, when loaded; music keeps its file's
+// format and is converted while it plays, so a long piece starts at once.
+// Volumes run from 0 to kMaxVolume. Sums beyond the 16-bit range are clipped.
+//
+// Calls come from one thread. The audio thread shares the state under the
+// device's lock. The finished handler is told once of each sound that stops
+// on a channel: on the audio thread when the sound ends by itself, on the
+// caller's inside play() or halt() when they cut it off.
+
+#include <SDL_audio.h>
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class SoundMixer {
+public:
+    static constexpr int kRate = 44100;
+    static constexpr int kMaxVolume = 128;
+    // For halt() and setVolume(): every channel.
+    static constexpr int kAllChannels = -1;
+
+    // Interleaved stereo frames in the mix's format.
+    struct Sound {
+        std::vector<int16_t> samples;
+    };
+    using FinishedHandler = void (*)(int channel);
+
+    // Mixes only when mix() is called.
+    SoundMixer(int channels, FinishedHandler onFinished);
+    // Playing on the current SDL audio driver's default device; null, with
+    // SDL's error set, when none opens.
+    static std::unique_ptr<SoundMixer> open(int channels, FinishedHandler onFinished);
+    ~SoundMixer();
+    SoundMixer(const SoundMixer&) = delete;
+    SoundMixer& operator=(const SoundMixer&) = delete;
+
+    // A WAV file in the mix's format; null, with SDL's error set, when it is
+    // no WAV SDL can read.
+    static std::shared_ptr<const Sound> loadSound(const std::string& path);
+    static double secondsOf(const Sound& sound);
+
+    // --- effects
+    // Starts the sound on the channel from its beginning, cutting off what
+    // played there.
+    void play(int channel, std::shared_ptr<const Sound> sound, bool loop);
+    void halt(int channel);
+    bool isPlaying(int channel) const;
+    int playingChannels() const;
+    void setVolume(int channel, int volume);
+    int volume(int channel) const;
+
+    // --- music
+    // Replaces the music with that file from its start. False, with SDL's
+    // error set and the music left as it was, when the file cannot be read.
+    bool playMusic(const std::string& path, bool loop);
+    void haltMusic();
+    void pauseMusic();
+    void resumeMusic();
+    // Also while paused, until it ends or is halted.
+    bool isMusicPlaying() const;
+    bool isMusicPaused() const;
+    void setMusicVolume(int volume);
+    int musicVolume() const;
+
+    // The next out.size() samples of the mix (whole frames).
+    void mix(std::span<int16_t> out);
+
+private:
+    class Music;
+    struct Channel {
+        std::shared_ptr<const Sound> sound;  // kept after it ends, so the audio thread never frees it
+        size_t position = 0;                 // the next sample
+        bool loop = false;
+        bool playing = false;
+        int volume = kMaxVolume;
+    };
+    class Lock;
+
+    static void SDLCALL fill(void* mixer, Uint8* stream, int bytes);
+    void mixLocked(std::span<int16_t> out);
+    void mixChannel(int index, std::span<int32_t> sum);
+    void mixMusic(std::span<int32_t> sum);
+    // Stops a playing channel and tells the handler.
+    void stop(int index);
+
+    SDL_AudioDeviceID device_ = 0;
+    FinishedHandler onFinished_;
+    std::vector<Channel> channels_;
+    std::unique_ptr<Music> music_;
+    bool musicPlaying_ = false;
+    bool musicPaused_ = false;
+    int musicVolume_ = kMaxVolume;
+    // Room for one device buffer, made before the audio thread needs it.
+    std::vector<int32_t> sum_;
+    std::vector<int16_t> musicSamples_;
+};
+
+// The arithmetic of mix(), on plain buffers.
+namespace mixing {
+// Adds in, scaled by volume / kMaxVolume, to sum.
+void accumulate(std::span<int32_t> sum, std::span<const int16_t> in, int volume);
+// The sum as samples, held at the 16-bit limits rather than wrapped round.
+void clip(std::span<const int32_t> sum, std::span<int16_t> out);
+}  // namespace mixing
+
+}  // namespace engine
