@@ -325,9 +325,9 @@ int Launcher::run() {
     std::string library = gameLibraryPath();
     std::string error;
     // The JVM takes longer to start than the first screen's pictures to
-    // decode; meanwhile this thread loads the sound and font libraries the
-    // process starts without, and makes a headless renderer with its copies
-    // of those pictures.
+    // decode; meanwhile this thread loads the font libraries the process
+    // starts without, and makes a headless renderer with its copies of those
+    // pictures.
     FirstScreenPictures firstPictures;
     host_.beginStartVm();
     // Before this thread logs: the worker may log too.
