@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <unordered_set>
 
@@ -67,14 +68,42 @@ Size Texture2D::getContentSize() const {
     return {width_ / scale, height_ / scale};
 }
 
+namespace {
+
+// c·a/255 rounded to nearest, without a division.
+uint32_t times(uint32_t c, uint32_t a) {
+    uint32_t t = c * a + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+// One tile's stretch of a row: wholly clear and wholly opaque stretches (most
+// of a picture) are a fill and a copy. True when any pixel shows.
+bool premultiplyRun(const Uint32* in, uint32_t* out, int n) {
+    uint32_t any = 0, all = 0xFF000000u;
+    for (int i = 0; i < n; ++i) {
+        any |= in[i];
+        all &= in[i];
+    }
+    if ((any >> 24) == 0) {
+        std::fill_n(out, n, 0u);
+        return false;
+    }
+    if ((all >> 24) == 0xFF) {
+        std::copy_n(in, n, out);
+        return true;
+    }
+    for (int i = 0; i < n; ++i) {
+        uint32_t p = in[i], a = p >> 24;
+        out[i] = (a << 24) | (times((p >> 16) & 0xFF, a) << 16) | (times((p >> 8) & 0xFF, a) << 8) | times(p & 0xFF, a);
+    }
+    return true;
+}
+
+}  // namespace
+
 const std::vector<uint32_t>& Texture2D::getPremultipliedPixels() {
     if (!premultiplied_.empty() || !surface_) return premultiplied_;
     premultiplied_.resize(size_t(width_) * size_t(height_));
-    // c·a/255 rounded to nearest, without a division.
-    auto times = [](uint32_t c, uint32_t a) {
-        uint32_t t = c * a + 128;
-        return (t + (t >> 8)) >> 8;
-    };
     int tilesWide = (width_ + kClearTile - 1) / kClearTile;
     clearTiles_.assign(size_t(tilesWide) * size_t((height_ + kClearTile - 1) / kClearTile), 1);
     SDL_LockSurface(surface_);
@@ -82,16 +111,8 @@ const std::vector<uint32_t>& Texture2D::getPremultipliedPixels() {
         auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch);
         uint32_t* out = premultiplied_.data() + size_t(y) * size_t(width_);
         uint8_t* tiles = clearTiles_.data() + size_t(y / kClearTile) * size_t(tilesWide);
-        for (int x = 0; x < width_; ++x) {
-            uint32_t p = row[x], a = p >> 24;
-            if (a != 0) tiles[x / kClearTile] = 0;
-            if (a == 255) {
-                out[x] = p;
-                continue;
-            }
-            out[x] =
-                (a << 24) | (times((p >> 16) & 0xFF, a) << 16) | (times((p >> 8) & 0xFF, a) << 8) | times(p & 0xFF, a);
-        }
+        for (int x = 0; x < width_; x += kClearTile)
+            if (premultiplyRun(row + x, out + x, std::min(kClearTile, width_ - x))) tiles[x / kClearTile] = 0;
     }
     SDL_UnlockSurface(surface_);
     return premultiplied_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -38,6 +39,34 @@ TEST_F(Texture2DTest, ClearTilesAreThoseWhosePixelsAreAllFullyTransparent) {
             reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + c.faintY * s->pitch)[c.faintX] = argb(kFaint);
         Ptr<Texture2D> t = texture(std::move(s));
         EXPECT_EQ(t->getClearTiles(), c.expected);
+    }
+}
+
+// Every pixel is c·a/255 rounded, whether its tile's stretch of the row is
+// wholly opaque, wholly clear or mixed, and whatever the width cuts off.
+TEST_F(Texture2DTest, PremultipliedPixelsAreEachChannelTimesAlphaRounded) {
+    for (int width : {32, 45, 70}) {
+        SCOPED_TRACE(width);
+        Surface s = solid(width, 3, kClear);
+        auto* pixels = static_cast<Uint8*>(s->pixels);
+        std::vector<Uint32> source;
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < width; ++x) {
+                // Row 0 opaque, row 1 clear but for its last pixel, row 2 a ramp of alphas.
+                uint8_t a = y == 0 ? 255 : y == 1 ? (x == width - 1 ? 128 : 0) : uint8_t(x * 255 / (width - 1));
+                Uint32 p = argb({uint8_t(x * 7), uint8_t(200 - x), uint8_t(x * 3 + 1), a});
+                reinterpret_cast<Uint32*>(pixels + y * s->pitch)[x] = p;
+                source.push_back(p);
+            }
+        Ptr<Texture2D> t = texture(std::move(s));
+        const std::vector<uint32_t>& out = t->getPremultipliedPixels();
+        ASSERT_EQ(out.size(), source.size());
+        for (size_t i = 0; i < out.size(); ++i) {
+            uint32_t a = source[i] >> 24, expected = a << 24;
+            for (int shift : {16, 8, 0})
+                expected |= uint32_t(std::lround(((source[i] >> shift) & 0xFF) * a / 255.0)) << shift;
+            ASSERT_EQ(out[i], expected) << "pixel " << i % width << "," << i / width;
+        }
     }
 }
 
