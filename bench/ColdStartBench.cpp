@@ -25,7 +25,7 @@ extern char** environ;
 
 namespace {
 
-constexpr int kPairs = 10;
+constexpr int kPairs = 20;
 
 // Milliseconds from spawn to exit; negative when the program failed.
 double runMs(const std::vector<std::string>& argv) {
@@ -92,7 +92,7 @@ int main() {
     std::printf("\n");
     bench::printHeader();
     for (auto [measured, name] :
-         {std::pair{all, "cold start to the main menu's first frame, headless, medians of 10 A B pairs"},
+         {std::pair{all, "cold start to the main menu's first frame, headless, medians of 20 A B pairs"},
           std::pair{pinned, "cold start, the same pinned to two cores (CPUs 0 and 1)"}})
         std::printf("%s\n", bench::row(name, bench::ms(measured.ours), bench::ms(measured.base),
                                        bench::ratio(measured.ours, measured.base), "≤ 1.30",
