@@ -299,20 +299,35 @@ private:
     // may be the backdrop).
     static bool blendsRows(Texture2D& texture, const PixelRect& source, Color4B colour, BlendMode blend,
                            const PixelRect& at) {
+        return blend == BlendMode::Alpha && isWhite(colour) &&
+               (!unscaled(texture, source, at) || !(texture.isOpaque() && colour.a == 255));
+    }
+    // Whether an upright picture at `at` replaces the pixels it covers: opaque,
+    // unscaled and in its own colours. Its stored pixels, alpha 255 already,
+    // are then copied as they are, which pixman does faster than filling in
+    // the alpha of x8r8g8b8.
+    static bool copiesAsIs(Texture2D& texture, const PixelRect& source, Color4B colour, BlendMode blend,
+                           const PixelRect& at) {
+        return texture.isOpaque() && isWhite(colour) && colour.a == 255 && blend != BlendMode::Additive &&
+               unscaled(texture, source, at);
+    }
+    static bool unscaled(Texture2D& texture, const PixelRect& source, const PixelRect& at) {
         PixelRect in = source.intersection({0, 0, texture.getPixelsWide(), texture.getPixelsHigh()});
-        bool scaled = at.w != in.w || at.h != in.h;
-        return blend == BlendMode::Alpha && isWhite(colour) && (scaled || !(texture.isOpaque() && colour.a == 255));
+        return at.w == in.w && at.h == in.h;
     }
 
-    // The source rectangle of a picture as an image of its own; null when empty.
-    static ImagePtr sourceImage(Texture2D& texture, PixelRect& source) {
+    // The source rectangle of a picture as an image of its own; null when
+    // empty. An opaque picture is x8r8g8b8, so that pixman knows it covers
+    // what it is drawn over, unless `asStored`.
+    static ImagePtr sourceImage(Texture2D& texture, PixelRect& source, bool asStored = false) {
         source = source.intersection({0, 0, texture.getPixelsWide(), texture.getPixelsHigh()});
         const std::vector<uint32_t>& pixels = texture.getPremultipliedPixels();
         if (source.empty() || pixels.empty()) return nullptr;
         auto* bits = const_cast<uint32_t*>(pixels.data()) + size_t(source.y) * size_t(texture.getPixelsWide()) +
                      size_t(source.x);
-        return ImagePtr(pixman_image_create_bits_no_clear(texture.isOpaque() ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8,
-                                                          source.w, source.h, bits, texture.getPixelsWide() * 4));
+        pixman_format_code_t format = texture.isOpaque() && !asStored ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8;
+        return ImagePtr(
+            pixman_image_create_bits_no_clear(format, source.w, source.h, bits, texture.getPixelsWide() * 4));
     }
 
     // A copy of the source with every channel multiplied by the colour.
@@ -469,11 +484,12 @@ private:
         // In its own colours, blendTurned(), blendRows() or blendScaled() reads the pixels itself.
         bool ownBlend = upright(quad) ? blendsRows(texture, source, colour, blend, uprightRect(quad))
                                       : isWhite(colour) && blend != BlendMode::Additive;
+        bool copied = upright(quad) && copiesAsIs(texture, source, colour, blend, uprightRect(quad));
         ImagePtr image;
         if (ownBlend)
             source = source.intersection({0, 0, texture.getPixelsWide(), texture.getPixelsHigh()});
         else
-            image = sourceImage(texture, source);
+            image = sourceImage(texture, source, copied);
         if (source.empty()) {
             ++stats_->skipped;
             return;
@@ -482,7 +498,9 @@ private:
         if (failed(havePixels ? &texture : nullptr, "a picture's image")) return;
         ++stats_->copies;
         Coloured drawn;
-        if (!ownBlend) {
+        if (copied) {
+            drawn = {std::move(image), {{PIXMAN_OP_SRC, nullptr}}};
+        } else if (!ownBlend) {
             drawn = coloured(std::move(image), source, colour, blend);
             if (failed(drawn.source.get(), "a tinted copy")) return;
         }

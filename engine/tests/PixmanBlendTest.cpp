@@ -80,6 +80,7 @@ TEST_F(PixmanBlendTest, APictureInItsOwnColoursBlendsAsPixmansOverOnEveryPixel) 
         {15, 6, 1, 128, false},  {16, 7, 1, 255, false},  {17, 17, 1, 200, false}, {33, 40, 1, 255, false},
         {90, 90, 1, 255, false}, {90, 90, 1, 1, false},   {61, 20, 1, 128, true},  {5, 4, 2, 255, false},
         {23, 11, 2, 128, false}, {45, 30, 3, 255, false}, {40, 9, 2, 255, true},   {13, 13, 3, 77, true},
+        {29, 7, 1, 255, true},
     };
     const std::vector<uint32_t>& behind = background->getPremultipliedPixels();
     for (const auto& c : cases) {
