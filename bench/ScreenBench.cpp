@@ -177,7 +177,10 @@ int main(int argc, char** argv) {
 
     MedianReporter reporter;
     std::vector<std::string> rows;
-    // Quads drawn and the frame-by-frame median, by screen: how cost grows with work.
+    // Quads drawn and the median of (a) alone, by screen: how cost grows with
+    // work. Frame by frame, each (a) first pays for the caches the SDL frame
+    // took: a cost that does not come from the quads and moves from run to
+    // run by more than what 40 add-ons add.
     std::map<std::string, std::pair<int, double>> work;
     for (const Screen& screen : all) {
         std::string s = slug(screen.name);
@@ -221,7 +224,7 @@ int main(int argc, char** argv) {
         rows.push_back(
             row(screen.name + ": full frame (a) / naive geometry (c)", ms(a), ms(c), ratio(a, c), "—", std::nullopt));
         double fullMedian = quantile(full, 0.5), rawMedian = quantile(raw, 0.5);
-        work[screen.name] = {stats.copies + stats.fills, fullMedian};
+        work[screen.name] = {stats.copies + stats.fills, a};
         rows.push_back(row(screen.name + ": same, frame by frame a b a b over 600 frames (medians)", ms(fullMedian),
                            ms(rawMedian), ratio(fullMedian, rawMedian), "≤ 0.40",
                            rawMedian > 0 && fullMedian / rawMedian <= 0.4));
@@ -239,7 +242,7 @@ int main(int argc, char** argv) {
     double early = slope("shoe making + ten add-ons", "shoe making + 50 add-ons");
     double late = slope("shoe making + 50 add-ons", "shoe making + 200 add-ons");
     if (early > 0 && late > 0)
-        rows.push_back(row("shoe making: frame cost per added quad, 50 → 200 add-ons (baseline: 10 → 50)",
+        rows.push_back(row("shoe making: frame cost per added quad, (a) medians, 50 → 200 add-ons (baseline: 10 → 50)",
                            fraction(late * 1000) + " µs", fraction(early * 1000) + " µs", ratio(late, early),
                            "≤ 1.25 (linear: 1)", late / early <= 1.25));
 

@@ -4,8 +4,10 @@
 // premultiplied pixels seen through the inverse of the quad's transform,
 // sampled at pixel centres by nearest pixel, as SDL's software renderer
 // samples. Opacity is a solid mask, a tint a component-alpha mask (see
-// coloured()). The frame stays opaque, so it reads back as it is but for
-// pictures drawn without blending.
+// coloured()). A picture blended in its own colours is sampled and blended
+// here instead, row by row, as pixman would, bit for bit, only wider where
+// the processor allows. The frame stays opaque, so it reads back as it is
+// but for pictures drawn without blending.
 //
 // A frame that starts with the same opaque backdrop as the frame before, at
 // the same place, repaints only what that frame drew over it: the rest of the
@@ -15,6 +17,10 @@
 #include <pixman.h>
 #ifdef __SSE2__
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define VELLORIA_AVX2 1
 #endif
 
 #include <algorithm>
@@ -72,6 +78,49 @@ pixman_fixed_t fixed(double v) { return pixman_double_to_fixed(v); }
 pixman_point_fixed_t fixedPoint(Vec2 p, int dx, int dy) { return {fixed(p.x - dx), fixed(p.y - dy)}; }
 
 bool isWhite(Color4B c) { return c.r == 255 && c.g == 255 && c.b == 255; }
+
+#ifdef VELLORIA_AVX2
+// c·a/255 per channel, rounded as blendRow() rounds it.
+__attribute__((target("avx2"))) inline __m256i times16(__m256i c, __m256i a) {
+    return _mm256_mulhi_epu16(_mm256_adds_epu16(_mm256_mullo_epi16(c, a), _mm256_set1_epi16(0x80)),
+                              _mm256_set1_epi16(0x101));
+}
+
+// blendRow() eight pixels at a time where the processor has AVX2 (twice
+// SSE2's width: the unscaled pictures of a frame are mostly this loop).
+// Returns how many pixels it blended, a multiple of eight.
+__attribute__((target("avx2"))) int blendRowAvx2(const uint32_t* src, uint32_t* out, int n, uint8_t opacity) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i full = _mm256_set1_epi16(0xFF), m = _mm256_set1_epi16(opacity);
+    const __m256i alphaBits = _mm256_set1_epi32(int(0xFF000000u));
+    // Each pixel's alpha into its four channels, within each half.
+    const __m256i alphas = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6, 7, 6,
+                                            7, 14, 15, 14, 15, 14, 15, 14, 15);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        if (_mm256_testz_si256(s, s)) continue;
+        // Opaque pixels at full opacity replace what is behind.
+        if (opacity == 255 &&
+            _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, alphaBits), alphaBits)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), s);
+            continue;
+        }
+        __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i));
+        __m256i sl = times16(_mm256_unpacklo_epi8(s, zero), m), sh = times16(_mm256_unpackhi_epi8(s, zero), m);
+        __m256i dl = _mm256_unpacklo_epi8(d, zero), dh = _mm256_unpackhi_epi8(d, zero);
+        dl = _mm256_add_epi16(sl, times16(dl, _mm256_sub_epi16(full, _mm256_shuffle_epi8(sl, alphas))));
+        dh = _mm256_add_epi16(sh, times16(dh, _mm256_sub_epi16(full, _mm256_shuffle_epi8(sh, alphas))));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(dl, dh));
+    }
+    return i;
+}
+
+bool haveAvx2() {
+    static const bool have = __builtin_cpu_supports("avx2");
+    return have;
+}
+#endif
 
 class PixmanRenderBackend : public RenderBackend {
 public:
@@ -240,16 +289,45 @@ private:
         int l = int(std::lround(x0)), t = int(std::lround(y0));
         return {l, t, int(std::lround(x1)) - l, int(std::lround(y1)) - t};
     }
+    static PixelRect uprightRect(const PixelQuad& quad) {
+        return snapped(quad.origin.x, quad.origin.y, quad.origin.x + quad.across.x, quad.origin.y + quad.down.y);
+    }
 
-    // The source rectangle of a picture as an image of its own; null when empty.
-    static ImagePtr sourceImage(Texture2D& texture, PixelRect& source) {
+    // Whether an upright picture at `at` is blended by blendRows() or
+    // blendScaled(): blended in its own colours at an opacity, but for an
+    // opaque picture unscaled at full opacity (pixman copies those, and they
+    // may be the backdrop).
+    static bool blendsRows(Texture2D& texture, const PixelRect& source, Color4B colour, BlendMode blend,
+                           const PixelRect& at) {
+        return blend == BlendMode::Alpha && isWhite(colour) &&
+               (!unscaled(texture, source, at) || !(texture.isOpaque() && colour.a == 255));
+    }
+    // Whether an upright picture at `at` replaces the pixels it covers: opaque,
+    // unscaled and in its own colours. Its stored pixels, alpha 255 already,
+    // are then copied as they are, which pixman does faster than filling in
+    // the alpha of x8r8g8b8.
+    static bool copiesAsIs(Texture2D& texture, const PixelRect& source, Color4B colour, BlendMode blend,
+                           const PixelRect& at) {
+        return texture.isOpaque() && isWhite(colour) && colour.a == 255 && blend != BlendMode::Additive &&
+               unscaled(texture, source, at);
+    }
+    static bool unscaled(Texture2D& texture, const PixelRect& source, const PixelRect& at) {
+        PixelRect in = source.intersection({0, 0, texture.getPixelsWide(), texture.getPixelsHigh()});
+        return at.w == in.w && at.h == in.h;
+    }
+
+    // The source rectangle of a picture as an image of its own; null when
+    // empty. An opaque picture is x8r8g8b8, so that pixman knows it covers
+    // what it is drawn over, unless `asStored`.
+    static ImagePtr sourceImage(Texture2D& texture, PixelRect& source, bool asStored = false) {
         source = source.intersection({0, 0, texture.getPixelsWide(), texture.getPixelsHigh()});
         const std::vector<uint32_t>& pixels = texture.getPremultipliedPixels();
         if (source.empty() || pixels.empty()) return nullptr;
         auto* bits = const_cast<uint32_t*>(pixels.data()) + size_t(source.y) * size_t(texture.getPixelsWide()) +
                      size_t(source.x);
-        return ImagePtr(pixman_image_create_bits_no_clear(texture.isOpaque() ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8,
-                                                          source.w, source.h, bits, texture.getPixelsWide() * 4));
+        pixman_format_code_t format = texture.isOpaque() && !asStored ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8;
+        return ImagePtr(
+            pixman_image_create_bits_no_clear(format, source.w, source.h, bits, texture.getPixelsWide() * 4));
     }
 
     // A copy of the source with every channel multiplied by the colour.
@@ -336,9 +414,11 @@ private:
         flush();
     }
 
-    // An unscaled picture blended at r, but for its wholly clear tiles.
-    void paintSkippingClearTiles(Texture2D& texture, const PixelRect& source, Coloured& drawn, const PixelRect& r,
-                                 const PixelRect& at) {
+    // An unscaled picture blended at r, but for its wholly clear tiles:
+    // `paint` gets the parts of r to draw.
+    template <class Paint>
+    void paintSkippingClearTiles(Texture2D& texture, const PixelRect& source, const PixelRect& r, const PixelRect& at,
+                                 Paint paint) {
         constexpr int K = Texture2D::kClearTile;
         const std::vector<uint8_t>& clear = texture.getClearTiles();
         int tilesWide = (texture.getPixelsWide() + K - 1) / K;
@@ -351,8 +431,19 @@ private:
                 // Back to the frame's pixels.
                 PixelRect d{t.x - source.x + at.x, t.y - source.y + at.y, t.w, t.h};
                 touched(d);
-                paint(drawn, d, d.x - at.x, d.y - at.y, false);
+                paint(d);
             });
+    }
+
+    // The part d of an unscaled picture drawn at `at`, blended over the frame row by row.
+    void blendRows(Texture2D& texture, const PixelRect& source, uint8_t opacity, const PixelRect& d,
+                   const PixelRect& at) {
+        size_t stride = size_t(texture.getPixelsWide());
+        const uint32_t* texels = texture.getPremultipliedPixels().data() + size_t(source.y + d.y - at.y) * stride +
+                                 size_t(source.x + d.x - at.x);
+        uint32_t* out = pixels_.data() + size_t(d.y) * size_t(width_) + size_t(d.x);
+        for (int j = 0; j < d.h; ++j)
+            blendRow(texels + size_t(j) * stride, out + size_t(j) * size_t(width_), d.w, opacity);
     }
 
     // The frame's first drawing, an unscaled opaque picture over every pixel
@@ -390,13 +481,15 @@ private:
     }
 
     void composite(Texture2D& texture, PixelRect source, Color4B colour, BlendMode blend, const PixelQuad& quad) {
-        // Turned in its own colours: blendTurned() reads the pixels itself.
-        bool ownBlend = !upright(quad) && isWhite(colour) && blend != BlendMode::Additive;
+        // In its own colours, blendTurned(), blendRows() or blendScaled() reads the pixels itself.
+        bool ownBlend = upright(quad) ? blendsRows(texture, source, colour, blend, uprightRect(quad))
+                                      : isWhite(colour) && blend != BlendMode::Additive;
+        bool copied = upright(quad) && copiesAsIs(texture, source, colour, blend, uprightRect(quad));
         ImagePtr image;
         if (ownBlend)
             source = source.intersection({0, 0, texture.getPixelsWide(), texture.getPixelsHigh()});
         else
-            image = sourceImage(texture, source);
+            image = sourceImage(texture, source, copied);
         if (source.empty()) {
             ++stats_->skipped;
             return;
@@ -405,19 +498,25 @@ private:
         if (failed(havePixels ? &texture : nullptr, "a picture's image")) return;
         ++stats_->copies;
         Coloured drawn;
-        if (!ownBlend) {
+        if (copied) {
+            drawn = {std::move(image), {{PIXMAN_OP_SRC, nullptr}}};
+        } else if (!ownBlend) {
             drawn = coloured(std::move(image), source, colour, blend);
             if (failed(drawn.source.get(), "a tinted copy")) return;
         }
         pixman_image_t* src = drawn.source.get();
 
         if (upright(quad)) {
-            PixelRect at =
-                snapped(quad.origin.x, quad.origin.y, quad.origin.x + quad.across.x, quad.origin.y + quad.down.y);
+            PixelRect at = uprightRect(quad);
             if (paintBackdrop(texture, source, colour, blend, at, drawn)) return;
             clearUnlessCovered(texture.isOpaque() && colour.a == 255 && blend != BlendMode::Additive && covers(at));
             PixelRect r = at.intersection(area_);
             if (r.empty()) return;
+            if (ownBlend && (at.w != source.w || at.h != source.h)) {
+                touched(r);
+                blendScaled(texture, source, colour.a, r, at);
+                return;
+            }
             if (at.w != source.w || at.h != source.h) {
                 pixman_transform_t scale;
                 pixman_transform_init_scale(&scale, fixed(double(source.w) / at.w), fixed(double(source.h) / at.h));
@@ -425,8 +524,14 @@ private:
                 pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
             }
             // Blending leaves the frame alone under clear pixels.
+            if (ownBlend) {
+                paintSkippingClearTiles(texture, source, r, at,
+                                        [&](const PixelRect& d) { blendRows(texture, source, colour.a, d, at); });
+                return;
+            }
             if (blend != BlendMode::None && at.w == source.w && at.h == source.h) {
-                paintSkippingClearTiles(texture, source, drawn, r, at);
+                paintSkippingClearTiles(texture, source, r, at,
+                                        [&](const PixelRect& d) { paint(drawn, d, d.x - at.x, d.y - at.y, false); });
                 return;
             }
             touched(r);
@@ -471,6 +576,43 @@ private:
         paint(drawn, r, 0, 0, true);
     }
 
+    // A scaled upright picture drawn at `at` in its own colours at an
+    // opacity, blended over the frame at r: pixman's nearest sampling
+    // through the scale, texel columns and rows stepped from the first as
+    // pixman steps them, bit for bit.
+    void blendScaled(Texture2D& texture, const PixelRect& source, uint8_t opacity, const PixelRect& r,
+                     const PixelRect& at) {
+        pixman_transform_t scale;
+        pixman_transform_init_scale(&scale, fixed(double(source.w) / at.w), fixed(double(source.h) / at.h));
+        pixman_vector_t first{{pixman_int_to_fixed(r.x - at.x) + pixman_fixed_1 / 2,
+                               pixman_int_to_fixed(r.y - at.y) + pixman_fixed_1 / 2, pixman_fixed_1}};
+        if (!pixman_transform_point_3d(&scale, &first)) return;
+        auto texel = [](pixman_fixed_t v, int steps, pixman_fixed_t step) {
+            return int((int64_t(v) + int64_t(steps) * step - pixman_fixed_e) >> 16);
+        };
+        std::vector<int>& columns = texelColumns_;
+        columns.resize(size_t(r.w));
+        for (int i = 0; i < r.w; ++i) {
+            int tx = texel(first.vector[0], i, scale.matrix[0][0]);
+            columns[size_t(i)] = tx >= 0 && tx < source.w ? tx : -1;
+        }
+        const uint32_t* texels =
+            texture.getPremultipliedPixels().data() + size_t(source.y) * texture.getPixelsWide() + size_t(source.x);
+        uint32_t forcedAlpha = texture.isOpaque() ? 0xFF000000u : 0;
+        std::vector<uint32_t>& row = rowTexels_;
+        row.resize(size_t(r.w));
+        int sampled = -1;  // the texel row in `row`
+        for (int j = 0; j < r.h; ++j) {
+            int ty = texel(first.vector[1], j, scale.matrix[1][1]);
+            if (ty < 0 || ty >= source.h) continue;
+            const uint32_t* line = texels + size_t(ty) * size_t(texture.getPixelsWide());
+            for (int i = 0; ty != sampled && i < r.w; ++i)
+                row[size_t(i)] = columns[size_t(i)] < 0 ? 0 : line[columns[size_t(i)]] | forcedAlpha;
+            sampled = ty;
+            blendRow(row.data(), pixels_.data() + size_t(r.y + j) * size_t(width_) + size_t(r.x), r.w, opacity);
+        }
+    }
+
     // A turned picture in its own colours at an opacity, blended over the
     // frame at r: pixman's nearest sampling through the transform and its
     // blend, bit for bit, without the per-call and per-row cost of its
@@ -507,6 +649,9 @@ private:
     // sum of premultiplied channels never passes 255.
     static void blendRow(const uint32_t* src, uint32_t* out, int n, uint8_t opacity) {
         int i = 0;
+#ifdef VELLORIA_AVX2
+        if (haveAvx2()) i = blendRowAvx2(src, out, n, opacity);
+#endif
 #ifdef __SSE2__
         const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(0x80), spread = _mm_set1_epi16(0x101);
         const __m128i full = _mm_set1_epi16(0xFF), m = _mm_set1_epi16(opacity);
@@ -654,7 +799,8 @@ private:
     RenderStats* stats_ = &unused_;
     bool loggedFailure_ = false;
     bool cleared_ = false;
-    std::vector<uint32_t> rowTexels_;            // blendTurned()'s samples of one row
+    std::vector<uint32_t> rowTexels_;            // blendTurned()'s and blendScaled()'s samples of one row
+    std::vector<int> texelColumns_;              // blendScaled()'s texel column of each pixel
     std::vector<PixelRect> tileRuns_, rowRuns_;  // forEachRunOfCells()'s runs
     // The backdrop the frame began with (id 0: none) and what it drew over it.
     struct Backdrop {
