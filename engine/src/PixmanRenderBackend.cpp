@@ -4,9 +4,9 @@
 // premultiplied pixels seen through the inverse of the quad's transform,
 // sampled at pixel centres by nearest pixel, as SDL's software renderer
 // samples. Opacity is a solid mask, a tint a component-alpha mask (see
-// coloured()). A picture blended in its own colours is sampled and blended
-// here instead, row by row, as pixman would, bit for bit, only wider where
-// the processor allows. The frame stays opaque, so it reads back as it is
+// coloured()). A picture blended unscaled or turned in its own colours is
+// sampled and blended here instead, row by row, as pixman would, bit for
+// bit, only wider where the processor allows. The frame stays opaque, so it reads back as it is
 // but for pictures drawn without blending.
 //
 // A frame that starts with the same opaque backdrop as the frame before, at
@@ -293,14 +293,14 @@ private:
         return snapped(quad.origin.x, quad.origin.y, quad.origin.x + quad.across.x, quad.origin.y + quad.down.y);
     }
 
-    // Whether an upright picture at `at` is blended by blendRows() or
-    // blendScaled(): blended in its own colours at an opacity, but for an
-    // opaque picture unscaled at full opacity (pixman copies those, and they
-    // may be the backdrop).
+    // Whether an upright picture at `at` is blended by blendRows(): unscaled
+    // and blended in its own colours at an opacity, but for an opaque picture
+    // at full opacity (pixman copies those, and they may be the backdrop).
+    // Scaled pictures stay with pixman's nearest-sampling paths, which are faster.
     static bool blendsRows(Texture2D& texture, const PixelRect& source, Color4B colour, BlendMode blend,
                            const PixelRect& at) {
-        return blend == BlendMode::Alpha && isWhite(colour) &&
-               (!unscaled(texture, source, at) || !(texture.isOpaque() && colour.a == 255));
+        return blend == BlendMode::Alpha && isWhite(colour) && unscaled(texture, source, at) &&
+               !(texture.isOpaque() && colour.a == 255);
     }
     // Whether an upright picture at `at` replaces the pixels it covers: opaque,
     // unscaled and in its own colours. Its stored pixels, alpha 255 already,
@@ -481,7 +481,7 @@ private:
     }
 
     void composite(Texture2D& texture, PixelRect source, Color4B colour, BlendMode blend, const PixelQuad& quad) {
-        // In its own colours, blendTurned(), blendRows() or blendScaled() reads the pixels itself.
+        // In its own colours, blendTurned() or blendRows() reads the pixels itself.
         bool ownBlend = upright(quad) ? blendsRows(texture, source, colour, blend, uprightRect(quad))
                                       : isWhite(colour) && blend != BlendMode::Additive;
         bool copied = upright(quad) && copiesAsIs(texture, source, colour, blend, uprightRect(quad));
@@ -512,11 +512,6 @@ private:
             clearUnlessCovered(texture.isOpaque() && colour.a == 255 && blend != BlendMode::Additive && covers(at));
             PixelRect r = at.intersection(area_);
             if (r.empty()) return;
-            if (ownBlend && (at.w != source.w || at.h != source.h)) {
-                touched(r);
-                blendScaled(texture, source, colour.a, r, at);
-                return;
-            }
             if (at.w != source.w || at.h != source.h) {
                 pixman_transform_t scale;
                 pixman_transform_init_scale(&scale, fixed(double(source.w) / at.w), fixed(double(source.h) / at.h));
@@ -574,43 +569,6 @@ private:
         pixman_image_set_transform(src, &toTexel);
         pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
         paint(drawn, r, 0, 0, true);
-    }
-
-    // A scaled upright picture drawn at `at` in its own colours at an
-    // opacity, blended over the frame at r: pixman's nearest sampling
-    // through the scale, texel columns and rows stepped from the first as
-    // pixman steps them, bit for bit.
-    void blendScaled(Texture2D& texture, const PixelRect& source, uint8_t opacity, const PixelRect& r,
-                     const PixelRect& at) {
-        pixman_transform_t scale;
-        pixman_transform_init_scale(&scale, fixed(double(source.w) / at.w), fixed(double(source.h) / at.h));
-        pixman_vector_t first{{pixman_int_to_fixed(r.x - at.x) + pixman_fixed_1 / 2,
-                               pixman_int_to_fixed(r.y - at.y) + pixman_fixed_1 / 2, pixman_fixed_1}};
-        if (!pixman_transform_point_3d(&scale, &first)) return;
-        auto texel = [](pixman_fixed_t v, int steps, pixman_fixed_t step) {
-            return int((int64_t(v) + int64_t(steps) * step - pixman_fixed_e) >> 16);
-        };
-        std::vector<int>& columns = texelColumns_;
-        columns.resize(size_t(r.w));
-        for (int i = 0; i < r.w; ++i) {
-            int tx = texel(first.vector[0], i, scale.matrix[0][0]);
-            columns[size_t(i)] = tx >= 0 && tx < source.w ? tx : -1;
-        }
-        const uint32_t* texels =
-            texture.getPremultipliedPixels().data() + size_t(source.y) * texture.getPixelsWide() + size_t(source.x);
-        uint32_t forcedAlpha = texture.isOpaque() ? 0xFF000000u : 0;
-        std::vector<uint32_t>& row = rowTexels_;
-        row.resize(size_t(r.w));
-        int sampled = -1;  // the texel row in `row`
-        for (int j = 0; j < r.h; ++j) {
-            int ty = texel(first.vector[1], j, scale.matrix[1][1]);
-            if (ty < 0 || ty >= source.h) continue;
-            const uint32_t* line = texels + size_t(ty) * size_t(texture.getPixelsWide());
-            for (int i = 0; ty != sampled && i < r.w; ++i)
-                row[size_t(i)] = columns[size_t(i)] < 0 ? 0 : line[columns[size_t(i)]] | forcedAlpha;
-            sampled = ty;
-            blendRow(row.data(), pixels_.data() + size_t(r.y + j) * size_t(width_) + size_t(r.x), r.w, opacity);
-        }
     }
 
     // A turned picture in its own colours at an opacity, blended over the
@@ -799,8 +757,7 @@ private:
     RenderStats* stats_ = &unused_;
     bool loggedFailure_ = false;
     bool cleared_ = false;
-    std::vector<uint32_t> rowTexels_;            // blendTurned()'s and blendScaled()'s samples of one row
-    std::vector<int> texelColumns_;              // blendScaled()'s texel column of each pixel
+    std::vector<uint32_t> rowTexels_;            // blendTurned()'s samples of one row
     std::vector<PixelRect> tileRuns_, rowRuns_;  // forEachRunOfCells()'s runs
     // The backdrop the frame began with (id 0: none) and what it drew over it.
     struct Backdrop {
