@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstring>
 
 #include "engine/DurableFile.h"
 #include "engine/FileUtils.h"
@@ -139,17 +142,78 @@ bool anyTransparent(SDL_Surface* s) {
     return found;
 }
 
+// PNG bytes read straight into ARGB8888 (B, G, R, A in memory): no surface
+// of another layout to convert and free, which a picture the size of the
+// screen would cost some milliseconds more.
+struct PngSource {
+    std::string_view bytes;
+    size_t offset = 0;
+    char error[200] = "";
+};
+
+void readPngBytes(png_structp png, png_bytep out, size_t count) {
+    auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (count > source->bytes.size() - source->offset) png_error(png, "cut short");
+    std::memcpy(out, source->bytes.data() + source->offset, count);
+    source->offset += count;
+}
+
+void pngFailed(png_structp png, png_const_charp message) {
+    std::snprintf(static_cast<PngSource*>(png_get_error_ptr(png))->error, sizeof PngSource::error, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void pngWarned(png_structp, png_const_charp) {}
+
+// libpng reports errors by a jump back into this frame, which holds nothing
+// to destroy; *surface, once made, is the caller's to free either way.
+bool readPng(png_structp png, png_infop info, SDL_Surface** surface) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_info(png, info);
+    png_set_expand(png);  // palettes, grey under 8 bits and transparency chunks
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_bgr(png);
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);  // opaque where the file has no alpha
+    int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    *surface =
+        SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(png_get_image_width(png, info)),
+                                       static_cast<int>(png_get_image_height(png, info)), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!*surface) png_error(png, "no memory for the pixels");
+    for (int pass = 0; pass < passes; ++pass)
+        for (int y = 0; y < (*surface)->h; ++y)
+            png_read_row(png, static_cast<png_bytep>((*surface)->pixels) + y * (*surface)->pitch, nullptr);
+    return true;
+}
+
+SDL_Surface* decodePng(std::string_view bytes) {
+    PngSource source{bytes};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &source, pngFailed, pngWarned);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    SDL_Surface* surface = nullptr;
+    bool read = false;
+    if (info) {
+        png_set_read_fn(png, &source, readPngBytes);
+        read = readPng(png, info, &surface);
+    }
+    png_destroy_read_struct(png ? &png : nullptr, info ? &info : nullptr, nullptr);
+    if (read) return surface;
+    SDL_FreeSurface(surface);
+    SDL_SetError("%s", source.error[0] ? source.error : "libpng could not start");
+    return nullptr;
+}
+
 // The decoder of exactly the format whose header was checked. SDL_image's own
 // sniffing would hand bytes its JPEG test doubts to other decoders (a drawing
 // with "<svg" inside renders at any size it names), past the pixel limit.
 SDL_Surface* decodeAs(Image::Format f, SDL_RWops* rw) {
     switch (f) {
-        case Image::Format::Png:
-            return IMG_LoadPNG_RW(rw);
         case Image::Format::Jpeg:
             return IMG_LoadJPG_RW(rw);
         case Image::Format::Tiff:
             return IMG_LoadTIF_RW(rw);
+        case Image::Format::Png:  // decodePng()
         case Image::Format::Unknown:
             break;
     }
@@ -158,7 +222,7 @@ SDL_Surface* decodeAs(Image::Format f, SDL_RWops* rw) {
 
 void initDecoders() {
     static bool done = [] {
-        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_TIF);
+        IMG_Init(IMG_INIT_JPG | IMG_INIT_TIF);
         return true;
     }();
     (void)done;
@@ -276,10 +340,15 @@ bool Image::initWithImageData(std::string_view bytes) {
         log("Image: %s picture is cut short or damaged", formatName(format));
         return false;
     }
-    initDecoders();
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* decoded = rw ? decodeAs(format, rw) : nullptr;
-    if (rw) SDL_RWclose(rw);
+    SDL_Surface* decoded = nullptr;
+    if (format == Format::Png) {
+        decoded = decodePng(bytes);
+    } else {
+        initDecoders();
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        decoded = rw ? decodeAs(format, rw) : nullptr;
+        if (rw) SDL_RWclose(rw);
+    }
     if (!decoded) {
         log("Image: cannot decode %s picture: %s", formatName(format), IMG_GetError());
         return false;

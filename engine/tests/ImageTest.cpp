@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <png.h>
+
+#include <functional>
+#include <vector>
 
 #include "EngineFixture.h"
 #include "TestPictures.h"
@@ -72,6 +76,140 @@ TEST_F(ImageTest, DecodesPngJpegAndTiffFromTheirBytes) {
         EXPECT_EQ(image->getFormat(), c.format);
         EXPECT_EQ(image->hasAlpha(), c.alpha);
         expectQuadrants(*image, c.tolerance);
+    }
+}
+
+// A PNG of the given layout written by libpng from raw rows (as stored:
+// big-endian samples, low bit depths packed from the high bit).
+struct PngLayout {
+    int colorType, bitDepth;
+    bool interlaced = false;
+    std::vector<png_color> palette = {};
+    std::vector<png_byte> transparency = {};
+};
+
+std::string writePng(const PngLayout& layout, int w, int h, std::vector<std::vector<png_byte>> rows) {
+    std::string out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, size_t n) {
+            static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<char*>(data), n);
+        },
+        nullptr);
+    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), layout.bitDepth, layout.colorType,
+                 layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (!layout.palette.empty()) png_set_PLTE(png, info, layout.palette.data(), int(layout.palette.size()));
+    if (!layout.transparency.empty())
+        png_set_tRNS(png, info, layout.transparency.data(), int(layout.transparency.size()), nullptr);
+    std::vector<png_bytep> pointers;
+    for (auto& row : rows) pointers.push_back(row.data());
+    png_write_info(png, info);
+    png_write_image(png, pointers.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+// Every layout a PNG may come in decodes to the same ARGB8888 as its pixels:
+// the pack's pictures are 8-bit RGBA, downloaded icons may be anything.
+TEST_F(ImageTest, EveryKindOfPngDecodesToItsPixels) {
+    constexpr int w = 9, h = 7;  // more than 8 a side, so every interlace pass has pixels
+    auto v = [](int x, int y) { return png_byte((x * 37 + y * 91) & 0xFF); };
+    auto alpha = [](int y) { return png_byte(y * 40); };
+    const std::vector<png_color> palette = {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}};
+    const struct {
+        const char* name;
+        PngLayout layout;
+        std::function<std::vector<png_byte>(int x, int y)> stored;  // one pixel's bytes (or bits, see below)
+        std::function<Color4B(int x, int y)> expected;
+    } cases[] = {
+        {"RGBA, 8 bits",
+         {PNG_COLOR_TYPE_RGBA, 8},
+         [&](int x, int y) {
+             return std::vector<png_byte>{v(x, y), png_byte(255 - v(x, y)), png_byte(x * 20), alpha(y)};
+         },
+         [&](int x, int y) {
+             return Color4B{v(x, y), uint8_t(255 - v(x, y)), uint8_t(x * 20), alpha(y)};
+         }},
+        {"RGB, 8 bits",
+         {PNG_COLOR_TYPE_RGB, 8},
+         [&](int x, int y) {
+             return std::vector<png_byte>{v(x, y), png_byte(x * 20), png_byte(y * 30)};
+         },
+         [&](int x, int y) {
+             return Color4B{v(x, y), uint8_t(x * 20), uint8_t(y * 30), 255};
+         }},
+        {"RGB, 8 bits, interlaced",
+         {PNG_COLOR_TYPE_RGB, 8, true},
+         [&](int x, int y) {
+             return std::vector<png_byte>{v(x, y), png_byte(x * 20), png_byte(y * 30)};
+         },
+         [&](int x, int y) {
+             return Color4B{v(x, y), uint8_t(x * 20), uint8_t(y * 30), 255};
+         }},
+        {"grey, 8 bits",
+         {PNG_COLOR_TYPE_GRAY, 8},
+         [&](int x, int y) { return std::vector<png_byte>{v(x, y)}; },
+         [&](int x, int y) {
+             return Color4B{v(x, y), v(x, y), v(x, y), 255};
+         }},
+        {"grey and alpha, 8 bits",
+         {PNG_COLOR_TYPE_GRAY_ALPHA, 8},
+         [&](int x, int y) {
+             return std::vector<png_byte>{v(x, y), alpha(y)};
+         },
+         [&](int x, int y) {
+             return Color4B{v(x, y), v(x, y), v(x, y), alpha(y)};
+         }},
+        {"RGBA, 16 bits",
+         {PNG_COLOR_TYPE_RGBA, 16},
+         [&](int x, int y) {
+             return std::vector<png_byte>{v(x, y),          png_byte(x), png_byte(x * 20), 7,
+                                          png_byte(y * 30), 200,         alpha(y),         9};
+         },
+         [&](int x, int y) {
+             return Color4B{v(x, y), uint8_t(x * 20), uint8_t(y * 30), alpha(y)};
+         }},
+        {"palette, partly transparent",
+         {PNG_COLOR_TYPE_PALETTE, 8, false, palette, {0, 128}},
+         [&](int x, int y) { return std::vector<png_byte>{png_byte((x + y) % 3)}; },
+         [&](int x, int y) {
+             const png_color& c = palette[size_t((x + y) % 3)];
+             const uint8_t alphas[] = {0, 128, 255};
+             return Color4B{c.red, c.green, c.blue, alphas[(x + y) % 3]};
+         }},
+        {"grey, 1 bit",
+         {PNG_COLOR_TYPE_GRAY, 1},
+         [&](int x, int y) { return std::vector<png_byte>{png_byte((x + y) & 1)}; },
+         [&](int x, int y) {
+             return Color4B{uint8_t((x + y) & 1 ? 255 : 0), uint8_t((x + y) & 1 ? 255 : 0),
+                            uint8_t((x + y) & 1 ? 255 : 0), 255};
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::vector<png_byte>> rows(h);
+        for (int y = 0; y < h; ++y) {
+            if (c.layout.bitDepth == 1) rows[size_t(y)].assign((w + 7) / 8, 0);
+            for (int x = 0; x < w; ++x) {
+                std::vector<png_byte> pixel = c.stored(x, y);
+                if (c.layout.bitDepth == 1)
+                    rows[size_t(y)][size_t(x / 8)] |= png_byte(pixel[0] << (7 - x % 8));
+                else
+                    rows[size_t(y)].insert(rows[size_t(y)].end(), pixel.begin(), pixel.end());
+            }
+        }
+        Ptr<Image> image = Image::create();
+        ASSERT_TRUE(image->initWithImageData(writePng(c.layout, w, h, rows)));
+        ASSERT_EQ(image->getWidth(), w);
+        ASSERT_EQ(image->getHeight(), h);
+        EXPECT_EQ(image->getSurface()->format->format, SDL_PIXELFORMAT_ARGB8888);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                ASSERT_EQ(pixelAt(image->getSurface(), x, y), c.expected(x, y)) << x << "," << y;
     }
 }
 
