@@ -135,6 +135,23 @@ protected:
     }
 
     TovlaParentalGateX* gate() { return first<TovlaParentalGateX>(running()); }
+    // With links gated, the gate opened from a banner icon over a screen, and
+    // the screen's camera button it slid in above (both in world space).
+    struct GateOverCamera {
+        engine::Node* camera;
+        engine::Rect panel, box;
+    };
+    GateOverCamera openGateOverTheCamera() {
+        Exit exit = bannerIcon();
+        engine::Node* camera = button(running(), "BaseScene/button_camera.png");
+        EXPECT_NE(camera, nullptr);
+        game().gateLinks = true;
+        tap(exit.button);
+        wait(1.6);  // slid in
+        hostCalls();
+        engine::Rect panel = sprites(gate(), "TovlaParentalControls/pgx_background.png").at(0)->worldBoundingBox();
+        return {camera, panel, camera ? camera->worldBoundingBox() : engine::Rect{}};
+    }
     void type(int number) {
         for (char digit : std::to_string(number)) tap(gate()->getDigitButtons()[static_cast<size_t>(digit - '0')]);
     }
@@ -239,15 +256,8 @@ INSTANTIATE_TEST_SUITE_P(EveryWayOut, UngatedWayOutTest, ::testing::ValuesIn(kWa
 // The gate opens above the screen's own buttons: a tap on the part of one
 // that its panel covers reaches the gate, not the button.
 TEST_F(GateLinksTest, OnAScreenTheGateCoversItsButtonsAndTheirTapsToo) {
-    Exit exit = bannerIcon();
-    engine::Node* camera = button(running(), "BaseScene/button_camera.png");
+    auto [camera, panel, box] = openGateOverTheCamera();
     ASSERT_NE(camera, nullptr);
-    game().gateLinks = true;
-    tap(exit.button);
-    wait(1.6);  // slid in
-    hostCalls();
-    engine::Rect panel = sprites(gate(), "TovlaParentalControls/pgx_background.png").at(0)->worldBoundingBox();
-    engine::Rect box = camera->worldBoundingBox();
     float left = std::max(panel.minX(), box.minX()), right = std::min(panel.maxX(), box.maxX());
     float bottom = std::max(panel.minY(), box.minY()), top = std::min(panel.maxY(), box.maxY());
     ASSERT_LT(left, right) << "the panel covers part of the camera button";
@@ -266,15 +276,8 @@ TEST_F(GateLinksTest, OnAScreenTheGateCoversItsButtonsAndTheirTapsToo) {
 // the gate stands over the whole window, so a tap beside its panel reaches
 // nothing either.
 TEST_F(GateLinksTest, OnAScreenATapBesideTheGatesPanelReachesNothing) {
-    Exit exit = bannerIcon();
-    engine::Node* camera = button(running(), "BaseScene/button_camera.png");
+    auto [camera, panel, box] = openGateOverTheCamera();
     ASSERT_NE(camera, nullptr);
-    game().gateLinks = true;
-    tap(exit.button);
-    wait(1.6);  // slid in
-    hostCalls();
-    engine::Rect panel = sprites(gate(), "TovlaParentalControls/pgx_background.png").at(0)->worldBoundingBox();
-    engine::Rect box = camera->worldBoundingBox();
     std::optional<engine::Vec2> beside;
     for (engine::Vec2 p : {engine::Vec2{box.minX() + 2, box.minY() + 2}, engine::Vec2{box.minX() + 2, box.maxY() - 2},
                            engine::Vec2{box.maxX() - 2, box.minY() + 2}, engine::Vec2{box.maxX() - 2, box.maxY() - 2}})
