@@ -7,11 +7,8 @@
 // coloured()). A picture blended unscaled or turned in its own colours is
 // sampled and blended here instead, row by row, as pixman would, bit for
 // bit, only wider where the processor allows. The frame stays opaque, so it reads back as it is
-// but for pictures drawn without blending.
-//
-// A frame that starts with the same opaque backdrop as the frame before, at
-// the same place, repaints only what that frame drew over it: the rest of the
-// pixels already are the backdrop's.
+// but for pictures drawn without blending. Its pixels stay from frame to
+// frame, for the Renderer to paint again only what changed.
 
 #include <SDL.h>
 #include <pixman.h>
@@ -28,6 +25,7 @@
 #include <cmath>
 #include <memory>
 
+#include "CellRuns.h"
 #include "RenderBackend.h"
 #include "engine/Log.h"
 #include "engine/Texture2D.h"
@@ -124,9 +122,6 @@ bool haveAvx2() {
 
 class PixmanRenderBackend : public RenderBackend {
 public:
-    // What a frame drew over its backdrop is kept as cells of this many pixels a side.
-    static constexpr int kCell = 32;
-
     bool open(int widthPx, int heightPx) {
         if (widthPx <= 0 || heightPx <= 0) {
             log("Renderer: cannot draw into %dx%d pixels", widthPx, heightPx);
@@ -140,9 +135,7 @@ public:
             log("Renderer: cannot make a %dx%d pixman image", width_, height_);
             return false;
         }
-        whole_ = area_ = {0, 0, width_, height_};
-        cellsWide_ = (width_ + kCell - 1) / kCell;
-        drawn_.assign(size_t(cellsWide_) * size_t((height_ + kCell - 1) / kCell), 0);
+        whole_ = repaint_ = area_ = {0, 0, width_, height_};
         log("Renderer: pixman, %dx%d pixels, headless", width_, height_);
         return true;
     }
@@ -150,23 +143,30 @@ public:
     int pixelsWide() const override { return width_; }
     int pixelsHigh() const override { return height_; }
     void prepare(Texture2D& texture) override { texture.getPremultipliedPixels(); }
+    bool keepsPixels() const override { return true; }
 
     void beginFrame(RenderStats& stats) override {
         stats_ = &stats;
+        areaOpen_ = false;
+    }
+    void beginArea(const PixelRect& area) override {
+        finishArea();
+        repaint_ = area;
+        areaOpen_ = true;
         cleared_ = false;
         setClip(nullptr);
     }
-    void endFrame() override { clearUnlessCovered(false); }
+    void endFrame() override { finishArea(); }
 
     void setClip(const PixelRect* clip) override {
-        area_ = clip ? *clip : whole_;
+        area_ = clip ? *clip : repaint_;
         // Composites stay inside area_ by their rectangles; triangles need the region.
-        if (!clip) {
+        if (area_ == whole_) {
             pixman_image_set_clip_region32(frame_.get(), nullptr);
             return;
         }
         pixman_region32_t region;
-        pixman_region32_init_rect(&region, clip->x, clip->y, unsigned(clip->w), unsigned(clip->h));
+        pixman_region32_init_rect(&region, area_.x, area_.y, unsigned(area_.w), unsigned(area_.h));
         pixman_image_set_clip_region32(frame_.get(), &region);
         pixman_region32_fini(&region);
     }
@@ -188,14 +188,12 @@ public:
             PixelRect r = at.intersection(area_);
             ++stats_->fills;
             if (r.empty()) return;
-            touched(r);
             pixman_image_composite32(pixmanOp(cmd.blend), colour.get(), nullptr, frame_.get(), 0, 0, 0, 0, r.x, r.y,
                                      r.w, r.h);
             return;
         }
         clearUnlessCovered(false);
         Vec2 corners[4] = {origin, origin + across, origin + across + down, origin + down};
-        touched(bounds(corners, 4));
         pixman_triangle_t triangles[2] = {
             {fixedPoint(corners[0], 0, 0), fixedPoint(corners[1], 0, 0), fixedPoint(corners[2], 0, 0)},
             {fixedPoint(corners[0], 0, 0), fixedPoint(corners[2], 0, 0), fixedPoint(corners[3], 0, 0)}};
@@ -204,7 +202,7 @@ public:
                                    triangles);
     }
 
-    void drawTriangles(const DrawCommand& cmd, const std::vector<Vertex>& v) override {
+    void drawTriangles(const DrawCommand& cmd, std::span<const Vertex> v) override {
         clearUnlessCovered(false);
         ++stats_->geometry;
         for (size_t i = 0; i + 3 <= v.size(); i += 3) {
@@ -241,42 +239,24 @@ public:
     }
 
 private:
-    // The clear to black waits for the frame's first drawing: a first quad
-    // that paints every pixel opaque makes it needless (a screen's background).
+    // The clear to black waits for the area's first drawing: a first quad
+    // that paints every pixel of it opaque makes it needless (a screen's
+    // background).
     void clearUnlessCovered(bool paintsEveryPixel) {
         if (cleared_) return;
         cleared_ = true;
-        forgetBackdrop();
-        if (!paintsEveryPixel) pixman_fill(pixels_.data(), width_, 32, 0, 0, width_, height_, 0xFF000000u);
+        if (!paintsEveryPixel)
+            pixman_fill(pixels_.data(), width_, 32, repaint_.x, repaint_.y, repaint_.w, repaint_.h, 0xFF000000u);
     }
-
-    // What the frame drew since its backdrop, to be repainted from it next frame.
-    void touched(const PixelRect& r) {
-        PixelRect in = r.intersection(area_);
-        if (!backdrop_.pixelsId || in.empty()) return;
-        for (int cy = in.y / kCell; cy <= (in.y + in.h - 1) / kCell; ++cy) {
-            uint8_t* cells = drawn_.data() + size_t(cy) * size_t(cellsWide_);
-            std::fill(cells + in.x / kCell, cells + (in.x + in.w - 1) / kCell + 1, uint8_t(1));
-        }
+    // An area nothing was drawn in is black.
+    void finishArea() {
+        if (areaOpen_) clearUnlessCovered(false);
+        areaOpen_ = false;
     }
-    void forgetBackdrop() {
-        backdrop_ = {};
-        std::fill(drawn_.begin(), drawn_.end(), uint8_t(0));
-    }
-    static PixelRect bounds(const Vec2* points, int count) {
-        float x0 = points[0].x, x1 = x0, y0 = points[0].y, y1 = y0;
-        for (int i = 1; i < count; ++i) {
-            x0 = std::min(x0, points[i].x);
-            x1 = std::max(x1, points[i].x);
-            y0 = std::min(y0, points[i].y);
-            y1 = std::max(y1, points[i].y);
-        }
-        int bx = int(std::floor(x0)), by = int(std::floor(y0));
-        return {bx, by, int(std::ceil(x1)) - bx, int(std::ceil(y1)) - by};
-    }
+    // Whether r takes in all of the area being painted, with no clip inside it.
     bool covers(const PixelRect& r) const {
-        return area_.x == 0 && area_.y == 0 && area_.w == width_ && area_.h == height_ && r.x <= 0 && r.y <= 0 &&
-               r.x + r.w >= width_ && r.y + r.h >= height_;
+        return area_ == repaint_ && r.x <= area_.x && r.y <= area_.y && r.x + r.w >= area_.x + area_.w &&
+               r.y + r.h >= area_.y + area_.h;
     }
 
     static bool upright(const PixelQuad& q) {
@@ -374,46 +354,6 @@ private:
         }
     }
 
-    // Calls `emit` for the cells of a grid (`cell` pixels a side) inside
-    // `span` for which `wanted(cx, cy)` holds, as rectangles clipped to the
-    // span: runs of wanted cells along each row of cells, and rows with the
-    // same runs as the row above joined to it, so few composites cover them.
-    template <class Wanted, class Emit>
-    void forEachRunOfCells(int cell, const PixelRect& span, Wanted wanted, Emit emit) {
-        const int x0 = span.x, y0 = span.y, x1 = span.x + span.w, y1 = span.y + span.h;
-        std::vector<PixelRect>& open = tileRuns_;
-        std::vector<PixelRect>& row = rowRuns_;
-        open.clear();
-        auto flush = [&] {
-            for (const PixelRect& r : open) emit(r);
-            open.clear();
-        };
-        for (int cy = y0 / cell; cy * cell < y1; ++cy) {
-            int top = std::max(y0, cy * cell), bottom = std::min(y1, (cy + 1) * cell);
-            row.clear();
-            for (int cx = x0 / cell; cx * cell < x1;) {
-                if (!wanted(cx, cy)) {
-                    ++cx;
-                    continue;
-                }
-                int first = cx;
-                while (cx * cell < x1 && wanted(cx, cy)) ++cx;
-                int left = std::max(x0, first * cell), right = std::min(x1, cx * cell);
-                row.push_back({left, top, right - left, bottom - top});
-            }
-            bool same = row.size() == open.size();
-            for (size_t i = 0; same && i < row.size(); ++i)
-                same = row[i].x == open[i].x && row[i].w == open[i].w && open[i].y + open[i].h == top;
-            if (same) {
-                for (PixelRect& r : open) r.h += bottom - top;
-                continue;
-            }
-            flush();
-            open = row;
-        }
-        flush();
-    }
-
     // An unscaled picture blended at r, but for its wholly clear tiles:
     // `paint` gets the parts of r to draw.
     template <class Paint>
@@ -429,10 +369,9 @@ private:
             K, inTexture, [&](int tx, int ty) { return !tiles[size_t(ty) * size_t(tilesWide) + size_t(tx)]; },
             [&](const PixelRect& t) {
                 // Back to the frame's pixels.
-                PixelRect d{t.x - source.x + at.x, t.y - source.y + at.y, t.w, t.h};
-                touched(d);
-                paint(d);
-            });
+                paint(PixelRect{t.x - source.x + at.x, t.y - source.y + at.y, t.w, t.h});
+            },
+            tileRuns_, rowRuns_);
     }
 
     // The part d of an unscaled picture drawn at `at`, blended over the frame row by row.
@@ -444,32 +383,6 @@ private:
         uint32_t* out = pixels_.data() + size_t(d.y) * size_t(width_) + size_t(d.x);
         for (int j = 0; j < d.h; ++j)
             blendRow(texels + size_t(j) * stride, out + size_t(j) * size_t(width_), d.w, opacity);
-    }
-
-    // The frame's first drawing, an unscaled opaque picture over every pixel
-    // in its own colours, whatever lies below: where the frame before began
-    // with the same pixels at the same place, only what it drew since is
-    // painted again. Returns false for any other first drawing.
-    bool paintBackdrop(Texture2D& texture, const PixelRect& source, Color4B colour, BlendMode blend,
-                       const PixelRect& at, Coloured& drawn) {
-        if (cleared_ || !texture.isOpaque() || !isWhite(colour) || colour.a != 255 || blend == BlendMode::Additive ||
-            at.w != source.w || at.h != source.h || !covers(at))
-            return false;
-        cleared_ = true;
-        Backdrop now{texture.getPixelsId(), source, at.x, at.y};
-        size_t marked = size_t(std::count(drawn_.begin(), drawn_.end(), uint8_t(1)));
-        // Most of the frame costs less copied whole than in pieces.
-        if (now == backdrop_ && marked < drawn_.size() / 2) {
-            const uint8_t* cells = drawn_.data();
-            forEachRunOfCells(
-                kCell, whole_, [&](int cx, int cy) { return cells[size_t(cy) * size_t(cellsWide_) + size_t(cx)] != 0; },
-                [&](const PixelRect& r) { paint(drawn, r, r.x - at.x, r.y - at.y, false); });
-        } else {
-            paint(drawn, whole_, whole_.x - at.x, whole_.y - at.y, false);
-        }
-        backdrop_ = now;
-        std::fill(drawn_.begin(), drawn_.end(), uint8_t(0));
-        return true;
     }
 
     bool failed(const void* made, const char* what) {
@@ -508,7 +421,6 @@ private:
 
         if (upright(quad)) {
             PixelRect at = uprightRect(quad);
-            if (paintBackdrop(texture, source, colour, blend, at, drawn)) return;
             clearUnlessCovered(texture.isOpaque() && colour.a == 255 && blend != BlendMode::Additive && covers(at));
             PixelRect r = at.intersection(area_);
             if (r.empty()) return;
@@ -529,15 +441,16 @@ private:
                                         [&](const PixelRect& d) { paint(drawn, d, d.x - at.x, d.y - at.y, false); });
                 return;
             }
-            touched(r);
             paint(drawn, r, r.x - at.x, r.y - at.y, false);
             return;
         }
 
         clearUnlessCovered(false);
         // Turned, mirrored or skewed: pixel → texel through the inverse of
-        // texel → pixel, worked from the drawn rectangle's corner so that
-        // fixed-point error stays small.
+        // texel → pixel, worked from the corner of the rectangle around the
+        // quad so that fixed-point error stays small. That corner, not the
+        // clip's, so that each pixel samples the same texel whatever part of
+        // the quad is drawn.
         Vec2 u = quad.across * (1.f / float(source.w)), v = quad.down * (1.f / float(source.h));
         double det = double(u.x) * v.y - double(u.y) * v.x;
         if (std::fabs(det) < 1e-9) {
@@ -557,26 +470,26 @@ private:
         PixelRect r = PixelRect{bx, by, int(std::ceil(x1)) - bx, int(std::ceil(y1)) - by}.intersection(area_);
         if (r.empty()) return;
         double ia = v.y / det, ib = -v.x / det, ic = -u.y / det, id = u.x / det;
-        double ox = r.x - quad.origin.x, oy = r.y - quad.origin.y;
+        double ox = bx - quad.origin.x, oy = by - quad.origin.y;
         pixman_transform_t toTexel{{{fixed(ia), fixed(ib), fixed(ia * ox + ib * oy)},
                                     {fixed(ic), fixed(id), fixed(ic * ox + id * oy)},
                                     {0, 0, pixman_fixed_1}}};
-        touched(r);
         if (ownBlend) {
-            blendTurned(texture, source, colour.a, toTexel, r);
+            blendTurned(texture, source, colour.a, toTexel, r, r.x - bx, r.y - by);
             return;
         }
         pixman_image_set_transform(src, &toTexel);
         pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
-        paint(drawn, r, 0, 0, true);
+        paint(drawn, r, r.x - bx, r.y - by, true);
     }
 
     // A turned picture in its own colours at an opacity, blended over the
-    // frame at r: pixman's nearest sampling through the transform and its
-    // blend, bit for bit, without the per-call and per-row cost of its
-    // general path (confetti are a hundred small turned pictures a frame).
+    // frame at r, which is (dx, dy) from where toTexel starts: pixman's
+    // nearest sampling through the transform and its blend, bit for bit,
+    // without the per-call and per-row cost of its general path (confetti are
+    // a hundred small turned pictures a frame).
     void blendTurned(Texture2D& texture, const PixelRect& source, uint8_t opacity, const pixman_transform_t& toTexel,
-                     const PixelRect& r) {
+                     const PixelRect& r, int dx, int dy) {
         const uint32_t* texels =
             texture.getPremultipliedPixels().data() + size_t(source.y) * texture.getPixelsWide() + size_t(source.x);
         size_t stride = size_t(texture.getPixelsWide());
@@ -586,7 +499,8 @@ private:
         for (int j = 0; j < r.h; ++j) {
             // Pixel centres, stepped along the row as pixman steps them; a
             // centre outside the picture samples nothing.
-            pixman_vector_t at{{pixman_fixed_1 / 2, pixman_int_to_fixed(j) + pixman_fixed_1 / 2, pixman_fixed_1}};
+            pixman_vector_t at{{pixman_int_to_fixed(dx) + pixman_fixed_1 / 2,
+                                pixman_int_to_fixed(dy + j) + pixman_fixed_1 / 2, pixman_fixed_1}};
             if (!pixman_transform_point_3d(&toTexel, &at)) continue;
             uint32_t x = uint32_t(at.vector[0]), y = uint32_t(at.vector[1]);
             uint32_t ux = uint32_t(toTexel.matrix[0][0]), uy = uint32_t(toTexel.matrix[1][0]);
@@ -736,7 +650,8 @@ private:
             double w1x = e2.y / det, w1y = -e2.x / det, w2x = -e1.y / det, w2y = e1.x / det;
             double m00 = f1.x * w1x + f2.x * w2x, m01 = f1.x * w1y + f2.x * w2y;
             double m10 = f1.y * w1x + f2.y * w2x, m11 = f1.y * w1y + f2.y * w2y;
-            double ox = r.x - a.x, oy = r.y - a.y;
+            // From the corner of the triangle's rectangle, not the clip's (see composite()).
+            double ox = bx - a.x, oy = by - a.y;
             pixman_transform_t toTexel{{{fixed(m00), fixed(m01), fixed(ta.x + m00 * ox + m01 * oy)},
                                         {fixed(m10), fixed(m11), fixed(ta.y + m10 * ox + m11 * oy)},
                                         {0, 0, pixman_fixed_1}}};
@@ -745,33 +660,22 @@ private:
         }
         pixman_op_t op = pixmanOp(cmd.blend);
         if (op == PIXMAN_OP_SRC) op = PIXMAN_OP_OVER;
-        touched(r);
-        pixman_image_composite32(op, source.get(), shape.get(), frame_.get(), 0, 0, 0, 0, r.x, r.y, r.w, r.h);
+        pixman_image_composite32(op, source.get(), shape.get(), frame_.get(), r.x - bx, r.y - by, 0, 0, r.x, r.y, r.w,
+                                 r.h);
     }
 
     int width_ = 0, height_ = 0;
     std::vector<uint32_t> pixels_;
     ImagePtr frame_;
-    PixelRect whole_, area_;
+    PixelRect whole_;
+    PixelRect repaint_;   // the area being painted again
+    PixelRect area_;      // the clip inside it
     RenderStats unused_;  // counts outside a frame
     RenderStats* stats_ = &unused_;
     bool loggedFailure_ = false;
-    bool cleared_ = false;
+    bool areaOpen_ = false, cleared_ = false;
     std::vector<uint32_t> rowTexels_;            // blendTurned()'s samples of one row
     std::vector<PixelRect> tileRuns_, rowRuns_;  // forEachRunOfCells()'s runs
-    // The backdrop the frame began with (id 0: none) and what it drew over it.
-    struct Backdrop {
-        uint64_t pixelsId = 0;
-        PixelRect source;
-        int x = 0, y = 0;
-        bool operator==(const Backdrop& o) const {
-            return pixelsId == o.pixelsId && x == o.x && y == o.y && source.x == o.source.x && source.y == o.source.y &&
-                   source.w == o.source.w && source.h == o.source.h;
-        }
-    };
-    Backdrop backdrop_;
-    std::vector<uint8_t> drawn_;  // kCell-sized cells, rows from the top
-    int cellsWide_ = 0;
 };
 
 }  // namespace

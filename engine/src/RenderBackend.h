@@ -4,6 +4,7 @@
 // puts the pixels there and counts what it did in the frame's RenderStats.
 
 #include <memory>
+#include <span>
 
 #include "engine/DrawList.h"
 #include "engine/Renderer.h"
@@ -16,6 +17,7 @@ namespace engine {
 // the way down its columns.
 struct PixelQuad {
     Vec2 origin, across, down;
+    bool operator==(const PixelQuad&) const = default;
 };
 
 class RenderBackend {
@@ -24,15 +26,23 @@ public:
 
     virtual int pixelsWide() const = 0;
     virtual int pixelsHigh() const = 0;
+    // Whether the pixels of one frame are still there when the next begins:
+    // then the Renderer paints again only the parts of a frame that changed.
+    virtual bool keepsPixels() const { return false; }
     // Clears to black; the frame's counts go to `stats`.
     virtual void beginFrame(RenderStats& stats) = 0;
+    // What is drawn from here to the next call paints `area` again from
+    // black, and nothing outside it. Only a backend that keeps its pixels is
+    // given less than the whole frame.
+    virtual void beginArea(const PixelRect& area) { (void)area; }
     virtual void endFrame() = 0;
-    // Null: no clip. Never an empty rectangle: the Renderer skips drawing then.
+    // Null: no clip but the area. Inside the area, and never an empty
+    // rectangle: the Renderer skips drawing then.
     virtual void setClip(const PixelRect* clip) = 0;
     virtual void drawPicture(const DrawCommand& cmd, const PixelQuad& quad) = 0;
     virtual void fillQuad(const DrawCommand& cmd, const PixelQuad& quad) = 0;
     // Vertices already in pixels; at least one whole triangle.
-    virtual void drawTriangles(const DrawCommand& cmd, const std::vector<Vertex>& pixelVertices) = 0;
+    virtual void drawTriangles(const DrawCommand& cmd, std::span<const Vertex> pixelVertices) = 0;
 
     virtual SurfacePtr readPixels() const = 0;
     virtual void prepare(Texture2D& texture) = 0;

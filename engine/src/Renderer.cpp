@@ -4,10 +4,12 @@
 
 #include <cmath>
 
+#include "FrameDamage.h"
 #include "RenderBackend.h"
 #include "engine/Director.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
+#include "engine/Texture2D.h"
 
 namespace engine {
 
@@ -26,7 +28,9 @@ std::unique_ptr<Renderer> Renderer::createWindow(const std::string& title, int w
     return std::unique_ptr<Renderer>(new Renderer(std::move(backend)));
 }
 
-Renderer::Renderer(std::unique_ptr<RenderBackend> backend) : backend_(std::move(backend)) {}
+Renderer::Renderer(std::unique_ptr<RenderBackend> backend)
+    : backend_(std::move(backend)),
+      damage_(std::make_unique<FrameDamage>(backend_->pixelsWide(), backend_->pixelsHigh())) {}
 
 Renderer::~Renderer() { detachFromDirector(); }
 
@@ -55,15 +59,16 @@ void Renderer::drawFrame(const DrawList& list) {
     float sy = win.height > 0 ? height / win.height : 1.f;
     toPixels_ = {sx, 0, 0, -sy, 0, float(height)};
 
-    backend_->beginFrame(stats_);
+    FrameDrawings& frame = damage_->next();
+    frame.toPixels = toPixels_;
     clips_.clear();
     for (const DrawCommand& cmd : list.commands()) {
         switch (cmd.kind) {
             case DrawCommand::Kind::Quad:
-                drawQuad(cmd);
+                placeQuad(cmd, frame);
                 break;
             case DrawCommand::Kind::Triangles:
-                drawTriangles(cmd);
+                placeTriangles(cmd, frame);
                 break;
             case DrawCommand::Kind::PushClip:
                 pushClip(cmd.clip);
@@ -73,16 +78,63 @@ void Renderer::drawFrame(const DrawList& list) {
                 break;
         }
     }
-    if (!clips_.empty()) {
-        clips_.clear();
-        applyClip();
+
+    backend_->beginFrame(stats_);
+    if (backend_->keepsPixels()) {
+        for (const PixelRect& area : damage_->changed()) paint(frame, area);
+    } else {
+        paint(frame, {0, 0, width, height});
     }
     backend_->endFrame();
+    stats_.drawings = int(frame.drawings.size());
+    for (const Drawing& d : frame.drawings) stats_.kept += d.painted ? 0 : 1;
+    // After a failed call the pixels are not what the list says.
+    if (stats_.failures)
+        damage_->forget();
+    else
+        damage_->drawn();
+}
+
+void Renderer::paint(FrameDrawings& frame, const PixelRect& area) {
+    backend_->beginArea(area);
+    PixelRect clip;
+    bool clipSet = false;
+    for (Drawing& d : frame.drawings) {
+        PixelRect inside = d.clip.intersection(area);
+        if (inside.empty() || d.bounds.intersection(area).empty()) continue;
+        if (!clipSet || !(inside == clip)) {
+            clip = inside;
+            clipSet = true;
+            backend_->setClip(inside == area ? nullptr : &inside);
+        }
+        d.painted = true;
+        if (d.kind == DrawCommand::Kind::Triangles)
+            backend_->drawTriangles(*d.command, {frame.vertices.data() + d.firstVertex, d.vertexCount});
+        else if (d.command->texture)
+            backend_->drawPicture(*d.command, d.quad);
+        else
+            backend_->fillQuad(*d.command, d.quad);
+    }
 }
 
 bool Renderer::clippedAway() const { return !clips_.empty() && clips_.back().empty(); }
 
-void Renderer::drawQuad(const DrawCommand& cmd) {
+PixelRect Renderer::clipArea() const {
+    return clips_.empty() ? PixelRect{0, 0, getPixelsWide(), getPixelsHigh()} : clips_.back();
+}
+
+namespace {
+
+// The whole pixels that a shape from (x0, y0) to (x1, y1) can touch, with one
+// to spare on each side for rounding at its edges.
+PixelRect reach(float x0, float y0, float x1, float y1) {
+    int l = int(std::floor(x0)) - 1, t = int(std::floor(y0)) - 1;
+    return {l, t, int(std::ceil(x1)) + 1 - l, int(std::ceil(y1)) + 1 - t};
+}
+
+}  // namespace
+
+void Renderer::placeQuad(const DrawCommand& cmd, FrameDrawings& frame) {
     float w = cmd.size.width, h = cmd.size.height;
     if (cmd.color.a == 0 || w <= 0 || h <= 0 || clippedAway()) {
         ++stats_.skipped;
@@ -99,29 +151,49 @@ void Renderer::drawQuad(const DrawCommand& cmd) {
         y0 = std::min(y0, p.y);
         y1 = std::max(y1, p.y);
     }
-    PixelRect area = clips_.empty() ? PixelRect{0, 0, getPixelsWide(), getPixelsHigh()} : clips_.back();
+    PixelRect area = clipArea();
     if (!(x0 < area.x + area.w && x1 > area.x && y0 < area.y + area.h && y1 > area.y)) {
         ++stats_.skipped;
         return;
     }
-    if (cmd.texture)
-        backend_->drawPicture(cmd, quad);
-    else
-        backend_->fillQuad(cmd, quad);
+    Drawing& d = frame.drawings.emplace_back();
+    d.kind = DrawCommand::Kind::Quad;
+    d.command = &cmd;
+    d.pixelsId = cmd.texture ? cmd.texture->getPixelsId() : 0;
+    d.source = cmd.source;
+    d.color = cmd.color;
+    d.blend = cmd.blend;
+    d.quad = quad;
+    d.clip = area;
+    d.bounds = reach(x0, y0, x1, y1).intersection(area);
 }
 
-void Renderer::drawTriangles(const DrawCommand& cmd) {
+void Renderer::placeTriangles(const DrawCommand& cmd, FrameDrawings& frame) {
     size_t count = cmd.vertices.size() - cmd.vertices.size() % 3;
     if (count == 0 || clippedAway()) {
         ++stats_.skipped;
         return;
     }
-    pixelVertices_.resize(count);
+    size_t first = frame.vertices.size();
+    float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
     for (size_t i = 0; i < count; ++i) {
-        pixelVertices_[i] = cmd.vertices[i];
-        pixelVertices_[i].position = toPixels_.apply(cmd.vertices[i].position);
+        Vertex& v = frame.vertices.emplace_back(cmd.vertices[i]);
+        v.position = toPixels_.apply(cmd.vertices[i].position);
+        x0 = i ? std::min(x0, v.position.x) : v.position.x;
+        x1 = i ? std::max(x1, v.position.x) : v.position.x;
+        y0 = i ? std::min(y0, v.position.y) : v.position.y;
+        y1 = i ? std::max(y1, v.position.y) : v.position.y;
     }
-    backend_->drawTriangles(cmd, pixelVertices_);
+    Drawing& d = frame.drawings.emplace_back();
+    d.kind = DrawCommand::Kind::Triangles;
+    d.command = &cmd;
+    d.pixelsId = cmd.texture ? cmd.texture->getPixelsId() : 0;
+    d.color = cmd.color;
+    d.blend = cmd.blend;
+    d.firstVertex = uint32_t(first);
+    d.vertexCount = uint32_t(count);
+    d.clip = clipArea();
+    d.bounds = reach(x0, y0, x1, y1).intersection(d.clip);
 }
 
 void Renderer::pushClip(const Rect& world) {
@@ -131,20 +203,11 @@ void Renderer::pushClip(const Rect& world) {
     int y0 = int(std::lround(std::min(a.y, b.y))), y1 = int(std::lround(std::max(a.y, b.y)));
     PixelRect wanted{x0, y0, x1 - x0, y1 - y0};
     // Nested clips intersect; an empty result draws nothing until popped.
-    clips_.push_back(
-        wanted.intersection(clips_.empty() ? PixelRect{0, 0, getPixelsWide(), getPixelsHigh()} : clips_.back()));
-    applyClip();
+    clips_.push_back(wanted.intersection(clipArea()));
 }
 
 void Renderer::popClip() {
-    if (clips_.empty()) return;
-    clips_.pop_back();
-    applyClip();
-}
-
-void Renderer::applyClip() {
-    // An empty clip is handled by skipping the drawing.
-    backend_->setClip(clips_.empty() || clips_.back().empty() ? nullptr : &clips_.back());
+    if (!clips_.empty()) clips_.pop_back();
 }
 
 SurfacePtr Renderer::readPixels() const { return backend_->readPixels(); }

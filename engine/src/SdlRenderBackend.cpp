@@ -171,7 +171,7 @@ public:
         check(SDL_RenderGeometry(renderer_, nullptr, corners, 4, kIndices, 6), "SDL_RenderGeometry");
     }
 
-    void drawTriangles(const DrawCommand& cmd, const std::vector<Vertex>& pixelVertices) override {
+    void drawTriangles(const DrawCommand& cmd, std::span<const Vertex> pixelVertices) override {
         SDL_Texture* texture = cmd.texture ? cmd.texture->textureFor(renderer_) : nullptr;
         if (cmd.texture && !texture) {
             check(-1, "SDL_CreateTextureFromSurface");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <random>
 
 #include "EngineFixture.h"
 #include "TestPictures.h"
@@ -55,6 +57,18 @@ protected:
     SurfacePtr draw(const DrawList& list) {
         renderer->drawFrame(list);
         return renderer->readPixels();
+    }
+    // The list drawn by a renderer that has drawn nothing before.
+    SurfacePtr drawnFresh(const DrawList& list) {
+        auto fresh = Renderer::createHeadless(768, 1024, GetParam());
+        fresh->drawFrame(list);
+        return fresh->readPixels();
+    }
+    static int differingPixels(const SurfacePtr& a, const SurfacePtr& b) {
+        int differ = 0;
+        for (int y = 0; y < a->h; ++y)
+            for (int x = 0; x < a->w; ++x) differ += !(pixelAt(a.get(), x, y) == pixelAt(b.get(), x, y));
+        return differ;
     }
     // The colour at a world point (y up) of a 768×1024 frame.
     static Color4B at(const SurfacePtr& s, float x, float y) { return pixelAt(s.get(), int(x), int(1024 - y)); }
@@ -445,15 +459,18 @@ TEST_P(RenderTest, EveryFrameStartsBlackWhateverTheFrameBeforeCovered) {
     }
 }
 
-// Each frame below begins with a picture that covers the whole frame, as a
-// screen's background does; what the frame before drew over it must be gone.
-TEST_P(RenderTest, AFrameOverTheSameBackgroundShowsNothingOfTheFrameBefore) {
+// The pixels of a frame drawn after another one are those of the same list
+// drawn by a renderer that has drawn nothing before: pixman keeps the frame
+// before and paints again only what changed. Most frames below begin with a
+// picture that covers the whole frame, as a screen's background does.
+TEST_P(RenderTest, AFrameShowsNothingOfTheFrameBefore) {
     // Opaque, a colour to each quarter, so that a shifted copy shows.
     Ptr<Texture2D> backdrop(quarters());
     Ptr<Texture2D> larger(
         Texture2D::createWithSurface(quadrants(800, 1100, kRed, kGreen, kBlue, kYellow).release(), "larger"));
     Ptr<Texture2D> picture(quarters(200));
     auto background = [&](DrawList& l, Texture2D* t, Vec2 at = {0, 0}) {
+        if (!t) return;
         DrawCommand& cmd = l.add(DrawCommand::Kind::Quad);
         cmd.texture = t;
         cmd.size = {float(t->getPixelsWide()), float(t->getPixelsHigh())};
@@ -462,12 +479,16 @@ TEST_P(RenderTest, AFrameOverTheSameBackgroundShowsNothingOfTheFrameBefore) {
         cmd.color = kWhite;
         // As a screen's background fills the frame: unscaled when it is its size.
         if (t == backdrop.get()) cmd.transform = {768.f / 64, 0, 0, 1024.f / 48, 0, 0};
-        return &cmd;
     };
-    auto drawn = [&](DrawList& l, Rect r, float rotation) {
-        DrawCommand& cmd = colourQuad(l, r, kWhite, rotation);
+    auto drawn = [&](DrawList& l, Rect r, float rotation, Color4B tint = kWhite) {
+        DrawCommand& cmd = colourQuad(l, r, tint, rotation);
         cmd.texture = picture.get();
         cmd.source = {0, 0, 64, 48};
+    };
+    auto clipped = [&](DrawList& l, Rect clip, Rect r) {
+        l.add(DrawCommand::Kind::PushClip).clip = clip;
+        drawn(l, r, 0);
+        l.add(DrawCommand::Kind::PopClip);
     };
     auto triangle = [](DrawList& l, Vec2 a) {
         DrawCommand& cmd = l.add(DrawCommand::Kind::Triangles);
@@ -517,6 +538,51 @@ TEST_P(RenderTest, AFrameOverTheSameBackgroundShowsNothingOfTheFrameBefore) {
          [&](DrawList& l) {
              drawn(l, {500, 100, 200, 150}, 0);
          }},
+        {"two overlapping quads swap places in the order",
+         [&](DrawList& l) {
+             drawn(l, {100, 100, 200, 150}, 0);
+             colourQuad(l, {150, 150, 200, 150}, kGrey);
+         },
+         [&](DrawList& l) {
+             colourQuad(l, {150, 150, 200, 150}, kGrey);
+             drawn(l, {100, 100, 200, 150}, 0);
+         }},
+        {"a quad put between two",
+         [&](DrawList& l) {
+             drawn(l, {100, 100, 200, 150}, 0);
+             drawn(l, {400, 600, 200, 150}, 10);
+         },
+         [&](DrawList& l) {
+             drawn(l, {100, 100, 200, 150}, 0);
+             colourQuad(l, {120, 120, 400, 600}, kGrey);
+             drawn(l, {400, 600, 200, 150}, 10);
+         }},
+        {"the first of three taken away",
+         [&](DrawList& l) {
+             colourQuad(l, {120, 120, 400, 600}, kGrey);
+             drawn(l, {100, 100, 200, 150}, 0);
+             drawn(l, {400, 600, 200, 150}, 10);
+         },
+         [&](DrawList& l) {
+             drawn(l, {100, 100, 200, 150}, 0);
+             drawn(l, {400, 600, 200, 150}, 10);
+         }},
+        {"a picture tinted, another left as it was",
+         [&](DrawList& l) {
+             drawn(l, {100, 100, 200, 150}, 0);
+             drawn(l, {400, 600, 200, 150}, 0);
+         },
+         [&](DrawList& l) {
+             drawn(l, {100, 100, 200, 150}, 0, {255, 128, 0, 200});
+             drawn(l, {400, 600, 200, 150}, 0);
+         }},
+        {"a clip moved over the same picture",
+         [&](DrawList& l) {
+             clipped(l, {0, 0, 250, 250}, {100, 100, 400, 300});
+         },
+         [&](DrawList& l) {
+             clipped(l, {200, 200, 250, 250}, {100, 100, 400, 300});
+         }},
     };
     struct Backgrounds {
         const char* name;
@@ -524,6 +590,7 @@ TEST_P(RenderTest, AFrameOverTheSameBackgroundShowsNothingOfTheFrameBefore) {
         Vec2 firstAt, secondAt;
     };
     const Backgrounds backgrounds[] = {
+        {"no background", nullptr, nullptr, {}, {}},
         {"the same background", larger.get(), larger.get(), {-10, -20}, {-10, -20}},
         {"the same background moved", larger.get(), larger.get(), {-10, -20}, {-20, -40}},
         {"another background", larger.get(), backdrop.get(), {-10, -20}, {0, 0}},
@@ -538,14 +605,7 @@ TEST_P(RenderTest, AFrameOverTheSameBackgroundShowsNothingOfTheFrameBefore) {
             c.second(list);
             draw(before);
             draw(before);  // a frame the same as the one before it
-            SurfacePtr got = draw(list);
-            auto fresh = Renderer::createHeadless(768, 1024, GetParam());
-            fresh->drawFrame(list);
-            SurfacePtr want = fresh->readPixels();
-            int differ = 0;
-            for (int y = 0; y < 1024; ++y)
-                for (int x = 0; x < 768; ++x) differ += !(pixelAt(got.get(), x, y) == pixelAt(want.get(), x, y));
-            EXPECT_EQ(differ, 0);
+            EXPECT_EQ(differingPixels(draw(list), drawnFresh(list)), 0);
         }
 
     // New pixels in the background (a label drawn again) show everywhere.
@@ -556,6 +616,136 @@ TEST_P(RenderTest, AFrameOverTheSameBackgroundShowsNothingOfTheFrameBefore) {
     SurfacePtr pixels = draw(list);
     EXPECT_EQ(at(pixels, 10, 10), kGrey);
     EXPECT_EQ(at(pixels, 700, 1000), kGrey);
+}
+
+// Frames that each change a little of the one before, at random: moved,
+// tinted, added, taken away, put in another order, with and without a
+// background.
+TEST_P(RenderTest, FramesThatChangeAtRandomShowWhatAFreshRendererDraws) {
+    Ptr<Texture2D> picture(quarters(200)), opaque(quarters());
+    enum Kind { Picture, OpaquePicture, Colour, AddedColour, Triangle, ParticleQuad, ClippedPicture, Kinds };
+    struct Item {
+        Kind kind;
+        Rect r, clip;
+        float rotation;
+        Color4B tint;
+    };
+    std::mt19937 random(7);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    auto anyTint = [&] {
+        return random() % 2 ? kWhite
+                            : Color4B{uint8_t(random()), uint8_t(random()), uint8_t(random()), uint8_t(random())};
+    };
+    auto anyItem = [&] {
+        return Item{Kind(random() % Kinds),
+                    {uniform(-100, 700), uniform(-100, 950), uniform(10, 300), uniform(10, 300)},
+                    {uniform(0, 500), uniform(0, 800), uniform(50, 300), uniform(50, 300)},
+                    random() % 3 ? 0.f : uniform(-60, 60),
+                    anyTint()};
+    };
+    auto add = [&](DrawList& l, const Item& it) {
+        switch (it.kind) {
+            case Picture:
+            case OpaquePicture:
+            case ClippedPicture: {
+                if (it.kind == ClippedPicture) l.add(DrawCommand::Kind::PushClip).clip = it.clip;
+                DrawCommand& cmd = colourQuad(l, it.r, it.tint, it.rotation);
+                cmd.texture = it.kind == OpaquePicture ? opaque.get() : picture.get();
+                cmd.source = {0, 0, 64, 48};
+                if (it.kind == ClippedPicture) l.add(DrawCommand::Kind::PopClip);
+                break;
+            }
+            case Colour:
+            case AddedColour:
+                colourQuad(l, it.r, it.tint, it.rotation,
+                           it.kind == AddedColour ? BlendMode::Additive : BlendMode::Alpha);
+                break;
+            case Triangle: {
+                DrawCommand& cmd = l.add(DrawCommand::Kind::Triangles);
+                Vec2 a = it.r.origin;
+                for (Vec2 p : {a, a + Vec2(it.r.size.width, 0), a + Vec2(0, it.r.size.height)})
+                    cmd.vertices.push_back({p, {}, it.tint});
+                break;
+            }
+            case ParticleQuad: {
+                // Two triangles that make an upright quad of the whole picture.
+                DrawCommand& cmd = l.add(DrawCommand::Kind::Triangles);
+                cmd.texture = picture.get();
+                Vec2 a = it.r.origin, size{it.r.size.width, it.r.size.height};
+                Vertex bl{a, {0, 1}, it.tint}, br{a + Vec2(size.x, 0), {1, 1}, it.tint},
+                    tl{a + Vec2(0, size.y), {0, 0}, it.tint}, tr{a + size, {1, 0}, it.tint};
+                cmd.vertices = {bl, br, tr, bl, tr, tl};
+                break;
+            }
+            case Kinds:
+                break;
+        }
+    };
+    std::vector<Item> items(8);
+    std::generate(items.begin(), items.end(), anyItem);
+    bool background = true;
+    for (int frame = 0; frame < 40; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        for (int change = int(random() % 3); change > 0; --change) {
+            size_t i = random() % items.size(), j = random() % items.size();
+            switch (random() % 6) {
+                case 0:
+                    items[i].r.origin = items[i].r.origin + Vec2(uniform(-20, 20), uniform(-20, 20));
+                    break;
+                case 1:
+                    items[i].tint = anyTint();
+                    break;
+                case 2:
+                    items.insert(items.begin() + long(i), anyItem());
+                    break;
+                case 3:
+                    if (items.size() > 1) items.erase(items.begin() + long(i));
+                    break;
+                case 4:
+                    std::swap(items[i], items[j]);
+                    break;
+                case 5:
+                    background = !background;
+                    break;
+            }
+        }
+        DrawList list;
+        if (background) {
+            DrawCommand& cmd = colourQuad(list, {0, 0, 768, 1024}, kWhite);
+            cmd.texture = opaque.get();
+            cmd.source = {0, 0, 64, 48};
+        }
+        for (const Item& it : items) add(list, it);
+        EXPECT_EQ(differingPixels(draw(list), drawnFresh(list)), 0);
+    }
+}
+
+// pixman paints again only what changed; SDL's renderer paints every frame whole.
+TEST_P(RenderTest, OnlyWhatChangedIsPaintedAgain) {
+    Ptr<Texture2D> picture(quarters(200));
+    auto withOneAt = [&](float x) {
+        DrawList l;
+        colourQuad(l, {0, 0, 768, 1024}, kGrey);
+        for (int i = 0; i < 5; ++i) {
+            DrawCommand& cmd = colourQuad(l, {20.f + 150 * i, 50, 100, 100}, kWhite);
+            cmd.texture = picture.get();
+            cmd.source = {0, 0, 64, 48};
+        }
+        colourQuad(l, {x, 600, 100, 100}, kRed);
+        return l;
+    };
+    const RenderStats& stats = renderer->getLastFrameStats();
+    draw(withOneAt(100));
+    EXPECT_EQ(stats.kept, 0);
+    draw(withOneAt(100));
+    EXPECT_EQ(stats.drawings, 7);
+    EXPECT_EQ(stats.kept, onSdl() ? 0 : 7);
+    EXPECT_EQ(stats.copies + stats.fills, onSdl() ? 7 : 0);
+    // The background is painted again where the red square was and is.
+    SurfacePtr pixels = draw(withOneAt(300));
+    EXPECT_EQ(stats.kept, onSdl() ? 0 : 5);
+    EXPECT_EQ(at(pixels, 150, 650), kGrey);
+    EXPECT_EQ(at(pixels, 350, 650), kRed);
 }
 
 TEST_P(RenderTest, WindowPointsAreScaledToTheOutputPixels) {

@@ -16,6 +16,7 @@ struct Vertex {
     Vec2 position;  // world points
     Vec2 texCoord;  // 0..1
     Color4B color;
+    constexpr bool operator==(const Vertex&) const = default;
 };
 
 struct DrawCommand {

@@ -41,6 +41,8 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 class Texture2D;
 class ScaledCopies;
 class RenderBackend;
+class FrameDamage;
+struct FrameDrawings;
 
 // Whole pixels, y down.
 struct PixelRect {
@@ -52,10 +54,14 @@ struct PixelRect {
         if (x1 <= x0 || y1 <= y0) return {};
         return {x0, y0, x1 - x0, y1 - y0};
     }
+    bool operator==(const PixelRect&) const = default;
 };
 
-// What the last frame did.
+// What the last frame did. Where only parts of it were painted again, the
+// calls are counted in each part they were made for.
 struct RenderStats {
+    int drawings = 0;  // quads and triangle lists that show in the frame, painted again or not
+    int kept = 0;      // of those, drawn just as in the frame before and not painted again
     int copies = 0;    // pictures drawn as one copy or composite
     int scaled = 0;    // of those, drawn from a pre-scaled copy (SDL software)
     int geometry = 0;  // triangle lists, and skewed quads on SDL
@@ -76,7 +82,9 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Clears to black, draws the list and shows the result.
+    // Clears to black, draws the list and shows the result. Headless with
+    // pixman, the pixels stay from frame to frame and only the parts where the
+    // list differs from the one before are painted again.
     void drawFrame(const DrawList& list);
     // Every director frame's list is drawn and presented by this renderer.
     void attachToDirector();
@@ -101,18 +109,19 @@ public:
 private:
     explicit Renderer(std::unique_ptr<RenderBackend> backend);
 
-    void drawQuad(const DrawCommand& cmd);
-    void drawTriangles(const DrawCommand& cmd);
+    void placeQuad(const DrawCommand& cmd, FrameDrawings& frame);
+    void placeTriangles(const DrawCommand& cmd, FrameDrawings& frame);
     void pushClip(const Rect& world);
     void popClip();
-    void applyClip();
     bool clippedAway() const;
+    PixelRect clipArea() const;
+    void paint(FrameDrawings& frame, const PixelRect& area);
 
     std::unique_ptr<RenderBackend> backend_;
+    std::unique_ptr<FrameDamage> damage_;
     bool attached_ = false;
     AffineTransform toPixels_;
     std::vector<PixelRect> clips_;  // intersected, innermost last
-    std::vector<Vertex> pixelVertices_;
     RenderStats stats_;
 };
 
