@@ -190,11 +190,12 @@ int main(int argc, char** argv) {
         Parity same = parity(*renderer, *sdlRenderer, replayCopies);
         const engine::RenderStats& stats = renderer->getLastFrameStats();
         std::printf(
-            "== %s: %zu commands (%d composites, %d triangle lists, %d fills, %d skipped; the SDL replay holds %zu "
-            "pre-scaled copies, %.1f MB); against it %ld pixels differ, %ld by more than 2 levels (at most %d)\n",
-            screen.name.c_str(), director->getDrawList().commands().size(), stats.copies, stats.geometry, stats.fills,
-            stats.skipped, replayCopies.count(), double(replayCopies.bytes()) / 1048576.0, same.differ, same.beyondTwo,
-            same.most);
+            "== %s: %zu commands (%d drawings, %d of them kept from the frame before; %d composites, %d triangle "
+            "lists, %d fills, %d skipped; the SDL replay holds %zu pre-scaled copies, %.1f MB); against it %ld pixels "
+            "differ, %ld by more than 2 levels (at most %d)\n",
+            screen.name.c_str(), director->getDrawList().commands().size(), stats.drawings, stats.kept, stats.copies,
+            stats.geometry, stats.fills, stats.skipped, replayCopies.count(), double(replayCopies.bytes()) / 1048576.0,
+            same.differ, same.beyondTwo, same.most);
         std::fflush(stdout);
         if (!shots.empty()) {
             frames(1);
@@ -224,7 +225,7 @@ int main(int argc, char** argv) {
         rows.push_back(
             row(screen.name + ": full frame (a) / naive geometry (c)", ms(a), ms(c), ratio(a, c), "—", std::nullopt));
         double fullMedian = quantile(full, 0.5), rawMedian = quantile(raw, 0.5);
-        work[screen.name] = {stats.copies + stats.fills, a};
+        work[screen.name] = {stats.drawings, a};
         rows.push_back(row(screen.name + ": same, frame by frame a b a b over 600 frames (medians)", ms(fullMedian),
                            ms(rawMedian), ratio(fullMedian, rawMedian), "≤ 0.40",
                            rawMedian > 0 && fullMedian / rawMedian <= 0.4));
