@@ -301,7 +301,7 @@ private:
     // what it is drawn over, unless `asStored`.
     static ImagePtr sourceImage(Texture2D& texture, PixelRect& source, bool asStored = false) {
         source = source.intersection({0, 0, texture.getPixelsWide(), texture.getPixelsHigh()});
-        const std::vector<uint32_t>& pixels = texture.getPremultipliedPixels();
+        std::span<const uint32_t> pixels = texture.getPremultipliedPixels();
         if (source.empty() || pixels.empty()) return nullptr;
         auto* bits = const_cast<uint32_t*>(pixels.data()) + size_t(source.y) * size_t(texture.getPixelsWide()) +
                      size_t(source.x);

@@ -82,7 +82,7 @@ TEST_F(PixmanBlendTest, APictureInItsOwnColoursBlendsAsPixmansOverOnEveryPixel) 
         {23, 11, 2, 128, false}, {45, 30, 3, 255, false}, {40, 9, 2, 255, true},   {13, 13, 3, 77, true},
         {29, 7, 1, 255, true},
     };
-    const std::vector<uint32_t>& behind = background->getPremultipliedPixels();
+    std::span<const uint32_t> behind = background->getPremultipliedPixels();
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "×" << c.h << " scaled " << c.scale << " at opacity "
                                         << int(c.opacity) << (c.opaque ? ", opaque" : ""));
@@ -96,7 +96,7 @@ TEST_F(PixmanBlendTest, APictureInItsOwnColoursBlendsAsPixmansOverOnEveryPixel) 
         SurfacePtr frame = renderer->readPixels();
         ASSERT_TRUE(frame);
 
-        const std::vector<uint32_t>& texels = picture->getPremultipliedPixels();
+        std::span<const uint32_t> texels = picture->getPremultipliedPixels();
         int wrong = 0;
         for (int py = y; py < y + c.h * c.scale; ++py)
             for (int px = x; px < x + c.w * c.scale; ++px) {

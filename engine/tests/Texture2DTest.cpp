@@ -59,7 +59,7 @@ TEST_F(Texture2DTest, PremultipliedPixelsAreEachChannelTimesAlphaRounded) {
                 source.push_back(p);
             }
         Ptr<Texture2D> t = texture(std::move(s));
-        const std::vector<uint32_t>& out = t->getPremultipliedPixels();
+        std::span<const uint32_t> out = t->getPremultipliedPixels();
         ASSERT_EQ(out.size(), source.size());
         for (size_t i = 0; i < out.size(); ++i) {
             uint32_t a = source[i] >> 24, expected = a << 24;
@@ -81,3 +81,15 @@ TEST_F(Texture2DTest, NewPixelsGetANewIdAndTheirOwnClearTiles) {
 }
 
 }  // namespace
+
+// An opaque picture is premultiplied as it is: no second copy of a background.
+TEST_F(Texture2DTest, AnOpaquePictureIsItsOwnPremultipliedCopy) {
+    Ptr<Texture2D> opaque = texture(quadrants(64, 48, kRed, kRed, kRed, kRed));
+    Ptr<Texture2D> translucent = texture(quadrants(64, 48, kRed, kClear, kRed, kRed));
+    ASSERT_TRUE(opaque->isOpaque());
+    EXPECT_EQ(static_cast<const void*>(opaque->getPremultipliedPixels().data()), opaque->getSurface()->pixels);
+    EXPECT_EQ(opaque->getPremultipliedPixels()[0], argb(kRed));
+    EXPECT_EQ(opaque->getClearTiles(), std::vector<uint8_t>(4, 0));
+    EXPECT_NE(static_cast<const void*>(translucent->getPremultipliedPixels().data()),
+              translucent->getSurface()->pixels);
+}

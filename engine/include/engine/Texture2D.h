@@ -3,6 +3,7 @@
 // made on first use. Content size in points = pixel size ÷ content scale factor.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,10 @@ public:
     uint64_t getPixelsId() const { return pixelsId_; }
 
     // The pixels with colour premultiplied by alpha, getPixelsWide() to a row,
-    // made on first use; empty without pixels.
-    const std::vector<uint32_t>& getPremultipliedPixels();
+    // made on first use; empty without pixels. An opaque picture is its own
+    // premultiplied copy: the span is then its surface's pixels, valid until
+    // they are replaced.
+    std::span<const uint32_t> getPremultipliedPixels();
     // Whether each kClearTile × kClearTile tile of the picture (rows of tiles
     // from the top, the last ones cut by its edges) is wholly transparent:
     // blending it leaves what is behind as it was. Made with the
