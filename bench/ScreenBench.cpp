@@ -35,6 +35,7 @@ using engine::Director;
 namespace {
 
 constexpr int kBudgetFrames = 600;
+constexpr int kWholeFrames = 300;
 constexpr double kFrameMs = 1000.0 / 60;
 
 std::string slug(const std::string& name) {
@@ -88,6 +89,22 @@ Parity parity(engine::Renderer& ours, engine::Renderer& sdl, engine::ScaledCopie
 
 double quantile(const std::vector<double>& sorted, double q) {
     return sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, size_t(q * double(sorted.size())))];
+}
+
+// The median cost of painting the list whole, each time after a frame of
+// nothing: what a frame costs when all of it has changed (a screen's first
+// frame, a fade over it).
+double paintedWholeMs(engine::Renderer& renderer, const engine::DrawList& list) {
+    const engine::DrawList nothing;
+    std::vector<double> times;
+    for (int i = 0; i < kWholeFrames; ++i) {
+        renderer.drawFrame(nothing);
+        auto t0 = Clock::now();
+        renderer.drawFrame(list);
+        times.push_back(msSince(t0));
+    }
+    std::sort(times.begin(), times.end());
+    return quantile(times, 0.5);
 }
 
 // Keeps the median real time of each benchmark, by name.
@@ -177,10 +194,10 @@ int main(int argc, char** argv) {
 
     MedianReporter reporter;
     std::vector<std::string> rows;
-    // Quads drawn and the median of (a) alone, by screen: how cost grows with
-    // work. Frame by frame, each (a) first pays for the caches the SDL frame
-    // took: a cost that does not come from the quads and moves from run to
-    // run by more than what 40 add-ons add.
+    // Quads drawn and the cost of painting them whole, by screen: how cost
+    // grows with work. The frames as they run keep the add-ons that did not
+    // change, so their cost grows by some 0.1 µs a quad: less than the
+    // medians move from run to run.
     std::map<std::string, std::pair<int, double>> work;
     for (const Screen& screen : all) {
         std::string s = slug(screen.name);
@@ -188,14 +205,15 @@ int main(int argc, char** argv) {
         renderer->attachToDirector();
         frames(3);  // every picture has its renderer texture
         Parity same = parity(*renderer, *sdlRenderer, replayCopies);
-        const engine::RenderStats& stats = renderer->getLastFrameStats();
+        const engine::RenderStats stats = renderer->getLastFrameStats();
+        double wholeMs = paintedWholeMs(*renderer, director->getDrawList());
         std::printf(
             "== %s: %zu commands (%d drawings, %d of them kept from the frame before; %d composites, %d triangle "
-            "lists, %d fills, %d skipped; the SDL replay holds %zu pre-scaled copies, %.1f MB); against it %ld pixels "
-            "differ, %ld by more than 2 levels (at most %d)\n",
+            "lists, %d fills, %d skipped; painted whole in %.3f ms; the SDL replay holds %zu pre-scaled copies, %.1f "
+            "MB); against it %ld pixels differ, %ld by more than 2 levels (at most %d)\n",
             screen.name.c_str(), director->getDrawList().commands().size(), stats.drawings, stats.kept, stats.copies,
-            stats.geometry, stats.fills, stats.skipped, replayCopies.count(), double(replayCopies.bytes()) / 1048576.0,
-            same.differ, same.beyondTwo, same.most);
+            stats.geometry, stats.fills, stats.skipped, wholeMs, replayCopies.count(),
+            double(replayCopies.bytes()) / 1048576.0, same.differ, same.beyondTwo, same.most);
         std::fflush(stdout);
         if (!shots.empty()) {
             frames(1);
@@ -225,7 +243,7 @@ int main(int argc, char** argv) {
         rows.push_back(
             row(screen.name + ": full frame (a) / naive geometry (c)", ms(a), ms(c), ratio(a, c), "—", std::nullopt));
         double fullMedian = quantile(full, 0.5), rawMedian = quantile(raw, 0.5);
-        work[screen.name] = {stats.drawings, a};
+        work[screen.name] = {stats.drawings, wholeMs};
         rows.push_back(row(screen.name + ": same, frame by frame a b a b over 600 frames (medians)", ms(fullMedian),
                            ms(rawMedian), ratio(fullMedian, rawMedian), "≤ 0.40",
                            rawMedian > 0 && fullMedian / rawMedian <= 0.4));
@@ -243,9 +261,11 @@ int main(int argc, char** argv) {
     double early = slope("shoe making + ten add-ons", "shoe making + 50 add-ons");
     double late = slope("shoe making + 50 add-ons", "shoe making + 200 add-ons");
     if (early > 0 && late > 0)
-        rows.push_back(row("shoe making: frame cost per added quad, (a) medians, 50 → 200 add-ons (baseline: 10 → 50)",
-                           fraction(late * 1000) + " µs", fraction(early * 1000) + " µs", ratio(late, early),
-                           "≤ 1.25 (linear: 1)", late / early <= 1.25));
+        rows.push_back(
+            row("shoe making: cost per added quad of a frame painted whole, medians, 50 → 200 add-ons "
+                "(baseline: 10 → 50)",
+                fraction(late * 1000) + " µs", fraction(early * 1000) + " µs", ratio(late, early), "≤ 1.25 (linear: 1)",
+                late / early <= 1.25));
 
     renderer->detachFromDirector();
     director->reset();
