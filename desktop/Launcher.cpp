@@ -29,6 +29,7 @@
 #include "Script.h"
 #include "ScriptRunner.h"
 #include "Soak.h"
+#include "SoundManager.h"
 #include "TovlaGRPServer.h"
 #include "TovlaHTTPServiceX.h"
 #include "engine/AudioEngine.h"
@@ -326,13 +327,14 @@ int Launcher::run() {
     std::string error;
     // The JVM takes longer to start than the first screen's pictures to
     // decode; meanwhile this thread loads the font libraries the process
-    // starts without, and makes a headless renderer with its copies of those
-    // pictures.
+    // starts without, opens the audio device with the menu's music read, and
+    // makes a headless renderer with its copies of those pictures.
     FirstScreenPictures firstPictures;
     host_.beginStartVm();
     // Before this thread logs: the worker may log too.
     std::vector<engine::Texture2D*> firstTextures = firstPictures.handOver();
     engine::Label::loadLibraries();
+    SoundManager::sharedSoundManager()->preloadBackgroundMusic();
     if (headless) renderer_ = engine::Renderer::createHeadless(options_.width, options_.height);
     if (renderer_)
         for (engine::Texture2D* texture : firstTextures) renderer_->prepare(*texture);

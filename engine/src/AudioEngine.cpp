@@ -146,6 +146,14 @@ void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     musicState_ = MusicState::Playing;
 }
 
+void AudioEngine::preloadBackgroundMusic(const std::string& file) {
+    std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+    if (path.empty()) return;
+    ensureOpen();
+    if (sounds_->mixer && !sounds_->mixer->preloadMusic(path))
+        log("AudioEngine: cannot load music %s: %s", file.c_str(), SDL_GetError());
+}
+
 void AudioEngine::pauseBackgroundMusic() {
     reconcile();
     if (musicState_ != MusicState::Playing) return;

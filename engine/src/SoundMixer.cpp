@@ -81,6 +81,8 @@ public:
         return done;
     }
     bool ended() const { return !loop_ && produced_ == samples_; }
+    // Before it first plays.
+    void setLoop(bool loop) { loop_ = loop; }
 
 private:
     // Some hundred milliseconds of a mono file at 22 kHz.
@@ -236,13 +238,23 @@ int SoundMixer::volume(int channel) const {
 // --- music
 
 bool SoundMixer::playMusic(const std::string& path, bool loop) {
-    std::unique_ptr<Music> next = Music::load(path, loop);
+    std::unique_ptr<Music> next =
+        preloaded_ && preloadedPath_ == path ? std::move(preloaded_) : Music::load(path, loop);
+    preloaded_.reset();
+    preloadedPath_.clear();
     if (!next) return false;
+    next->setLoop(loop);
     Lock lock(*this);
     std::swap(music_, next);
     musicPlaying_ = true;
     musicPaused_ = false;
     return true;
+}
+
+bool SoundMixer::preloadMusic(const std::string& path) {
+    preloaded_ = Music::load(path, false);
+    preloadedPath_ = preloaded_ ? path : "";
+    return preloaded_ != nullptr;
 }
 
 void SoundMixer::haltMusic() {

@@ -64,6 +64,10 @@ public:
     // Replaces the music with that file from its start. False, with SDL's
     // error set and the music left as it was, when the file cannot be read.
     bool playMusic(const std::string& path, bool loop);
+    // Reads the file now, so that the next playMusic() of the same path
+    // starts without reading it (a first screen's music read while the host
+    // starts). False as playMusic() would be.
+    bool preloadMusic(const std::string& path);
     void haltMusic();
     void pauseMusic();
     void resumeMusic();
@@ -98,6 +102,9 @@ private:
     FinishedHandler onFinished_;
     std::vector<Channel> channels_;
     std::unique_ptr<Music> music_;
+    // Read by preloadMusic(); only the thread that plays music touches them.
+    std::unique_ptr<Music> preloaded_;
+    std::string preloadedPath_;
     bool musicPlaying_ = false;
     bool musicPaused_ = false;
     int musicVolume_ = kMaxVolume;

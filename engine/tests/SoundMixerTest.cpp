@@ -239,6 +239,26 @@ TEST_F(SoundMixerTest, MusicThatCannotBeReadLeavesTheMusicAsItWas) {
     EXPECT_FALSE(mixer_.isMusicPlaying());
 }
 
+// Music read ahead plays as it was read, with the loop of the call that
+// plays it; music of another file is read then, and the one read ahead goes.
+TEST_F(SoundMixerTest, PreloadedMusicPlaysWithoutBeingReadAgain) {
+    std::string path = musicFile({1, 2, 3, 4});
+    ASSERT_TRUE(mixer_.preloadMusic(path));
+    musicFile({9, 9, 9, 9});  // the same file, other samples
+    ASSERT_TRUE(mixer_.playMusic(path, true));
+    EXPECT_EQ(mixed(6), (Samples{1, 2, 3, 4, 1, 2}));
+
+    ASSERT_TRUE(mixer_.preloadMusic(path));
+    dir_.write("other.wav", wavBytes(SoundMixer::kRate, 2, {5, 6}));
+    ASSERT_TRUE(mixer_.playMusic(dir_.file("other.wav"), false));
+    EXPECT_EQ(mixed(4), (Samples{5, 6, 0, 0}));
+    musicFile({7, 8});
+    ASSERT_TRUE(mixer_.playMusic(path, false));
+    EXPECT_EQ(mixed(4), (Samples{7, 8, 0, 0}));
+
+    EXPECT_FALSE(mixer_.preloadMusic(dir_.file("none.wav")));
+}
+
 // --- conversion
 
 TEST(SoundConversionTest, AWavComesOutAtTheMixRateInStereoWithItsLength) {

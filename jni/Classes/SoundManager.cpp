@@ -4,6 +4,7 @@
 
 namespace {
 engine::AudioEngine& audio() { return *engine::AudioEngine::getInstance(); }
+constexpr const char* kBackgroundMusic = "Sounds/background_loop.wav";
 unsigned effect(const char* file, bool loop = false) { return audio().playEffect(file, loop); }
 }  // namespace
 
@@ -12,7 +13,8 @@ SoundManager* SoundManager::sharedSoundManager() {
     return instance;
 }
 
-void SoundManager::playBackgroundMusic() { audio().playBackgroundMusic("Sounds/background_loop.wav", true); }
+void SoundManager::playBackgroundMusic() { audio().playBackgroundMusic(kBackgroundMusic, true); }
+void SoundManager::preloadBackgroundMusic() { audio().preloadBackgroundMusic(kBackgroundMusic); }
 void SoundManager::playEndSceneMusic() { audio().playBackgroundMusic("Sounds/end_scene_bgm.wav", true); }
 void SoundManager::pauseBackgroundMusic() { audio().pauseBackgroundMusic(); }
 void SoundManager::resumeBackgroundMusic() { audio().resumeBackgroundMusic(); }

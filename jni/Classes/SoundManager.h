@@ -11,6 +11,8 @@ public:
     static SoundManager* sharedSoundManager();
 
     void playBackgroundMusic();
+    // The audio device opened and the menu's music read ahead of the menu.
+    void preloadBackgroundMusic();
     void playEndSceneMusic();
     void pauseBackgroundMusic();
     void resumeBackgroundMusic();

@@ -44,6 +44,9 @@ public:
     // --- music
     // Replaces whatever music plays. A missing file leaves everything as it was.
     void playBackgroundMusic(const std::string& file, bool loop = false);
+    // Opens the device and reads the file now, so that the next
+    // playBackgroundMusic() of it starts without waiting for either.
+    void preloadBackgroundMusic(const std::string& file);
     void pauseBackgroundMusic();
     void resumeBackgroundMusic();
     void stopBackgroundMusic();
