@@ -275,7 +275,7 @@ private:
 
     // Whether an upright picture at `at` is blended by blendRows(): unscaled
     // and blended in its own colours at an opacity, but for an opaque picture
-    // at full opacity (pixman copies those, and they may be the backdrop).
+    // at full opacity (those are copied as they are stored).
     // Scaled pictures stay with pixman's nearest-sampling paths, which are faster.
     static bool blendsRows(Texture2D& texture, const PixelRect& source, Color4B colour, BlendMode blend,
                            const PixelRect& at) {

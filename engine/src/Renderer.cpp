@@ -132,6 +132,19 @@ PixelRect reach(float x0, float y0, float x1, float y1) {
     return {l, t, int(std::ceil(x1)) + 1 - l, int(std::ceil(y1)) + 1 - t};
 }
 
+// What a command's drawing shares with every other kind: all but where it lands.
+Drawing& addDrawing(FrameDrawings& frame, const DrawCommand& cmd, const PixelRect& clip) {
+    Drawing& d = frame.drawings.emplace_back();
+    d.kind = cmd.kind;
+    d.command = &cmd;
+    d.pixelsId = cmd.texture ? cmd.texture->getPixelsId() : 0;
+    d.source = cmd.source;
+    d.color = cmd.color;
+    d.blend = cmd.blend;
+    d.clip = clip;
+    return d;
+}
+
 }  // namespace
 
 void Renderer::placeQuad(const DrawCommand& cmd, FrameDrawings& frame) {
@@ -156,15 +169,8 @@ void Renderer::placeQuad(const DrawCommand& cmd, FrameDrawings& frame) {
         ++stats_.skipped;
         return;
     }
-    Drawing& d = frame.drawings.emplace_back();
-    d.kind = DrawCommand::Kind::Quad;
-    d.command = &cmd;
-    d.pixelsId = cmd.texture ? cmd.texture->getPixelsId() : 0;
-    d.source = cmd.source;
-    d.color = cmd.color;
-    d.blend = cmd.blend;
+    Drawing& d = addDrawing(frame, cmd, area);
     d.quad = quad;
-    d.clip = area;
     d.bounds = reach(x0, y0, x1, y1).intersection(area);
 }
 
@@ -184,15 +190,9 @@ void Renderer::placeTriangles(const DrawCommand& cmd, FrameDrawings& frame) {
         y0 = i ? std::min(y0, v.position.y) : v.position.y;
         y1 = i ? std::max(y1, v.position.y) : v.position.y;
     }
-    Drawing& d = frame.drawings.emplace_back();
-    d.kind = DrawCommand::Kind::Triangles;
-    d.command = &cmd;
-    d.pixelsId = cmd.texture ? cmd.texture->getPixelsId() : 0;
-    d.color = cmd.color;
-    d.blend = cmd.blend;
+    Drawing& d = addDrawing(frame, cmd, clipArea());
     d.firstVertex = uint32_t(first);
     d.vertexCount = uint32_t(count);
-    d.clip = clipArea();
     d.bounds = reach(x0, y0, x1, y1).intersection(d.clip);
 }
 

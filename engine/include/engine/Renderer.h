@@ -8,7 +8,8 @@
 // - pixman (the headless default): textures kept premultiplied, each quad one
 //   composite with its transform, tint and opacity as a mask, nearest-pixel
 //   sampling at pixel centres; a particle's two triangles are drawn as the
-//   quad they make.
+//   quad they make. The pixels stay from frame to frame: only the parts
+//   where the list differs from the one before are painted again.
 // - SDL: each quad takes the cheapest exact SDL call (a plain or rotated copy
 //   while its transform has no skew, triangles otherwise; upright solid quads
 //   fill a rectangle). A window always draws this way, on SDL's accelerated
@@ -82,9 +83,8 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Clears to black, draws the list and shows the result. Headless with
-    // pixman, the pixels stay from frame to frame and only the parts where the
-    // list differs from the one before are painted again.
+    // Clears to black, draws the list and shows the result (with pixman, by
+    // painting again only what differs from the list before).
     void drawFrame(const DrawList& list);
     // Every director frame's list is drawn and presented by this renderer.
     void attachToDirector();
