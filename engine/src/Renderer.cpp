@@ -190,10 +190,16 @@ void Renderer::placeTriangles(const DrawCommand& cmd, FrameDrawings& frame) {
         y0 = i ? std::min(y0, v.position.y) : v.position.y;
         y1 = i ? std::max(y1, v.position.y) : v.position.y;
     }
+    PixelRect bounds = reach(x0, y0, x1, y1).intersection(clipArea());
+    if (bounds.empty()) {
+        frame.vertices.resize(first);
+        ++stats_.skipped;
+        return;
+    }
     Drawing& d = addDrawing(frame, cmd, clipArea());
     d.firstVertex = uint32_t(first);
     d.vertexCount = uint32_t(count);
-    d.bounds = reach(x0, y0, x1, y1).intersection(d.clip);
+    d.bounds = bounds;
 }
 
 void Renderer::pushClip(const Rect& world) {

@@ -401,8 +401,11 @@ TEST_P(RenderTest, FullyTransparentQuadsAreSkipped) {
     sprite.texture = plain(kWhite);
     sprite.source = {0, 0, 16, 16};
     colourQuad(list, {-500, -500, 100, 100}, kWhite);  // off screen
+    DrawCommand& offScreen = list.add(DrawCommand::Kind::Triangles);
+    for (Vec2 p : {Vec2(-300, -300), Vec2(-200, -300), Vec2(-300, -200)}) offScreen.vertices.push_back({p, {}, kRed});
     SurfacePtr pixels = draw(list);
-    EXPECT_EQ(renderer->getLastFrameStats().skipped, 3);
+    EXPECT_EQ(renderer->getLastFrameStats().skipped, 4);
+    EXPECT_EQ(renderer->getLastFrameStats().drawings, 0);
     EXPECT_EQ(at(pixels, 384, 512), kBlack);
 }
 
