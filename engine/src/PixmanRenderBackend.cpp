@@ -6,9 +6,10 @@
 // samples. Opacity is a solid mask, a tint a component-alpha mask (see
 // coloured()). A picture blended unscaled or turned in its own colours is
 // sampled and blended here instead, row by row, as pixman would, bit for
-// bit, only wider where the processor allows. The frame stays opaque, so it reads back as it is
-// but for pictures drawn without blending. Its pixels stay from frame to
-// frame, for the Renderer to paint again only what changed.
+// bit, only wider where the processor allows. The frame stays opaque, so it
+// reads back as it is but for pictures drawn without blending. Its pixels
+// stay from frame to frame, for the Renderer to paint again only what
+// changed.
 
 #include <SDL.h>
 #include <pixman.h>
@@ -395,9 +396,11 @@ private:
 
     void composite(Texture2D& texture, PixelRect source, Color4B colour, BlendMode blend, const PixelQuad& quad) {
         // In its own colours, blendTurned() or blendRows() reads the pixels itself.
-        bool ownBlend = upright(quad) ? blendsRows(texture, source, colour, blend, uprightRect(quad))
-                                      : isWhite(colour) && blend != BlendMode::Additive;
-        bool copied = upright(quad) && copiesAsIs(texture, source, colour, blend, uprightRect(quad));
+        const bool straight = upright(quad);
+        const PixelRect at = uprightRect(quad);  // where an upright quad lands
+        bool ownBlend =
+            straight ? blendsRows(texture, source, colour, blend, at) : isWhite(colour) && blend != BlendMode::Additive;
+        bool copied = straight && copiesAsIs(texture, source, colour, blend, at);
         ImagePtr image;
         if (ownBlend)
             source = source.intersection({0, 0, texture.getPixelsWide(), texture.getPixelsHigh()});
@@ -419,8 +422,7 @@ private:
         }
         pixman_image_t* src = drawn.source.get();
 
-        if (upright(quad)) {
-            PixelRect at = uprightRect(quad);
+        if (straight) {
             clearUnlessCovered(texture.isOpaque() && colour.a == 255 && blend != BlendMode::Additive && covers(at));
             PixelRect r = at.intersection(area_);
             if (r.empty()) return;

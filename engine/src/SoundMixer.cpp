@@ -33,8 +33,9 @@ void mixing::clip(std::span<const int32_t> sum, std::span<int16_t> out) {
 // A WAV file's samples as read, converted a piece at a time while it plays.
 class SoundMixer::Music {
 public:
-    static std::unique_ptr<Music> load(const std::string& path, bool loop) {
-        auto music = std::unique_ptr<Music>(new Music(loop));
+    // Plays once until setLoop() says otherwise.
+    static std::unique_ptr<Music> load(const std::string& path) {
+        auto music = std::unique_ptr<Music>(new Music());
         SDL_AudioSpec spec;
         if (!SDL_LoadWAV(path.c_str(), &spec, &music->data_, &music->length_)) return nullptr;
         const auto frameBytes = static_cast<Uint32>(SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels);
@@ -88,7 +89,7 @@ private:
     // Some hundred milliseconds of a mono file at 22 kHz.
     static constexpr Uint32 kPieceBytes = 8192;
 
-    explicit Music(bool loop) : loop_(loop) {}
+    Music() = default;
 
     Uint8* data_ = nullptr;
     Uint32 length_ = 0;  // whole frames
@@ -98,7 +99,7 @@ private:
     Uint64 produced_ = 0;
     std::vector<Uint8> silence_;
     SDL_AudioStream* stream_ = nullptr;
-    bool loop_;
+    bool loop_ = false;
 };
 
 // --- the device's lock
@@ -238,8 +239,7 @@ int SoundMixer::volume(int channel) const {
 // --- music
 
 bool SoundMixer::playMusic(const std::string& path, bool loop) {
-    std::unique_ptr<Music> next =
-        preloaded_ && preloadedPath_ == path ? std::move(preloaded_) : Music::load(path, loop);
+    std::unique_ptr<Music> next = preloaded_ && preloadedPath_ == path ? std::move(preloaded_) : Music::load(path);
     preloaded_.reset();
     preloadedPath_.clear();
     if (!next) return false;
@@ -252,7 +252,7 @@ bool SoundMixer::playMusic(const std::string& path, bool loop) {
 }
 
 bool SoundMixer::preloadMusic(const std::string& path) {
-    preloaded_ = Music::load(path, false);
+    preloaded_ = Music::load(path);
     preloadedPath_ = preloaded_ ? path : "";
     return preloaded_ != nullptr;
 }

@@ -104,14 +104,14 @@ bool premultiplyRun(const Uint32* in, uint32_t* out, int n) {
 std::span<const uint32_t> Texture2D::getPremultipliedPixels() {
     if (!premultiplied_.empty() || !surface_) return premultiplied_;
     int tilesWide = (width_ + kClearTile - 1) / kClearTile;
-    size_t tiles = size_t(tilesWide) * size_t((height_ + kClearTile - 1) / kClearTile);
+    size_t tileCount = size_t(tilesWide) * size_t((height_ + kClearTile - 1) / kClearTile);
     // Alpha 255 leaves every channel as it is: no copy, and no clear tile.
     if (opaque_ && surface_->pitch == width_ * 4 && !SDL_MUSTLOCK(surface_)) {
-        if (clearTiles_.empty()) clearTiles_.assign(tiles, 0);
+        if (clearTiles_.empty()) clearTiles_.assign(tileCount, 0);
         return {static_cast<const uint32_t*>(surface_->pixels), size_t(width_) * size_t(height_)};
     }
     premultiplied_.resize(size_t(width_) * size_t(height_));
-    clearTiles_.assign(tiles, 1);
+    clearTiles_.assign(tileCount, 1);
     SDL_LockSurface(surface_);
     for (int y = 0; y < height_; ++y) {
         auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch);
