@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Renderer.h"
-#include "engine/ScaledCopies.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ScaledCopies.h"
 #include "support/GameStage.h"
 #include "support/SdlReplay.h"
 #include "support/Table.h"

@@ -1,8 +1,8 @@
 #include "AdOverlay.h"
 
-#include "engine/Label.h"
-#include "engine/LayerColor.h"
-#include "engine/Node.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Node.h"
 
 namespace desktop {
 

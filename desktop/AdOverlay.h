@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "engine/DrawList.h"
-#include "engine/Geometry.h"
-#include "engine/Node.h"
+#include "engine/core/Geometry.h"
+#include "engine/render/DrawList.h"
+#include "engine/scene/Node.h"
 
 namespace desktop {
 

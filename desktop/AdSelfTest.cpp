@@ -4,7 +4,7 @@
 #include <string>
 
 #include "TovlaAdServiceX.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace desktop {
 

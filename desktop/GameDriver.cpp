@@ -2,7 +2,7 @@
 
 #include <jni.h>
 
-#include "engine/Jni.h"
+#include "engine/platform/Jni.h"
 
 // The game library's native entry points, resolved from libvelloria.
 extern "C" {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <set>
 
-#include "engine/Geometry.h"
+#include "engine/core/Geometry.h"
 
 namespace desktop {
 

@@ -7,8 +7,8 @@
 
 #include "JvmOptions.h"
 #include "Options.h"
-#include "engine/Jni.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Jni.h"
 
 namespace desktop {
 namespace {

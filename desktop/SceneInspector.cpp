@@ -7,12 +7,12 @@
 #include <functional>
 #include <typeinfo>
 
-#include "engine/AudioEngine.h"
-#include "engine/Director.h"
-#include "engine/Label.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/TransitionScene.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/TransitionScene.h"
 
 namespace desktop {
 namespace {

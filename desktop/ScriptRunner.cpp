@@ -6,8 +6,8 @@
 
 #include "GameDriver.h"
 #include "SceneInspector.h"
-#include "engine/Director.h"
-#include "engine/ScrollView.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/ScrollView.h"
 
 namespace desktop {
 namespace {

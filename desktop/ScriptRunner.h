@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Script.h"
-#include "engine/Geometry.h"
+#include "engine/core/Geometry.h"
 
 namespace engine {
 class Node;

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "ProcessMemory.h"
-#include "engine/Director.h"
-#include "engine/TextureCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
 
 namespace desktop {
 namespace {

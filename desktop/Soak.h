@@ -19,7 +19,7 @@
 
 #include "PlayLoop.h"
 #include "Script.h"
-#include "engine/Geometry.h"
+#include "engine/core/Geometry.h"
 
 namespace desktop {
 

@@ -13,8 +13,8 @@
 #include <iterator>
 #include <string>
 
-#include "engine/Log.h"
-#include "engine/Ref.h"
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 
 // Stays on with NDEBUG: a broken promise is a finding like a crash. The line
 // goes where sanitizer reports go, which stay visible when the fuzzer discards

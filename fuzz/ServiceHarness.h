@@ -11,11 +11,11 @@
 #include "FuzzSupport.h"
 #include "TovlaHTTPServiceX.h"
 #include "TovlaReachabilityX.h"
-#include "engine/BackgroundWriter.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/HttpClient.h"
-#include "engine/Image.h"
+#include "engine/net/HttpClient.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Director.h"
+#include "engine/storage/BackgroundWriter.h"
+#include "engine/storage/FileUtils.h"
 
 namespace fuzz {
 

@@ -1,7 +1,7 @@
 // Picture bytes, whatever they hold, decoded under a pixel limit: a picture
 // either is refused or decodes to the size its header stated, within the limit.
 
-#include "engine/Image.h"
+#include "engine/render/Image.h"
 
 #include "FuzzSupport.h"
 

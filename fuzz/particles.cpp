@@ -4,8 +4,8 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "engine/DrawList.h"
-#include "engine/ParticleSystem.h"
+#include "engine/render/DrawList.h"
+#include "engine/scene/ParticleSystem.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string path = [] {

@@ -2,13 +2,13 @@
 // written by another version. Whatever it holds, the store loads, answers with
 // values or defaults, and its own flush writes a file that loads back the same.
 
-#include "engine/Settings.h"
+#include "engine/storage/Settings.h"
 
 #include <filesystem>
 #include <string>
 
 #include "FuzzSupport.h"
-#include "engine/FileUtils.h"
+#include "engine/storage/FileUtils.h"
 
 namespace {
 

@@ -11,14 +11,14 @@
 #include "MainMenuScene.h"
 #include "SoundManager.h"
 #include "TovlaAdServiceX.h"
-#include "engine/BackgroundWriter.h"
-#include "engine/Director.h"
-#include "engine/DurableFile.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
-#include "engine/OpenURL.h"
-#include "engine/Scene.h"
-#include "engine/TextureCache.h"
+#include "engine/core/Log.h"
+#include "engine/platform/OpenURL.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/BackgroundWriter.h"
+#include "engine/storage/DurableFile.h"
+#include "engine/storage/FileUtils.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Application.h"
-#include "engine/Image.h"
-#include "engine/Ref.h"
-#include "engine/Texture2D.h"
+#include "engine/core/Application.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
 
 class MainMenuScene;
 

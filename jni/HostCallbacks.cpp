@@ -9,8 +9,8 @@
 #include <string>
 
 #include "TovlaAdServiceX.h"
-#include "engine/Jni.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Jni.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "GameApplication.h"
-#include "engine/Director.h"
-#include "engine/Jni.h"
-#include "engine/KeypadDispatcher.h"
-#include "engine/NotificationCenter.h"
-#include "engine/TextureCache.h"
-#include "engine/TouchDispatcher.h"
+#include "engine/core/NotificationCenter.h"
+#include "engine/input/KeypadDispatcher.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/platform/Jni.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include <string>
 
 #include "Manifest.h"
-#include "engine/FileUtils.h"
+#include "engine/storage/FileUtils.h"
 
 namespace fs = std::filesystem;
 using namespace velloria::assets;

@@ -16,13 +16,13 @@
 #include "ShoesMaking.h"
 #include "StockingScene.h"
 #include "TovlaScrollView.h"
-#include "engine/AudioEngine.h"
-#include "engine/FileUtils.h"
-#include "engine/MenuItem.h"
-#include "engine/Scene.h"
-#include "engine/ScrollView.h"
-#include "engine/Settings.h"
-#include "engine/TouchDispatcher.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/scene/MenuItem.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/ScrollView.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/Settings.h"
 
 namespace bench {
 namespace {

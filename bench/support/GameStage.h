@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Director.h"
-#include "engine/Node.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
 
 namespace bench {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/Texture2D.h"
+#include "engine/render/Texture2D.h"
 
 namespace bench {
 namespace {

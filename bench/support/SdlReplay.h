@@ -15,8 +15,8 @@
 
 #include <vector>
 
-#include "engine/DrawList.h"
-#include "engine/ScaledCopies.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/ScaledCopies.h"
 
 namespace bench {
 

@@ -2,7 +2,7 @@
 // The endless motions that give the game its lively look. Each builds a new
 // action (autoreleased, not yet run) for the caller to run on a node.
 
-#include "engine/Actions.h"
+#include "engine/action/Actions.h"
 
 class ActionsManager {
 public:

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "engine/Geometry.h"
-#include "engine/Ref.h"
+#include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
 
 class BaseItem : public engine::Ref {
 public:

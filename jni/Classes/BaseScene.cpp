@@ -12,12 +12,12 @@
 #include "PlayBonusMessage.h"
 #include "ScreenshotX.h"
 #include "SoundManager.h"
-#include "engine/ActionEase.h"
-#include "engine/Actions.h"
-#include "engine/Director.h"
-#include "engine/LayerColor.h"
-#include "engine/MessageBox.h"
-#include "engine/Transitions.h"
+#include "engine/action/ActionEase.h"
+#include "engine/action/Actions.h"
+#include "engine/platform/MessageBox.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Transitions.h"
 
 using namespace engine;
 

@@ -11,11 +11,11 @@
 
 #include <string>
 
-#include "engine/Layer.h"
-#include "engine/Menu.h"
-#include "engine/MenuItemImage.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 
 class PlayBonusMessage;
 

@@ -8,9 +8,9 @@
 #include "Picture.h"
 #include "SoundManager.h"
 #include "TovlaAdServiceX.h"
-#include "engine/ActionEase.h"
-#include "engine/Actions.h"
-#include "engine/Director.h"
+#include "engine/action/ActionEase.h"
+#include "engine/action/Actions.h"
+#include "engine/scene/Director.h"
 
 using namespace engine;
 

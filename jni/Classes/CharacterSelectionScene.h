@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "BaseScene.h"
-#include "engine/MenuItemImage.h"
-#include "engine/Scene.h"
+#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/Scene.h"
 
 class CharacterSelectionScene : public BaseScene {
 public:

@@ -1,6 +1,6 @@
 #include "ChartboostBridge.h"
 
-#include "engine/Jni.h"
+#include "engine/platform/Jni.h"
 
 using engine::jni::callStaticVoid;
 

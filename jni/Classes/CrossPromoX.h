@@ -10,7 +10,7 @@
 #include <string>
 
 #include "TovlaServiceDelegate.h"
-#include "engine/Ref.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class Scene;

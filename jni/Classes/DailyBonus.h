@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "BaseItem.h"
-#include "engine/Ref.h"
+#include "engine/core/Ref.h"
 
 class DailyBonus {
 public:

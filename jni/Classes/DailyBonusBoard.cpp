@@ -7,12 +7,12 @@
 #include "GameManager.h"
 #include "GoogleAnalyticsX.h"
 #include "Picture.h"
-#include "engine/ActionEase.h"
-#include "engine/Actions.h"
-#include "engine/Director.h"
-#include "engine/Label.h"
-#include "engine/Log.h"
-#include "engine/Menu.h"
+#include "engine/action/ActionEase.h"
+#include "engine/action/Actions.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
 
 using namespace engine;
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "DailyBonus.h"
-#include "engine/LayerColor.h"
-#include "engine/MenuItemImage.h"
-#include "engine/ScrollView.h"
-#include "engine/Sprite.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/ScrollView.h"
+#include "engine/scene/Sprite.h"
 
 class DailyBonusBoard : public engine::LayerColor {
 public:

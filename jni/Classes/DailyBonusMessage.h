@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/LayerColor.h"
-#include "engine/MenuItem.h"
-#include "engine/Sprite.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/MenuItem.h"
+#include "engine/scene/Sprite.h"
 
 class DailyBonusMessage : public engine::LayerColor {
 public:

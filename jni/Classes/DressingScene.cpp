@@ -2,10 +2,10 @@
 
 #include "ActionsManager.h"
 #include "SoundManager.h"
-#include "engine/Director.h"
-#include "engine/Log.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Random.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/ParticleSystem.h"
 
 using namespace engine;
 

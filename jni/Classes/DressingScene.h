@@ -10,8 +10,8 @@
 #include "Character.h"
 #include "Player.h"
 #include "Stocking.h"
-#include "engine/MenuItem.h"
-#include "engine/Sprite.h"
+#include "engine/scene/MenuItem.h"
+#include "engine/scene/Sprite.h"
 
 class DressingScene : public BaseScene {
 public:

@@ -6,11 +6,11 @@
 #include "GoogleAnalyticsX.h"
 #include "SoundManager.h"
 #include "TovlaAdServiceX.h"
-#include "engine/Actions.h"
-#include "engine/Director.h"
-#include "engine/LayerColor.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Random.h"
+#include "engine/action/Actions.h"
+#include "engine/core/Random.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/ParticleSystem.h"
 
 using namespace engine;
 

@@ -8,8 +8,8 @@
 // Leaving hands the music back to the regular background track.
 
 #include "DressingScene.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 
 class EndScene : public DressingScene {
 public:

@@ -2,11 +2,11 @@
 
 #include "Picture.h"
 #include "SoundManager.h"
-#include "engine/ActionEase.h"
-#include "engine/Actions.h"
-#include "engine/Director.h"
-#include "engine/Label.h"
-#include "engine/MenuItemImage.h"
+#include "engine/action/ActionEase.h"
+#include "engine/action/Actions.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/MenuItemImage.h"
 
 using namespace engine;
 

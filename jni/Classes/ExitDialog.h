@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/LayerColor.h"
-#include "engine/Menu.h"
-#include "engine/Scene.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Scene.h"
 
 class ExitDialog : public engine::LayerColor {
 public:

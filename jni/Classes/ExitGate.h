@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "TovlaParentalGateX.h"
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 
 class ExitGate {
 public:

@@ -3,10 +3,10 @@
 #include <mutex>
 #include <optional>
 
-#include "engine/BackgroundWriter.h"
-#include "engine/DurableFile.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
+#include "engine/storage/BackgroundWriter.h"
+#include "engine/storage/DurableFile.h"
+#include "engine/storage/FileUtils.h"
 
 namespace {
 const char* const kFileName = "ads.data";

@@ -2,7 +2,7 @@
 
 #include "GameManager.h"
 #include "HostClasses.h"
-#include "engine/Jni.h"
+#include "engine/platform/Jni.h"
 
 using namespace engine::jni;
 using HostClasses::kGameCenter;

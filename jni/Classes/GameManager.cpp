@@ -4,9 +4,9 @@
 #include "CrossPromoX.h"
 #include "GameCenter.h"
 #include "TovlaGRPServer.h"
-#include "engine/Director.h"
-#include "engine/Log.h"
-#include "engine/Settings.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/storage/Settings.h"
 
 GameManager* GameManager::sharedGameManager() {
     static GameManager* instance = nullptr;

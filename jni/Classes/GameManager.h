@@ -12,7 +12,7 @@
 #include "Stocking.h"
 #include "Strap.h"
 #include "TovlaServiceDelegate.h"
-#include "engine/Ref.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class Menu;

@@ -6,11 +6,11 @@
 #include "GameManager.h"
 #include "GoogleAnalyticsX.h"
 #include "StoreLink.h"
-#include "engine/Director.h"
-#include "engine/Menu.h"
-#include "engine/OpenURL.h"
-#include "engine/ParticleSystem.h"
-#include "engine/TextureCache.h"
+#include "engine/platform/OpenURL.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/ParticleSystem.h"
 
 using namespace engine;
 

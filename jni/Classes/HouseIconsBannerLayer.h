@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "TovlaServiceDelegate.h"
-#include "engine/LayerColor.h"
-#include "engine/MenuItemImage.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/MenuItemImage.h"
 
 class HouseIconsBannerLayer : public engine::LayerColor {
 public:

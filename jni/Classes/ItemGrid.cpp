@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "GameManager.h"
-#include "engine/Actions.h"
+#include "engine/action/Actions.h"
 
 using namespace engine;
 

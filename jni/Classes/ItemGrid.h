@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "BaseItem.h"
-#include "engine/Geometry.h"
-#include "engine/Menu.h"
-#include "engine/MenuItem.h"
-#include "engine/ScrollView.h"
-#include "engine/Sprite.h"
+#include "engine/core/Geometry.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItem.h"
+#include "engine/scene/ScrollView.h"
+#include "engine/scene/Sprite.h"
 
 class ItemGrid {
 public:

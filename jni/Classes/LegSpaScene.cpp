@@ -12,12 +12,12 @@
 #include "PopupLayer.h"
 #include "ShoesMaking.h"
 #include "SoundManager.h"
-#include "engine/ActionEase.h"
-#include "engine/Actions.h"
-#include "engine/Director.h"
-#include "engine/MenuItemImage.h"
-#include "engine/Random.h"
-#include "engine/Scene.h"
+#include "engine/action/ActionEase.h"
+#include "engine/action/Actions.h"
+#include "engine/core/Random.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/Scene.h"
 
 using namespace engine;
 

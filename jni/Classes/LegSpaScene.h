@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "BaseScene.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Sprite.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Sprite.h"
 
 namespace engine {
 class Scene;

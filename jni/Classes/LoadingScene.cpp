@@ -3,8 +3,8 @@
 #include "CrossPromoX.h"
 #include "GameManager.h"
 #include "Picture.h"
-#include "engine/Actions.h"
-#include "engine/Log.h"
+#include "engine/action/Actions.h"
+#include "engine/core/Log.h"
 
 using namespace engine;
 

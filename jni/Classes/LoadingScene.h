@@ -8,7 +8,7 @@
 #include <string>
 
 #include "BaseScene.h"
-#include "engine/Ref.h"
+#include "engine/core/Ref.h"
 
 class LoadingScene : public BaseScene {
 public:

@@ -16,12 +16,12 @@
 #include "TovlaAdServiceX.h"
 #include "TovlaNotificationsX.h"
 #include "TovlaParentalGateX.h"
-#include "engine/ActionEase.h"
-#include "engine/Actions.h"
-#include "engine/Director.h"
-#include "engine/OpenURL.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Transitions.h"
+#include "engine/action/ActionEase.h"
+#include "engine/action/Actions.h"
+#include "engine/platform/OpenURL.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Transitions.h"
 
 using namespace engine;
 

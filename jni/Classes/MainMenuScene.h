@@ -10,9 +10,9 @@
 
 #include "BaseScene.h"
 #include "ExitGate.h"
-#include "engine/Ref.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 
 class MainMenuScene : public BaseScene {
 public:

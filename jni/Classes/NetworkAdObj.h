@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/Ref.h"
+#include "engine/core/Ref.h"
 
 class NetworkAdObj : public engine::Ref {
 public:

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/Sprite.h"
+#include "engine/scene/Sprite.h"
 
 class Picture {
 public:

@@ -1,7 +1,7 @@
 #include "PlayBonusMessage.h"
 
 #include "Picture.h"
-#include "engine/Director.h"
+#include "engine/scene/Director.h"
 
 using namespace engine;
 

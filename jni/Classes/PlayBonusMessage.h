@@ -2,8 +2,8 @@
 // The invitation to play the daily bonus: one picture that carries the text,
 // on a transparent window-sized layer. The scene frame slides it up and down.
 
-#include "engine/LayerColor.h"
-#include "engine/Sprite.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Sprite.h"
 
 class PlayBonusMessage : public engine::LayerColor {
 public:

@@ -9,10 +9,10 @@
 #include "GoogleAnalyticsX.h"
 #include "Picture.h"
 #include "StoreLink.h"
-#include "engine/Director.h"
-#include "engine/Label.h"
-#include "engine/Menu.h"
-#include "engine/OpenURL.h"
+#include "engine/platform/OpenURL.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
 
 using namespace engine;
 

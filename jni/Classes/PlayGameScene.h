@@ -10,10 +10,10 @@
 
 #include "BaseScene.h"
 #include "TovlaServiceDelegate.h"
-#include "engine/LayerColor.h"
-#include "engine/MenuItemImage.h"
-#include "engine/Ref.h"
-#include "engine/ScrollView.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/ScrollView.h"
 
 class PlayGameScene : public BaseScene {
 public:

@@ -5,12 +5,12 @@
 #include "GameManager.h"
 #include "SoundManager.h"
 #include "TovlaScrollView.h"
-#include "engine/Actions.h"
-#include "engine/Director.h"
-#include "engine/Log.h"
-#include "engine/Menu.h"
-#include "engine/MenuItemImage.h"
-#include "engine/Sprite.h"
+#include "engine/action/Actions.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/Sprite.h"
 
 using namespace engine;
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "BaseItem.h"
-#include "engine/Layer.h"
-#include "engine/MenuItem.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/MenuItem.h"
 
 namespace engine {
 class Menu;

@@ -1,7 +1,7 @@
 #include "ScreenshotX.h"
 
 #include "HostClasses.h"
-#include "engine/Jni.h"
+#include "engine/platform/Jni.h"
 
 using engine::jni::callStaticVoid;
 using HostClasses::kAdsHandler;

@@ -5,10 +5,10 @@
 #include "GoogleAnalyticsX.h"
 #include "SoundManager.h"
 #include "StockingScene.h"
-#include "engine/Actions.h"
-#include "engine/Director.h"
-#include "engine/ParticleSystem.h"
-#include "engine/TextureCache.h"
+#include "engine/action/Actions.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/ParticleSystem.h"
 
 using namespace engine;
 

@@ -9,8 +9,8 @@
 
 #include "DressingScene.h"
 #include "ItemGrid.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 
 class ShoesMaking : public DressingScene {
 public:

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/Ref.h"
+#include "engine/core/Ref.h"
 
 class SoundManager : public engine::Ref {
 public:

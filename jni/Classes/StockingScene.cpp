@@ -6,7 +6,7 @@
 #include "GoogleAnalyticsX.h"
 #include "ShoesMaking.h"
 #include "SoundManager.h"
-#include "engine/TextureCache.h"
+#include "engine/render/TextureCache.h"
 
 using namespace engine;
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "BuildSettings.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "TovlaServiceDelegate.h"
-#include "engine/Ref.h"
+#include "engine/core/Ref.h"
 
 class TovlaHTTPServiceX;
 

@@ -15,12 +15,12 @@
 #include "BuildSettings.h"
 #include "FileOperation.h"
 #include "TovlaReachabilityX.h"
-#include "engine/BackgroundWriter.h"
-#include "engine/DurableFile.h"
-#include "engine/FileUtils.h"
-#include "engine/HttpClient.h"
-#include "engine/Image.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
+#include "engine/net/HttpClient.h"
+#include "engine/render/Image.h"
+#include "engine/storage/BackgroundWriter.h"
+#include "engine/storage/DurableFile.h"
+#include "engine/storage/FileUtils.h"
 
 namespace {
 

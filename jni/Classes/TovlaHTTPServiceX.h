@@ -11,8 +11,8 @@
 #include <string>
 
 #include "TovlaServiceDelegate.h"
-#include "engine/DurableFile.h"
-#include "engine/Ref.h"
+#include "engine/core/Ref.h"
+#include "engine/storage/DurableFile.h"
 
 namespace engine {
 class HttpClient;

@@ -4,11 +4,11 @@
 #include <utility>
 
 #include "Picture.h"
-#include "engine/ActionEase.h"
-#include "engine/Actions.h"
-#include "engine/Director.h"
-#include "engine/Menu.h"
-#include "engine/Random.h"
+#include "engine/action/ActionEase.h"
+#include "engine/action/Actions.h"
+#include "engine/core/Random.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Menu.h"
 
 using namespace engine;
 

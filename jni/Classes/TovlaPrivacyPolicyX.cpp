@@ -5,13 +5,13 @@
 #include "BuildSettings.h"
 #include "ExitGate.h"
 #include "Picture.h"
-#include "engine/ActionEase.h"
-#include "engine/Actions.h"
-#include "engine/Director.h"
-#include "engine/Label.h"
-#include "engine/LayerColor.h"
-#include "engine/OpenURL.h"
-#include "engine/Settings.h"
+#include "engine/action/ActionEase.h"
+#include "engine/action/Actions.h"
+#include "engine/platform/OpenURL.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/storage/Settings.h"
 
 using namespace engine;
 

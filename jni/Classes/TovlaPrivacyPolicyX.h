@@ -8,11 +8,11 @@
 #include <functional>
 #include <string>
 
-#include "engine/Layer.h"
-#include "engine/Menu.h"
-#include "engine/MenuItemImage.h"
-#include "engine/ScrollView.h"
-#include "engine/Sprite.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/ScrollView.h"
+#include "engine/scene/Sprite.h"
 
 class TovlaPrivacyPolicyX : public engine::Layer {
 public:

@@ -1,7 +1,7 @@
 #include "TovlaReachabilityX.h"
 
 #include "HostClasses.h"
-#include "engine/Jni.h"
+#include "engine/platform/Jni.h"
 
 int TovlaReachabilityX::ReturnNetworkStatus() {
     return engine::jni::callStaticInt(HostClasses::kAdsHandler, "NetworkIsPresent", "()I");

@@ -2,7 +2,7 @@
 // The palette's scroll view: the engine's scroll view plus a step of the
 // content by a fixed distance, as the palette's arrows need.
 
-#include "engine/ScrollView.h"
+#include "engine/scene/ScrollView.h"
 
 class TovlaScrollView : public engine::ScrollView {
 public:

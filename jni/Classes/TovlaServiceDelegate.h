@@ -10,7 +10,7 @@
 
 #include "CrossPromo.h"
 #include "NetworkAdObj.h"
-#include "engine/Ref.h"
+#include "engine/core/Ref.h"
 
 using CrossPromoList = std::vector<engine::Ptr<CrossPromo>>;
 

@@ -13,7 +13,7 @@
 #include "AdServiceFixture.h"
 #include "BuildSettings.h"
 #include "CrossPromoX.h"
-#include "engine/MessageBox.h"
+#include "engine/platform/MessageBox.h"
 
 namespace {
 

@@ -22,10 +22,10 @@
 #include "MainMenuScene.h"
 #include "ScreenFixture.h"
 #include "ShoesMaking.h"
-#include "engine/HttpClient.h"
-#include "engine/Log.h"
-#include "engine/ParticleSystem.h"
-#include "engine/ScrollView.h"
+#include "engine/core/Log.h"
+#include "engine/net/HttpClient.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/ScrollView.h"
 
 namespace {
 

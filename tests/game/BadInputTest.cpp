@@ -25,7 +25,7 @@
 #include "ShoesMaking.h"
 #include "StockingScene.h"
 #include "TovlaParentalGateX.h"
-#include "engine/TransitionScene.h"
+#include "engine/scene/TransitionScene.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "MainMenuScene.h"
 #include "PlayBonusMessage.h"
 #include "ScreenFixture.h"
-#include "engine/LayerColor.h"
-#include "engine/MessageBox.h"
-#include "engine/Transitions.h"
+#include "engine/platform/MessageBox.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Transitions.h"
 
 namespace {
 

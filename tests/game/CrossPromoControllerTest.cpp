@@ -14,8 +14,8 @@
 #include "HouseIconsBannerLayer.h"
 #include "LoadingScene.h"
 #include "PlayGameScene.h"
-#include "engine/Sprite.h"
-#include "engine/TransitionScene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/TransitionScene.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "ServiceFixture.h"
 #include "TestPictures.h"
-#include "engine/Image.h"
+#include "engine/render/Image.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "CrossPromoX.h"
 #include "HostRecorder.h"
 #include "ScreenFixture.h"
-#include "engine/HttpClient.h"
-#include "engine/Renderer.h"
-#include "engine/Scene.h"
+#include "engine/net/HttpClient.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
 
 class CrossPromoFixture : public ScreenFixture {
 protected:

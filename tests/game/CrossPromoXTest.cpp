@@ -7,7 +7,7 @@
 #include "CrossPromoX.h"
 #include "GameManager.h"
 #include "HostCallLog.h"
-#include "engine/Ref.h"
+#include "engine/core/Ref.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "HostRecorder.h"
 #include "MainMenuScene.h"
 #include "ScreenFixture.h"
-#include "engine/Settings.h"
+#include "engine/storage/Settings.h"
 
 namespace {
 

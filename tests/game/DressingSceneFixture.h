@@ -17,11 +17,11 @@
 #include "ItemGrid.h"
 #include "ScreenFixture.h"
 #include "SoundManager.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Random.h"
-#include "engine/Renderer.h"
-#include "engine/Scene.h"
-#include "engine/ScrollView.h"
+#include "engine/core/Random.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/ScrollView.h"
 
 class DressingSceneFixture : public ScreenFixture {
 protected:

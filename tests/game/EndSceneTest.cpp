@@ -10,7 +10,7 @@
 #include "ShoesMaking.h"
 #include "StockingScene.h"
 #include "TovlaAdServiceX.h"
-#include "engine/LayerColor.h"
+#include "engine/scene/LayerColor.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "GameFixture.h"
 #include "GameManager.h"
 #include "SoundManager.h"
-#include "engine/BackgroundWriter.h"
-#include "engine/Log.h"
-#include "engine/Settings.h"
+#include "engine/core/Log.h"
+#include "engine/storage/BackgroundWriter.h"
+#include "engine/storage/Settings.h"
 
 namespace {
 

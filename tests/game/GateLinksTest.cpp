@@ -25,7 +25,7 @@
 #include "PlayGameScene.h"
 #include "TovlaParentalGateX.h"
 #include "TovlaPrivacyPolicyX.h"
-#include "engine/Settings.h"
+#include "engine/storage/Settings.h"
 
 namespace {
 

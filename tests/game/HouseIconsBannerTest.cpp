@@ -8,9 +8,9 @@
 
 #include "CrossPromoFixture.h"
 #include "HouseIconsBannerLayer.h"
-#include "engine/Menu.h"
-#include "engine/ParticleSystem.h"
-#include "engine/TextureCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/ParticleSystem.h"
 
 namespace {
 

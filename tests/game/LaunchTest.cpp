@@ -13,8 +13,8 @@
 #include "MainMenuScene.h"
 #include "ScreenFixture.h"
 #include "TempDir.h"
-#include "engine/BackgroundWriter.h"
-#include "engine/TextureCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/storage/BackgroundWriter.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "LegSpaFixture.h"
-#include "engine/Renderer.h"
+#include "engine/render/Renderer.h"
 
 namespace {
 

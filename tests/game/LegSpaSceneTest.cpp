@@ -9,7 +9,7 @@
 #include "ActionsManager.h"
 #include "LegSpaFixture.h"
 #include "ShoesMaking.h"
-#include "engine/TransitionScene.h"
+#include "engine/scene/TransitionScene.h"
 
 namespace {
 

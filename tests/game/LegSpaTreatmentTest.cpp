@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "LegSpaFixture.h"
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "HouseIconsBannerLayer.h"
 #include "LoadingScene.h"
 #include "PlayGameScene.h"
-#include "engine/Log.h"
-#include "engine/TransitionScene.h"
+#include "engine/core/Log.h"
+#include "engine/scene/TransitionScene.h"
 
 namespace {
 

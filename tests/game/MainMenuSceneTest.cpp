@@ -12,8 +12,8 @@
 #include "MainMenuScene.h"
 #include "ScreenFixture.h"
 #include "TovlaParentalGateX.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Transitions.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Transitions.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "HostCallLog.h"
 #include "NetworkAdObj.h"
 #include "TovlaAdServiceX.h"
-#include "engine/Ref.h"
+#include "engine/core/Ref.h"
 
 namespace {
 

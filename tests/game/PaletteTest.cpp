@@ -11,11 +11,11 @@
 #include "GameManager.h"
 #include "PopupLayer.h"
 #include "TovlaScrollView.h"
-#include "engine/AudioEngine.h"
-#include "engine/Menu.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/TouchDispatcher.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 
 namespace {
 

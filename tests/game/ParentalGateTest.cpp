@@ -5,9 +5,9 @@
 
 #include "ScreenFixture.h"
 #include "TovlaParentalGateX.h"
-#include "engine/Menu.h"
-#include "engine/MenuItemImage.h"
-#include "engine/Scene.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/Scene.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include "HostCallLog.h"
 #include "HouseIconsBannerLayer.h"
 #include "PlayGameScene.h"
-#include "engine/Label.h"
-#include "engine/LayerColor.h"
-#include "engine/Menu.h"
-#include "engine/ScrollView.h"
-#include "engine/TransitionScene.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/ScrollView.h"
+#include "engine/scene/TransitionScene.h"
 
 namespace {
 

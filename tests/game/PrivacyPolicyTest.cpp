@@ -10,8 +10,8 @@
 #include "BuildSettings.h"
 #include "CrossPromoFixture.h"
 #include "TovlaPrivacyPolicyX.h"
-#include "engine/Label.h"
-#include "engine/Settings.h"
+#include "engine/scene/Label.h"
+#include "engine/storage/Settings.h"
 
 namespace {
 

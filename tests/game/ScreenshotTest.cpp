@@ -9,7 +9,7 @@
 #include "DailyBonus.h"
 #include "MainMenuScene.h"
 #include "ScreenFixture.h"
-#include "engine/Renderer.h"
+#include "engine/render/Renderer.h"
 
 namespace {
 

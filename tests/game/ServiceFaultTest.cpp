@@ -15,7 +15,7 @@
 #include "ServiceFixture.h"
 #include "TempDir.h"
 #include "TestPictures.h"
-#include "engine/Image.h"
+#include "engine/render/Image.h"
 
 namespace {
 

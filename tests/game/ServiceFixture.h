@@ -20,11 +20,11 @@
 #include "TempDir.h"
 #include "TovlaHTTPServiceX.h"
 #include "TovlaReachabilityX.h"
-#include "engine/BackgroundWriter.h"
-#include "engine/DurableFile.h"
-#include "engine/FileUtils.h"
-#include "engine/HttpClient.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
+#include "engine/net/HttpClient.h"
+#include "engine/storage/BackgroundWriter.h"
+#include "engine/storage/DurableFile.h"
+#include "engine/storage/FileUtils.h"
 
 namespace servicetest {
 

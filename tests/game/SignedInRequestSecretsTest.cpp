@@ -20,8 +20,8 @@
 #include "TovlaGRPServer.h"
 #include "TovlaHTTPServiceX.h"
 #include "TovlaReachabilityX.h"
-#include "engine/HttpClient.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
+#include "engine/net/HttpClient.h"
 
 namespace {
 

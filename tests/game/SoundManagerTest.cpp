@@ -6,7 +6,7 @@
 
 #include "GameFixture.h"
 #include "SoundManager.h"
-#include "engine/AudioEngine.h"
+#include "engine/audio/AudioEngine.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "HouseIconsBannerLayer.h"
 #include "PlayGameScene.h"
 #include "StoreLink.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace {
 

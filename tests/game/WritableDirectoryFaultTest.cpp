@@ -22,10 +22,10 @@
 #include "TovlaHTTPServiceX.h"
 #include "TovlaPrivacyPolicyX.h"
 #include "WritableFaults.h"
-#include "engine/BackgroundWriter.h"
-#include "engine/HttpClient.h"
-#include "engine/Image.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
+#include "engine/net/HttpClient.h"
+#include "engine/render/Image.h"
+#include "engine/storage/BackgroundWriter.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "TovlaReachabilityX.h"
 #include "ViralX.h"
 #include "VungleX.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 using hosttest::canonicalJson;
 

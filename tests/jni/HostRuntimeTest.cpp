@@ -15,7 +15,7 @@
 #include "LeadboltX.h"
 #include "RevMobX.h"
 #include "ScreenshotX.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 using hosttest::deliveredCallbacks;
 using Strings = std::vector<std::string>;

@@ -9,12 +9,12 @@
 
 #include "GameApplication.h"
 #include "GameManager.h"
-#include "engine/AudioEngine.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/NotificationCenter.h"
-#include "engine/Scene.h"
-#include "engine/TextureCache.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/NotificationCenter.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/FileUtils.h"
 
 extern "C" {
 void Java_com_velloria_game_VelloriaRenderer_nativeInit(JNIEnv*, jclass, jint, jint);

@@ -14,7 +14,7 @@
 #include "NetworkAdObj.h"
 #include "TovlaAdServiceX.h"
 #include "TovlaServiceDelegate.h"
-#include "engine/Ref.h"
+#include "engine/core/Ref.h"
 
 class AdServiceFixture : public EngineFixture {
 protected:

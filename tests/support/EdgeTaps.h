@@ -6,8 +6,8 @@
 #include <cmath>
 #include <functional>
 
-#include "engine/Node.h"
-#include "engine/ScrollView.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/ScrollView.h"
 
 struct EdgeTaps {
     int hiddenPart = 0, visiblePart = 0, justOutside = 0;  // reactions to each tap

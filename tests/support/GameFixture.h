@@ -8,9 +8,9 @@
 
 #include "EngineFixture.h"
 #include "TempDir.h"
-#include "engine/AudioEngine.h"
-#include "engine/FileUtils.h"
-#include "engine/Settings.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/Settings.h"
 
 class GameFixture : public EngineFixture {
 protected:

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 class HostCallLog {
 public:

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "JvmHarness.h"
-#include "engine/Jni.h"
+#include "engine/platform/Jni.h"
 
 class HostRecorder {
 public:

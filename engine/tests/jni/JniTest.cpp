@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "JvmHarness.h"
-#include "engine/Jni.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Jni.h"
 
 using namespace engine;
 

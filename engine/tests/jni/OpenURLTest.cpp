@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "JvmHarness.h"
-#include "engine/Jni.h"
-#include "engine/Log.h"
-#include "engine/OpenURL.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Jni.h"
+#include "engine/platform/OpenURL.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include <cmath>
 
-#include "engine/Director.h"
-#include "engine/Log.h"
-#include "engine/Ref.h"
-#include "engine/Scene.h"
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 
 class EngineFixture : public ::testing::Test {
 protected:

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <mutex>
 
-#include "engine/Jni.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Jni.h"
 
 namespace engine::test {
 namespace {

@@ -9,8 +9,8 @@
 #include "EngineFixture.h"
 #include "TempDir.h"
 #include "TestPictures.h"
-#include "engine/FileUtils.h"
-#include "engine/TextureCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/storage/FileUtils.h"
 
 class PictureFolderFixture : public EngineFixture {
 protected:

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "TempDir.h"
-#include "engine/Geometry.h"
+#include "engine/core/Geometry.h"
 
 namespace testpics {
 

@@ -32,8 +32,8 @@
 #include "TovlaReachabilityX.h"
 #include "ViralX.h"
 #include "VungleX.h"
-#include "engine/Jni.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Jni.h"
 
 namespace {
 

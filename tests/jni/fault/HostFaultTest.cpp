@@ -18,8 +18,8 @@
 #include "TovlaAdServiceX.h"
 #include "TovlaNotificationsX.h"
 #include "TovlaReachabilityX.h"
-#include "engine/Jni.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Jni.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "HostHarness.h"
 #include "TempDir.h"
 #include "TovlaAdServiceX.h"
-#include "engine/Jni.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Jni.h"
 
 using Strings = std::vector<std::string>;
 

@@ -17,8 +17,8 @@
 #include "RateX.h"
 #include "TovlaAdServiceX.h"
 #include "TovlaReachabilityX.h"
-#include "engine/Jni.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Jni.h"
 
 namespace {
 

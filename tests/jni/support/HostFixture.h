@@ -7,8 +7,8 @@
 
 #include "HostHarness.h"
 #include "TempDir.h"
-#include "engine/Jni.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Jni.h"
 
 class HostFixture : public ::testing::Test {
 protected:

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "JvmHarness.h"
-#include "engine/Jni.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Jni.h"
 
 namespace hosttest {
 namespace {

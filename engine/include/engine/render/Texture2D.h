@@ -1,0 +1,75 @@
+#pragma once
+// A decoded picture: its pixels in ARGB8888, and the renderer's copy of them
+// made on first use. Content size in points = pixel size ÷ content scale factor.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
+
+struct SDL_Surface;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class Texture2D : public Ref {
+public:
+    // Takes ownership of the surface (converted to ARGB8888 when it is not).
+    static Texture2D* createWithSurface(SDL_Surface* surface, const std::string& name = "");
+    ~Texture2D() override;
+
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    Size getContentSize() const;
+    SDL_Surface* getSurface() const { return surface_; }
+    // Every pixel fully opaque: it can be drawn without blending.
+    bool isOpaque() const { return opaque_; }
+    // The name it was loaded by (a file name), for diagnostics and dumps.
+    const std::string& getName() const { return name_; }
+    // Differs between any two pixel contents a process has held, whichever
+    // texture held them: a drawing kept from an earlier frame is still valid
+    // while the id it was drawn from is unchanged.
+    uint64_t getPixelsId() const { return pixelsId_; }
+
+    // The pixels with colour premultiplied by alpha, getPixelsWide() to a row,
+    // made on first use; empty without pixels. An opaque picture is its own
+    // premultiplied copy: the span is then its surface's pixels, valid until
+    // they are replaced.
+    std::span<const uint32_t> getPremultipliedPixels();
+    // Whether each kClearTile × kClearTile tile of the picture (rows of tiles
+    // from the top, the last ones cut by its edges) is wholly transparent:
+    // blending it leaves what is behind as it was. Made with the
+    // premultiplied pixels; empty without pixels.
+    static constexpr int kClearTile = 32;
+    const std::vector<uint8_t>& getClearTiles();
+
+    // The renderer's texture, created on first use for that renderer.
+    SDL_Texture* textureFor(SDL_Renderer* renderer);
+    // Drops the renderer's copy (a lost drawing context); made again on next use.
+    void releaseRendererTexture();
+    // Drops the copies every live texture holds for `renderer` (all of them
+    // when null): before a renderer is destroyed, or when its context is lost.
+    static void releaseRendererTextures(SDL_Renderer* renderer = nullptr);
+    // Replaces the pixels (a label re-rendered); the renderer's copy follows.
+    void replaceSurface(SDL_Surface* surface);
+
+private:
+    Texture2D(SDL_Surface* surface, std::string name);
+    void adopt(SDL_Surface* surface);
+
+    SDL_Surface* surface_ = nullptr;
+    int width_ = 0, height_ = 0;
+    bool opaque_ = false;
+    uint64_t pixelsId_ = 0;
+    std::string name_;
+    std::vector<uint32_t> premultiplied_;
+    std::vector<uint8_t> clearTiles_;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,691 @@
+// Drawing with pixman into premultiplied ARGB pixels in memory.
+//
+// Every picture quad is a composite: the source image is the picture's
+// premultiplied pixels seen through the inverse of the quad's transform,
+// sampled at pixel centres by nearest pixel, as SDL's software renderer
+// samples. Opacity is a solid mask, a tint a component-alpha mask (see
+// coloured()). A picture blended unscaled or turned in its own colours is
+// sampled and blended here instead, row by row, as pixman would, bit for
+// bit, only wider where the processor allows. The frame stays opaque, so it
+// reads back as it is but for pictures drawn without blending. Its pixels
+// stay from frame to frame, for the Renderer to paint again only what
+// changed.
+
+#include <SDL.h>
+#include <pixman.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define VELLORIA_AVX2 1
+#endif
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/render/Texture2D.h"
+#include "render/CellRuns.h"
+#include "render/RenderBackend.h"
+
+namespace engine {
+namespace {
+
+struct ImageDeleter {
+    void operator()(pixman_image_t* image) const { pixman_image_unref(image); }
+};
+using ImagePtr = std::unique_ptr<pixman_image_t, ImageDeleter>;
+
+pixman_op_t pixmanOp(BlendMode blend) {
+    switch (blend) {
+        case BlendMode::Additive:
+            return PIXMAN_OP_ADD;
+        case BlendMode::None:
+            return PIXMAN_OP_SRC;
+        case BlendMode::Alpha:
+            break;
+    }
+    return PIXMAN_OP_OVER;
+}
+
+uint8_t times(int c, int a) {
+    int t = c * a + 128;
+    return uint8_t((t + (t >> 8)) >> 8);
+}
+
+ImagePtr solid(uint8_t a, uint8_t r, uint8_t g, uint8_t b) {
+    // pixman keeps the top 8 of the 16 bits: v·257 gives back v.
+    pixman_color_t color{uint16_t(r * 257), uint16_t(g * 257), uint16_t(b * 257), uint16_t(a * 257)};
+    return ImagePtr(pixman_image_create_solid_fill(&color));
+}
+
+// The colour premultiplied, as a source of that colour.
+ImagePtr solidColour(Color4B c) { return solid(c.a, times(c.r, c.a), times(c.g, c.a), times(c.b, c.a)); }
+
+// Multiplies each channel of a source by the colour premultiplied by its alpha.
+ImagePtr tintMask(Color4B c) {
+    ImagePtr mask = solidColour(c);
+    pixman_image_set_component_alpha(mask.get(), 1);
+    return mask;
+}
+
+pixman_fixed_t fixed(double v) { return pixman_double_to_fixed(v); }
+
+pixman_point_fixed_t fixedPoint(Vec2 p, int dx, int dy) { return {fixed(p.x - dx), fixed(p.y - dy)}; }
+
+bool isWhite(Color4B c) { return c.r == 255 && c.g == 255 && c.b == 255; }
+
+#ifdef VELLORIA_AVX2
+// c·a/255 per channel, rounded as blendRow() rounds it.
+__attribute__((target("avx2"))) inline __m256i times16(__m256i c, __m256i a) {
+    return _mm256_mulhi_epu16(_mm256_adds_epu16(_mm256_mullo_epi16(c, a), _mm256_set1_epi16(0x80)),
+                              _mm256_set1_epi16(0x101));
+}
+
+// blendRow() eight pixels at a time where the processor has AVX2 (twice
+// SSE2's width: the unscaled pictures of a frame are mostly this loop).
+// Returns how many pixels it blended, a multiple of eight.
+__attribute__((target("avx2"))) int blendRowAvx2(const uint32_t* src, uint32_t* out, int n, uint8_t opacity) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i full = _mm256_set1_epi16(0xFF), m = _mm256_set1_epi16(opacity);
+    const __m256i alphaBits = _mm256_set1_epi32(int(0xFF000000u));
+    // Each pixel's alpha into its four channels, within each half.
+    const __m256i alphas = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6, 7, 6,
+                                            7, 14, 15, 14, 15, 14, 15, 14, 15);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        if (_mm256_testz_si256(s, s)) continue;
+        // Opaque pixels at full opacity replace what is behind.
+        if (opacity == 255 &&
+            _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, alphaBits), alphaBits)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), s);
+            continue;
+        }
+        __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i));
+        __m256i sl = times16(_mm256_unpacklo_epi8(s, zero), m), sh = times16(_mm256_unpackhi_epi8(s, zero), m);
+        __m256i dl = _mm256_unpacklo_epi8(d, zero), dh = _mm256_unpackhi_epi8(d, zero);
+        dl = _mm256_add_epi16(sl, times16(dl, _mm256_sub_epi16(full, _mm256_shuffle_epi8(sl, alphas))));
+        dh = _mm256_add_epi16(sh, times16(dh, _mm256_sub_epi16(full, _mm256_shuffle_epi8(sh, alphas))));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(dl, dh));
+    }
+    return i;
+}
+
+bool haveAvx2() {
+    static const bool have = __builtin_cpu_supports("avx2");
+    return have;
+}
+#endif
+
+class PixmanRenderBackend : public RenderBackend {
+public:
+    bool open(int widthPx, int heightPx) {
+        if (widthPx <= 0 || heightPx <= 0) {
+            log("Renderer: cannot draw into %dx%d pixels", widthPx, heightPx);
+            return false;
+        }
+        width_ = widthPx;
+        height_ = heightPx;
+        pixels_.assign(size_t(width_) * size_t(height_), 0xFF000000u);
+        frame_.reset(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, width_, height_, pixels_.data(), width_ * 4));
+        if (!frame_) {
+            log("Renderer: cannot make a %dx%d pixman image", width_, height_);
+            return false;
+        }
+        whole_ = repaint_ = area_ = {0, 0, width_, height_};
+        log("Renderer: pixman, %dx%d pixels, headless", width_, height_);
+        return true;
+    }
+
+    int pixelsWide() const override { return width_; }
+    int pixelsHigh() const override { return height_; }
+    void prepare(Texture2D& texture) override { texture.getPremultipliedPixels(); }
+    bool keepsPixels() const override { return true; }
+
+    void beginFrame(RenderStats& stats) override {
+        stats_ = &stats;
+        areaOpen_ = false;
+    }
+    void beginArea(const PixelRect& area) override {
+        finishArea();
+        repaint_ = area;
+        areaOpen_ = true;
+        cleared_ = false;
+        setClip(nullptr);
+    }
+    void endFrame() override { finishArea(); }
+
+    void setClip(const PixelRect* clip) override {
+        area_ = clip ? *clip : repaint_;
+        // Composites stay inside area_ by their rectangles; triangles need the region.
+        if (area_ == whole_) {
+            pixman_image_set_clip_region32(frame_.get(), nullptr);
+            return;
+        }
+        pixman_region32_t region;
+        pixman_region32_init_rect(&region, area_.x, area_.y, unsigned(area_.w), unsigned(area_.h));
+        pixman_image_set_clip_region32(frame_.get(), &region);
+        pixman_region32_fini(&region);
+    }
+
+    void drawPicture(const DrawCommand& cmd, const PixelQuad& quad) override {
+        PixelRect source{int(std::lround(cmd.source.origin.x)), int(std::lround(cmd.source.origin.y)),
+                         int(std::lround(cmd.source.size.width)), int(std::lround(cmd.source.size.height))};
+        composite(*cmd.texture, source, cmd.color, cmd.blend, quad);
+    }
+
+    void fillQuad(const DrawCommand& cmd, const PixelQuad& quad) override {
+        auto [origin, across, down] = quad;
+        ImagePtr colour = solidColour(cmd.color);
+        if (upright(quad)) {
+            Vec2 far = origin + across + down;
+            PixelRect at = snapped(std::min(origin.x, far.x), std::min(origin.y, far.y), std::max(origin.x, far.x),
+                                   std::max(origin.y, far.y));
+            clearUnlessCovered(cmd.color.a == 255 && cmd.blend != BlendMode::Additive && covers(at));
+            PixelRect r = at.intersection(area_);
+            ++stats_->fills;
+            if (r.empty()) return;
+            pixman_image_composite32(pixmanOp(cmd.blend), colour.get(), nullptr, frame_.get(), 0, 0, 0, 0, r.x, r.y,
+                                     r.w, r.h);
+            return;
+        }
+        clearUnlessCovered(false);
+        Vec2 corners[4] = {origin, origin + across, origin + across + down, origin + down};
+        pixman_triangle_t triangles[2] = {
+            {fixedPoint(corners[0], 0, 0), fixedPoint(corners[1], 0, 0), fixedPoint(corners[2], 0, 0)},
+            {fixedPoint(corners[0], 0, 0), fixedPoint(corners[2], 0, 0), fixedPoint(corners[3], 0, 0)}};
+        ++stats_->geometry;
+        pixman_composite_triangles(pixmanOp(cmd.blend), colour.get(), frame_.get(), PIXMAN_a1, 0, 0, 0, 0, 2,
+                                   triangles);
+    }
+
+    void drawTriangles(const DrawCommand& cmd, std::span<const Vertex> v) override {
+        clearUnlessCovered(false);
+        ++stats_->geometry;
+        for (size_t i = 0; i + 3 <= v.size(); i += 3) {
+            // A particle's two triangles are one quad of its picture.
+            if (cmd.texture && i + 6 <= v.size() && drawAsQuad(cmd, &v[i])) {
+                i += 3;
+                continue;
+            }
+            drawTriangle(cmd, &v[i]);
+        }
+    }
+
+    SurfacePtr readPixels() const override {
+        SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (!out) {
+            log("Renderer: cannot read the frame: %s", SDL_GetError());
+            return nullptr;
+        }
+        for (int y = 0; y < height_; ++y) {
+            const uint32_t* in = pixels_.data() + size_t(y) * size_t(width_);
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + y * out->pitch);
+            for (int x = 0; x < width_; ++x) {
+                uint32_t p = in[x], a = p >> 24;
+                if (a == 255 || a == 0) {
+                    row[x] = a ? p : 0;
+                    continue;
+                }
+                auto straight = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+                row[x] = (a << 24) | (straight((p >> 16) & 0xFF) << 16) | (straight((p >> 8) & 0xFF) << 8) |
+                         straight(p & 0xFF);
+            }
+        }
+        return out;
+    }
+
+private:
+    // The clear to black waits for the area's first drawing: a first quad
+    // that paints every pixel of it opaque makes it needless (a screen's
+    // background).
+    void clearUnlessCovered(bool paintsEveryPixel) {
+        if (cleared_) return;
+        cleared_ = true;
+        if (!paintsEveryPixel)
+            pixman_fill(pixels_.data(), width_, 32, repaint_.x, repaint_.y, repaint_.w, repaint_.h, 0xFF000000u);
+    }
+    // An area nothing was drawn in is black.
+    void finishArea() {
+        if (areaOpen_) clearUnlessCovered(false);
+        areaOpen_ = false;
+    }
+    // Whether r takes in all of the area being painted, with no clip inside it.
+    bool covers(const PixelRect& r) const {
+        return area_ == repaint_ && r.x <= area_.x && r.y <= area_.y && r.x + r.w >= area_.x + area_.w &&
+               r.y + r.h >= area_.y + area_.h;
+    }
+
+    static bool upright(const PixelQuad& q) {
+        auto small = [](float v, Vec2 along) { return std::fabs(v) <= 1e-4f * along.length(); };
+        return small(q.across.y, q.across) && small(q.down.x, q.down) && q.across.x > 0 && q.down.y > 0;
+    }
+
+    // Rounded edges, so that neighbours share an edge (as SDL places copies).
+    static PixelRect snapped(float x0, float y0, float x1, float y1) {
+        int l = int(std::lround(x0)), t = int(std::lround(y0));
+        return {l, t, int(std::lround(x1)) - l, int(std::lround(y1)) - t};
+    }
+    static PixelRect uprightRect(const PixelQuad& quad) {
+        return snapped(quad.origin.x, quad.origin.y, quad.origin.x + quad.across.x, quad.origin.y + quad.down.y);
+    }
+
+    // Whether an upright picture at `at` is blended by blendRows(): unscaled
+    // and blended in its own colours at an opacity, but for an opaque picture
+    // at full opacity (those are copied as they are stored).
+    // Scaled pictures stay with pixman's nearest-sampling paths, which are faster.
+    static bool blendsRows(Texture2D& texture, const PixelRect& source, Color4B colour, BlendMode blend,
+                           const PixelRect& at) {
+        return blend == BlendMode::Alpha && isWhite(colour) && unscaled(texture, source, at) &&
+               !(texture.isOpaque() && colour.a == 255);
+    }
+    // Whether an upright picture at `at` replaces the pixels it covers: opaque,
+    // unscaled and in its own colours. Its stored pixels, alpha 255 already,
+    // are then copied as they are, which pixman does faster than filling in
+    // the alpha of x8r8g8b8.
+    static bool copiesAsIs(Texture2D& texture, const PixelRect& source, Color4B colour, BlendMode blend,
+                           const PixelRect& at) {
+        return texture.isOpaque() && isWhite(colour) && colour.a == 255 && blend != BlendMode::Additive &&
+               unscaled(texture, source, at);
+    }
+    static bool unscaled(Texture2D& texture, const PixelRect& source, const PixelRect& at) {
+        PixelRect in = source.intersection({0, 0, texture.getPixelsWide(), texture.getPixelsHigh()});
+        return at.w == in.w && at.h == in.h;
+    }
+
+    // The source rectangle of a picture as an image of its own; null when
+    // empty. An opaque picture is x8r8g8b8, so that pixman knows it covers
+    // what it is drawn over, unless `asStored`.
+    static ImagePtr sourceImage(Texture2D& texture, PixelRect& source, bool asStored = false) {
+        source = source.intersection({0, 0, texture.getPixelsWide(), texture.getPixelsHigh()});
+        std::span<const uint32_t> pixels = texture.getPremultipliedPixels();
+        if (source.empty() || pixels.empty()) return nullptr;
+        auto* bits = const_cast<uint32_t*>(pixels.data()) + size_t(source.y) * size_t(texture.getPixelsWide()) +
+                     size_t(source.x);
+        pixman_format_code_t format = texture.isOpaque() && !asStored ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8;
+        return ImagePtr(
+            pixman_image_create_bits_no_clear(format, source.w, source.h, bits, texture.getPixelsWide() * 4));
+    }
+
+    // A copy of the source with every channel multiplied by the colour.
+    static ImagePtr tinted(pixman_image_t* source, int w, int h, Color4B colour) {
+        ImagePtr copy(pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, nullptr, 0));
+        if (!copy) return nullptr;
+        ImagePtr mask = tintMask(colour);
+        pixman_image_composite32(PIXMAN_OP_SRC, source, mask.get(), copy.get(), 0, 0, 0, 0, 0, 0, w, h);
+        return copy;
+    }
+
+    // How a picture is drawn in a colour: one or two composites of its source.
+    // Opacity alone is a solid mask; a tint a component mask, added as it is.
+    // A tinted blend first darkens what is behind by the picture's alpha, then
+    // adds the tinted picture: the blend, without a tinted copy of the source.
+    struct Pass {
+        pixman_op_t op;
+        ImagePtr mask;
+    };
+    struct Coloured {
+        ImagePtr source;
+        Pass passes[2];
+        int count = 1;
+    };
+    static Coloured coloured(ImagePtr source, const PixelRect& rect, Color4B colour, BlendMode blend) {
+        pixman_op_t op = pixmanOp(blend);
+        if (isWhite(colour)) return {std::move(source), {{op, colour.a == 255 ? nullptr : solid(colour.a, 0, 0, 0)}}};
+        if (blend == BlendMode::Additive) return {std::move(source), {{op, tintMask(colour)}}};
+        if (blend == BlendMode::Alpha)
+            return {std::move(source),
+                    {{PIXMAN_OP_OUT_REVERSE, solid(colour.a, 0, 0, 0)}, {PIXMAN_OP_ADD, tintMask(colour)}},
+                    2};
+        return {tinted(source.get(), rect.w, rect.h, colour), {{op, nullptr}}};
+    }
+
+    // Composites the passes at the output rectangle r, the source from (sx, sy).
+    void paint(Coloured& drawn, const PixelRect& r, int sx, int sy, bool turned) {
+        for (int i = 0; i < drawn.count; ++i) {
+            pixman_op_t op = drawn.passes[i].op;
+            // Without blending a turned picture still leaves what is around it alone.
+            if (turned && op == PIXMAN_OP_SRC) op = PIXMAN_OP_OVER;
+            pixman_image_composite32(op, drawn.source.get(), drawn.passes[i].mask.get(), frame_.get(), sx, sy, 0, 0,
+                                     r.x, r.y, r.w, r.h);
+        }
+    }
+
+    // An unscaled picture blended at r, but for its wholly clear tiles:
+    // `paint` gets the parts of r to draw.
+    template <class Paint>
+    void paintSkippingClearTiles(Texture2D& texture, const PixelRect& source, const PixelRect& r, const PixelRect& at,
+                                 Paint paint) {
+        constexpr int K = Texture2D::kClearTile;
+        const std::vector<uint8_t>& clear = texture.getClearTiles();
+        int tilesWide = (texture.getPixelsWide() + K - 1) / K;
+        const uint8_t* tiles = clear.data();
+        // r in the texture's pixels.
+        const PixelRect inTexture{r.x - at.x + source.x, r.y - at.y + source.y, r.w, r.h};
+        forEachRunOfCells(
+            K, inTexture, [&](int tx, int ty) { return !tiles[size_t(ty) * size_t(tilesWide) + size_t(tx)]; },
+            [&](const PixelRect& t) {
+                // Back to the frame's pixels.
+                paint(PixelRect{t.x - source.x + at.x, t.y - source.y + at.y, t.w, t.h});
+            },
+            tileRuns_, rowRuns_);
+    }
+
+    // The part d of an unscaled picture drawn at `at`, blended over the frame row by row.
+    void blendRows(Texture2D& texture, const PixelRect& source, uint8_t opacity, const PixelRect& d,
+                   const PixelRect& at) {
+        size_t stride = size_t(texture.getPixelsWide());
+        const uint32_t* texels = texture.getPremultipliedPixels().data() + size_t(source.y + d.y - at.y) * stride +
+                                 size_t(source.x + d.x - at.x);
+        uint32_t* out = pixels_.data() + size_t(d.y) * size_t(width_) + size_t(d.x);
+        for (int j = 0; j < d.h; ++j)
+            blendRow(texels + size_t(j) * stride, out + size_t(j) * size_t(width_), d.w, opacity);
+    }
+
+    bool failed(const void* made, const char* what) {
+        if (made) return false;
+        ++stats_->failures;
+        if (!loggedFailure_) log("Renderer: pixman could not make %s", what);
+        loggedFailure_ = true;
+        return true;
+    }
+
+    void composite(Texture2D& texture, PixelRect source, Color4B colour, BlendMode blend, const PixelQuad& quad) {
+        // In its own colours, blendTurned() or blendRows() reads the pixels itself.
+        const bool straight = upright(quad);
+        const PixelRect at = uprightRect(quad);  // where an upright quad lands
+        bool ownBlend =
+            straight ? blendsRows(texture, source, colour, blend, at) : isWhite(colour) && blend != BlendMode::Additive;
+        bool copied = straight && copiesAsIs(texture, source, colour, blend, at);
+        ImagePtr image;
+        if (ownBlend)
+            source = source.intersection({0, 0, texture.getPixelsWide(), texture.getPixelsHigh()});
+        else
+            image = sourceImage(texture, source, copied);
+        if (source.empty()) {
+            ++stats_->skipped;
+            return;
+        }
+        bool havePixels = ownBlend ? !texture.getPremultipliedPixels().empty() : image != nullptr;
+        if (failed(havePixels ? &texture : nullptr, "a picture's image")) return;
+        ++stats_->copies;
+        Coloured drawn;
+        if (copied) {
+            drawn = {std::move(image), {{PIXMAN_OP_SRC, nullptr}}};
+        } else if (!ownBlend) {
+            drawn = coloured(std::move(image), source, colour, blend);
+            if (failed(drawn.source.get(), "a tinted copy")) return;
+        }
+        pixman_image_t* src = drawn.source.get();
+
+        if (straight) {
+            clearUnlessCovered(texture.isOpaque() && colour.a == 255 && blend != BlendMode::Additive && covers(at));
+            PixelRect r = at.intersection(area_);
+            if (r.empty()) return;
+            if (at.w != source.w || at.h != source.h) {
+                pixman_transform_t scale;
+                pixman_transform_init_scale(&scale, fixed(double(source.w) / at.w), fixed(double(source.h) / at.h));
+                pixman_image_set_transform(src, &scale);
+                pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
+            }
+            // Blending leaves the frame alone under clear pixels.
+            if (ownBlend) {
+                paintSkippingClearTiles(texture, source, r, at,
+                                        [&](const PixelRect& d) { blendRows(texture, source, colour.a, d, at); });
+                return;
+            }
+            if (blend != BlendMode::None && at.w == source.w && at.h == source.h) {
+                paintSkippingClearTiles(texture, source, r, at,
+                                        [&](const PixelRect& d) { paint(drawn, d, d.x - at.x, d.y - at.y, false); });
+                return;
+            }
+            paint(drawn, r, r.x - at.x, r.y - at.y, false);
+            return;
+        }
+
+        clearUnlessCovered(false);
+        // Turned, mirrored or skewed: pixel → texel through the inverse of
+        // texel → pixel, worked from the corner of the rectangle around the
+        // quad so that fixed-point error stays small. That corner, not the
+        // clip's, so that each pixel samples the same texel whatever part of
+        // the quad is drawn.
+        Vec2 u = quad.across * (1.f / float(source.w)), v = quad.down * (1.f / float(source.h));
+        double det = double(u.x) * v.y - double(u.y) * v.x;
+        if (std::fabs(det) < 1e-9) {
+            ++stats_->skipped;
+            return;
+        }
+        Vec2 corners[4] = {quad.origin, quad.origin + quad.across, quad.origin + quad.down,
+                           quad.origin + quad.across + quad.down};
+        float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+        for (Vec2 p : corners) {
+            x0 = std::min(x0, p.x);
+            x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y);
+            y1 = std::max(y1, p.y);
+        }
+        int bx = int(std::floor(x0)), by = int(std::floor(y0));
+        PixelRect r = PixelRect{bx, by, int(std::ceil(x1)) - bx, int(std::ceil(y1)) - by}.intersection(area_);
+        if (r.empty()) return;
+        double ia = v.y / det, ib = -v.x / det, ic = -u.y / det, id = u.x / det;
+        double ox = bx - quad.origin.x, oy = by - quad.origin.y;
+        pixman_transform_t toTexel{{{fixed(ia), fixed(ib), fixed(ia * ox + ib * oy)},
+                                    {fixed(ic), fixed(id), fixed(ic * ox + id * oy)},
+                                    {0, 0, pixman_fixed_1}}};
+        if (ownBlend) {
+            blendTurned(texture, source, colour.a, toTexel, r, r.x - bx, r.y - by);
+            return;
+        }
+        pixman_image_set_transform(src, &toTexel);
+        pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
+        paint(drawn, r, r.x - bx, r.y - by, true);
+    }
+
+    // A turned picture in its own colours at an opacity, blended over the
+    // frame at r, which is (dx, dy) from where toTexel starts: pixman's
+    // nearest sampling through the transform and its blend, bit for bit,
+    // without the per-call and per-row cost of its general path (confetti are
+    // a hundred small turned pictures a frame).
+    void blendTurned(Texture2D& texture, const PixelRect& source, uint8_t opacity, const pixman_transform_t& toTexel,
+                     const PixelRect& r, int dx, int dy) {
+        const uint32_t* texels =
+            texture.getPremultipliedPixels().data() + size_t(source.y) * texture.getPixelsWide() + size_t(source.x);
+        size_t stride = size_t(texture.getPixelsWide());
+        uint32_t forcedAlpha = texture.isOpaque() ? 0xFF000000u : 0;
+        std::vector<uint32_t>& row = rowTexels_;
+        row.resize(size_t(r.w));
+        for (int j = 0; j < r.h; ++j) {
+            // Pixel centres, stepped along the row as pixman steps them; a
+            // centre outside the picture samples nothing.
+            pixman_vector_t at{{pixman_int_to_fixed(dx) + pixman_fixed_1 / 2,
+                                pixman_int_to_fixed(dy + j) + pixman_fixed_1 / 2, pixman_fixed_1}};
+            if (!pixman_transform_point_3d(&toTexel, &at)) continue;
+            uint32_t x = uint32_t(at.vector[0]), y = uint32_t(at.vector[1]);
+            uint32_t ux = uint32_t(toTexel.matrix[0][0]), uy = uint32_t(toTexel.matrix[1][0]);
+            uint32_t any = 0;
+            for (int i = 0; i < r.w; ++i, x += ux, y += uy) {
+                int tx = int32_t(x - uint32_t(pixman_fixed_e)) >> 16, ty = int32_t(y - uint32_t(pixman_fixed_e)) >> 16;
+                bool inside = tx >= 0 && ty >= 0 && tx < source.w && ty < source.h;
+                row[size_t(i)] = inside ? texels[size_t(ty) * stride + size_t(tx)] | forcedAlpha : 0;
+                any |= row[size_t(i)];
+            }
+            if (any)
+                blendRow(row.data(), pixels_.data() + size_t(r.y + j) * size_t(width_) + size_t(r.x), r.w, opacity);
+        }
+    }
+
+    // out = src·m + out·(1 − src alpha·m) per channel, each product rounded
+    // as pixman rounds it (c·m + 128, plus its high byte, over 256), so the
+    // sum of premultiplied channels never passes 255.
+    static void blendRow(const uint32_t* src, uint32_t* out, int n, uint8_t opacity) {
+        int i = 0;
+#ifdef VELLORIA_AVX2
+        if (haveAvx2()) i = blendRowAvx2(src, out, n, opacity);
+#endif
+#ifdef __SSE2__
+        const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(0x80), spread = _mm_set1_epi16(0x101);
+        const __m128i full = _mm_set1_epi16(0xFF), m = _mm_set1_epi16(opacity);
+        auto times16 = [&](__m128i c, __m128i a) {
+            return _mm_mulhi_epu16(_mm_adds_epu16(_mm_mullo_epi16(c, a), half), spread);
+        };
+        auto alphas = [](__m128i c) {
+            return _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        };
+        for (; i + 4 <= n; i += 4) {
+            __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF) continue;
+            __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+            __m128i sl = times16(_mm_unpacklo_epi8(s, zero), m), sh = times16(_mm_unpackhi_epi8(s, zero), m);
+            __m128i dl = _mm_unpacklo_epi8(d, zero), dh = _mm_unpackhi_epi8(d, zero);
+            dl = _mm_add_epi16(sl, times16(dl, _mm_sub_epi16(full, alphas(sl))));
+            dh = _mm_add_epi16(sh, times16(dh, _mm_sub_epi16(full, alphas(sh))));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(dl, dh));
+        }
+#endif
+        // Two channels at a time.
+        auto times = [](uint32_t p, uint32_t a) {
+            uint32_t rb = (p & 0x00FF00FFu) * a + 0x00800080u, ag = ((p >> 8) & 0x00FF00FFu) * a + 0x00800080u;
+            rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+            ag = ((ag + ((ag >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+            return rb | (ag << 8);
+        };
+        for (; i < n; ++i) {
+            if (!src[i]) continue;
+            uint32_t p = times(src[i], opacity);
+            out[i] = p + times(out[i], 255 - (p >> 24));
+        }
+    }
+
+    // Two triangles that share a colour and one mapping of texture to pixels,
+    // and together cover a rectangle of the texture whose corners fall on whole
+    // texels: drawn as that quad.
+    bool drawAsQuad(const DrawCommand& cmd, const Vertex* v) {
+        for (int k = 1; k < 6; ++k)
+            if (!(v[k].color == v[0].color)) return false;
+        float u0 = v[0].texCoord.x, u1 = u0, t0 = v[0].texCoord.y, t1 = t0;
+        for (int k = 1; k < 6; ++k) {
+            u0 = std::min(u0, v[k].texCoord.x);
+            u1 = std::max(u1, v[k].texCoord.x);
+            t0 = std::min(t0, v[k].texCoord.y);
+            t1 = std::max(t1, v[k].texCoord.y);
+        }
+        // Each texture coordinate on a corner of the rectangle, each triangle a half of it.
+        auto corner = [&](Vec2 tc) {
+            bool left = tc.x == u0, right = tc.x == u1, top = tc.y == t0, bottom = tc.y == t1;
+            if (!(left || right) || !(top || bottom)) return -1;
+            return (right ? 1 : 0) + (bottom ? 2 : 0);
+        };
+        int first = 0, second = 0;
+        for (int k = 0; k < 3; ++k) {
+            int a = corner(v[k].texCoord), b = corner(v[k + 3].texCoord);
+            if (a < 0 || b < 0 || u0 == u1 || t0 == t1) return false;
+            first |= 1 << a;
+            second |= 1 << b;
+        }
+        // Three corners each, sharing a diagonal: top-left and bottom-right, or the other two.
+        if (std::popcount(unsigned(first)) != 3 || std::popcount(unsigned(second)) != 3 ||
+            ((first & second) != 0b1001 && (first & second) != 0b0110))
+            return false;
+
+        // Texel rectangle, on whole texels.
+        float tw = float(cmd.texture->getPixelsWide()), th = float(cmd.texture->getPixelsHigh());
+        PixelRect source{int(std::lround(u0 * tw)), int(std::lround(t0 * th)), int(std::lround((u1 - u0) * tw)),
+                         int(std::lround((t1 - t0) * th))};
+        auto whole = [](float value, int rounded) { return std::fabs(value - float(rounded)) < 1e-3f; };
+        if (!whole(u0 * tw, source.x) || !whole(t0 * th, source.y) || !whole(u1 * tw, source.x + source.w) ||
+            !whole(t1 * th, source.y + source.h))
+            return false;
+
+        // The mapping of the first triangle, checked on all six corners.
+        Vec2 p[4];
+        bool seen[4] = {};
+        for (int k = 0; k < 6; ++k) {
+            int c = corner(v[k].texCoord);
+            if (seen[c] && p[c].distance(v[k].position) > 0.01f) return false;
+            p[c] = v[k].position;
+            seen[c] = true;
+        }
+        PixelQuad quad{p[0], p[1] - p[0], p[2] - p[0]};
+        if ((quad.origin + quad.across + quad.down).distance(p[3]) > 0.05f) return false;
+        composite(*cmd.texture, source, v[0].color, cmd.blend, quad);
+        return true;
+    }
+
+    void drawTriangle(const DrawCommand& cmd, const Vertex* v) {
+        Vec2 a = v[0].position, b = v[1].position, c = v[2].position;
+        int bx = int(std::floor(std::min({a.x, b.x, c.x}))), by = int(std::floor(std::min({a.y, b.y, c.y})));
+        PixelRect r = PixelRect{bx, by, int(std::ceil(std::max({a.x, b.x, c.x}))) - bx,
+                                int(std::ceil(std::max({a.y, b.y, c.y}))) - by}
+                          .intersection(area_);
+        if (r.empty()) return;
+        // The triangle's shape, one sample a pixel at its centre.
+        ImagePtr shape(pixman_image_create_bits(PIXMAN_a1, r.w, r.h, nullptr, 0));
+        if (failed(shape.get(), "a triangle's mask")) return;
+        pixman_triangle_t t{fixedPoint(a, r.x, r.y), fixedPoint(b, r.x, r.y), fixedPoint(c, r.x, r.y)};
+        pixman_add_triangles(shape.get(), 0, 0, 1, &t);
+
+        // The colour of a triangle is that of its first corner.
+        Color4B colour = v[0].color;
+        ImagePtr source;
+        if (!cmd.texture) {
+            source = solidColour(colour);
+        } else {
+            PixelRect whole{0, 0, cmd.texture->getPixelsWide(), cmd.texture->getPixelsHigh()};
+            ImagePtr picture = sourceImage(*cmd.texture, whole);
+            if (whole.empty()) return;
+            if (failed(picture.get(), "a picture's image")) return;
+            source = isWhite(colour) && colour.a == 255 ? std::move(picture)
+                                                        : tinted(picture.get(), whole.w, whole.h, colour);
+            if (failed(source.get(), "a tinted copy")) return;
+            // Texel = M·(pixel − a), M the inverse of the texel steps along the two edges.
+            Vec2 ta{v[0].texCoord.x * whole.w, v[0].texCoord.y * whole.h};
+            Vec2 tb{v[1].texCoord.x * whole.w, v[1].texCoord.y * whole.h};
+            Vec2 tc{v[2].texCoord.x * whole.w, v[2].texCoord.y * whole.h};
+            Vec2 e1 = b - a, e2 = c - a, f1 = tb - ta, f2 = tc - ta;
+            double det = double(e1.x) * e2.y - double(e1.y) * e2.x;
+            if (std::fabs(det) < 1e-9) return;
+            // Pixel offsets → edge weights → texels.
+            double w1x = e2.y / det, w1y = -e2.x / det, w2x = -e1.y / det, w2y = e1.x / det;
+            double m00 = f1.x * w1x + f2.x * w2x, m01 = f1.x * w1y + f2.x * w2y;
+            double m10 = f1.y * w1x + f2.y * w2x, m11 = f1.y * w1y + f2.y * w2y;
+            // From the corner of the triangle's rectangle, not the clip's (see composite()).
+            double ox = bx - a.x, oy = by - a.y;
+            pixman_transform_t toTexel{{{fixed(m00), fixed(m01), fixed(ta.x + m00 * ox + m01 * oy)},
+                                        {fixed(m10), fixed(m11), fixed(ta.y + m10 * ox + m11 * oy)},
+                                        {0, 0, pixman_fixed_1}}};
+            pixman_image_set_transform(source.get(), &toTexel);
+            pixman_image_set_filter(source.get(), PIXMAN_FILTER_NEAREST, nullptr, 0);
+        }
+        pixman_op_t op = pixmanOp(cmd.blend);
+        if (op == PIXMAN_OP_SRC) op = PIXMAN_OP_OVER;
+        pixman_image_composite32(op, source.get(), shape.get(), frame_.get(), r.x - bx, r.y - by, 0, 0, r.x, r.y, r.w,
+                                 r.h);
+    }
+
+    int width_ = 0, height_ = 0;
+    std::vector<uint32_t> pixels_;
+    ImagePtr frame_;
+    PixelRect whole_;
+    PixelRect repaint_;   // the area being painted again
+    PixelRect area_;      // the clip inside it
+    RenderStats unused_;  // counts outside a frame
+    RenderStats* stats_ = &unused_;
+    bool loggedFailure_ = false;
+    bool areaOpen_ = false, cleared_ = false;
+    std::vector<uint32_t> rowTexels_;            // blendTurned()'s samples of one row
+    std::vector<PixelRect> tileRuns_, rowRuns_;  // forEachRunOfCells()'s runs
+};
+
+}  // namespace
+
+std::unique_ptr<RenderBackend> makePixmanBackend(int widthPx, int heightPx) {
+    auto backend = std::make_unique<PixmanRenderBackend>();
+    if (!backend->open(widthPx, heightPx)) return nullptr;
+    return backend;
+}
+
+}  // namespace engine

@@ -1,0 +1,163 @@
+#include "engine/render/Texture2D.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <unordered_set>
+
+#include "engine/scene/Director.h"
+
+namespace engine {
+namespace {
+// Every live texture, so a renderer going away can take its copies back first.
+// Never destroyed: textures may outlive static destruction.
+std::unordered_set<Texture2D*>& liveTextures() {
+    static auto* all = new std::unordered_set<Texture2D*>();
+    return *all;
+}
+}  // namespace
+
+Texture2D* Texture2D::createWithSurface(SDL_Surface* surface, const std::string& name) {
+    if (!surface) return nullptr;
+    return pooled(new Texture2D(surface, name));
+}
+
+Texture2D::Texture2D(SDL_Surface* surface, std::string name) : name_(std::move(name)) {
+    adopt(surface);
+    liveTextures().insert(this);
+}
+
+Texture2D::~Texture2D() {
+    liveTextures().erase(this);
+    releaseRendererTexture();
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+void Texture2D::adopt(SDL_Surface* surface) {
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        surface = converted;
+    }
+    // Pictures are decoded on workers too.
+    static std::atomic<uint64_t> lastPixelsId{0};
+    pixelsId_ = ++lastPixelsId;
+    surface_ = surface;
+    width_ = surface ? surface->w : 0;
+    height_ = surface ? surface->h : 0;
+    opaque_ = surface != nullptr;
+    if (surface) {
+        SDL_LockSurface(surface);
+        for (int y = 0; y < height_ && opaque_; ++y) {
+            auto* row =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+            for (int x = 0; x < width_; ++x)
+                if ((row[x] >> 24) != 0xFF) {
+                    opaque_ = false;
+                    break;
+                }
+        }
+        SDL_UnlockSurface(surface);
+    }
+}
+
+Size Texture2D::getContentSize() const {
+    float scale = Director::getInstance()->getContentScaleFactor();
+    if (scale <= 0) scale = 1;
+    return {width_ / scale, height_ / scale};
+}
+
+namespace {
+
+// c·a/255 rounded to nearest, without a division.
+uint32_t times(uint32_t c, uint32_t a) {
+    uint32_t t = c * a + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+// One tile's stretch of a row: wholly clear and wholly opaque stretches (most
+// of a picture) are a fill and a copy. True when any pixel shows.
+bool premultiplyRun(const Uint32* in, uint32_t* out, int n) {
+    uint32_t any = 0, all = 0xFF000000u;
+    for (int i = 0; i < n; ++i) {
+        any |= in[i];
+        all &= in[i];
+    }
+    if ((any >> 24) == 0) {
+        std::fill_n(out, n, 0u);
+        return false;
+    }
+    if ((all >> 24) == 0xFF) {
+        std::copy_n(in, n, out);
+        return true;
+    }
+    for (int i = 0; i < n; ++i) {
+        uint32_t p = in[i], a = p >> 24;
+        out[i] = (a << 24) | (times((p >> 16) & 0xFF, a) << 16) | (times((p >> 8) & 0xFF, a) << 8) | times(p & 0xFF, a);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::span<const uint32_t> Texture2D::getPremultipliedPixels() {
+    if (!premultiplied_.empty() || !surface_) return premultiplied_;
+    int tilesWide = (width_ + kClearTile - 1) / kClearTile;
+    size_t tileCount = size_t(tilesWide) * size_t((height_ + kClearTile - 1) / kClearTile);
+    // Alpha 255 leaves every channel as it is: no copy, and no clear tile.
+    if (opaque_ && surface_->pitch == width_ * 4 && !SDL_MUSTLOCK(surface_)) {
+        if (clearTiles_.empty()) clearTiles_.assign(tileCount, 0);
+        return {static_cast<const uint32_t*>(surface_->pixels), size_t(width_) * size_t(height_)};
+    }
+    premultiplied_.resize(size_t(width_) * size_t(height_));
+    clearTiles_.assign(tileCount, 1);
+    SDL_LockSurface(surface_);
+    for (int y = 0; y < height_; ++y) {
+        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch);
+        uint32_t* out = premultiplied_.data() + size_t(y) * size_t(width_);
+        uint8_t* tiles = clearTiles_.data() + size_t(y / kClearTile) * size_t(tilesWide);
+        for (int x = 0; x < width_; x += kClearTile)
+            if (premultiplyRun(row + x, out + x, std::min(kClearTile, width_ - x))) tiles[x / kClearTile] = 0;
+    }
+    SDL_UnlockSurface(surface_);
+    return premultiplied_;
+}
+
+const std::vector<uint8_t>& Texture2D::getClearTiles() {
+    getPremultipliedPixels();
+    return clearTiles_;
+}
+
+SDL_Texture* Texture2D::textureFor(SDL_Renderer* renderer) {
+    if (!surface_ || !renderer) return nullptr;
+    if (texture_ && renderer_ == renderer) return texture_;
+    releaseRendererTexture();
+    texture_ = SDL_CreateTextureFromSurface(renderer, surface_);
+    renderer_ = renderer;
+    if (texture_) SDL_SetTextureBlendMode(texture_, opaque_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    return texture_;
+}
+
+void Texture2D::releaseRendererTexture() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+}
+
+void Texture2D::releaseRendererTextures(SDL_Renderer* renderer) {
+    for (Texture2D* t : liveTextures())
+        if (!renderer || t->renderer_ == renderer) t->releaseRendererTexture();
+}
+
+void Texture2D::replaceSurface(SDL_Surface* surface) {
+    if (!surface) return;
+    releaseRendererTexture();
+    if (surface_) SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+    premultiplied_.clear();
+    clearTiles_.clear();
+    adopt(surface);
+}
+
+}  // namespace engine
