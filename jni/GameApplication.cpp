@@ -108,7 +108,8 @@ void GameApplication::applicationDidEnterBackground() {
 
 void GameApplication::applicationWillEnterForeground() {
     engine::Director::getInstance()->resume();
-    SoundManager::sharedSoundManager()->resumeBackgroundMusic();
+    // The sound button's choice outlasts every trip away, a shown ad's included.
+    if (!GameManager::sharedGameManager()->isSoundMuted) SoundManager::sharedSoundManager()->resumeBackgroundMusic();
 }
 
 FirstScreenPictures::FirstScreenPictures() {

@@ -39,7 +39,7 @@ public:
     bool applicationDidFinishLaunching() override;
     // Pauses the music, then the director.
     void applicationDidEnterBackground() override;
-    // Resumes the director, then the music (also when the player muted it).
+    // Resumes the director, then the music unless the player muted it.
     void applicationWillEnterForeground() override;
     // The ad service's start-up: its defaults, the banner, the two interstitial
     // placements and the more-apps page.

@@ -85,18 +85,30 @@ TEST_F(NativeEntryTest, ASecondSurfaceCreationOnlyRestoresDrawingState) {
     engine::NotificationCenter::getInstance()->removeAllObservers(&observer);
 }
 
-TEST_F(NativeEntryTest, BackgroundPausesMusicThenDirectorAndForegroundResumesBothEvenWhenMuted) {
+TEST_F(NativeEntryTest, BackgroundPausesMusicAndDirectorAndTheReturnResumesTheMusicOnlyWhenNotMuted) {
+    using State = engine::AudioEngine::MusicState;
+    const struct {
+        bool muted;
+        State afterReturn;
+    } cases[] = {{false, State::Playing}, {true, State::Paused}};
     auto* audio = engine::AudioEngine::getInstance();
-    audio->playBackgroundMusic("Sounds/background_loop.wav", true);
-    GameManager::sharedGameManager()->isSoundMuted = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.muted ? "muted" : "sound on");
+        audio->playBackgroundMusic("Sounds/background_loop.wav", true);
+        GameManager::sharedGameManager()->isSoundMuted = c.muted;
 
-    Java_com_velloria_game_VelloriaRenderer_nativeOnPause(nullptr, nullptr);
-    EXPECT_EQ(audio->getMusicState(), engine::AudioEngine::MusicState::Paused);
-    EXPECT_TRUE(director().isPaused());
+        Java_com_velloria_game_VelloriaRenderer_nativeOnPause(nullptr, nullptr);
+        EXPECT_EQ(audio->getMusicState(), State::Paused);
+        EXPECT_TRUE(director().isPaused());
 
-    Java_com_velloria_game_VelloriaRenderer_nativeOnResume(nullptr, nullptr);
-    EXPECT_FALSE(director().isPaused());
-    EXPECT_EQ(audio->getMusicState(), engine::AudioEngine::MusicState::Playing);
+        Java_com_velloria_game_VelloriaRenderer_nativeOnResume(nullptr, nullptr);
+        EXPECT_FALSE(director().isPaused());
+        EXPECT_EQ(audio->getMusicState(), c.afterReturn);
+        // A second trip away and back keeps the choice.
+        Java_com_velloria_game_VelloriaRenderer_nativeOnPause(nullptr, nullptr);
+        Java_com_velloria_game_VelloriaRenderer_nativeOnResume(nullptr, nullptr);
+        EXPECT_EQ(audio->getMusicState(), c.afterReturn);
+    }
     GameManager::sharedGameManager()->isSoundMuted = false;
 }
 
