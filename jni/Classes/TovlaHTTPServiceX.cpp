@@ -298,12 +298,13 @@ void TovlaHTTPServiceX::getGameImplementationDetails(const std::string& key, con
     client->send(request);
 }
 
-void TovlaHTTPServiceX::readCrossPromoMode(json_t* root) {
+bool TovlaHTTPServiceX::readCrossPromoMode(json_t* root) {
     json_t* mode = json_object_get(root, "crossPromoMode");
-    if (!json_is_boolean(mode)) return;
+    if (!json_is_boolean(mode)) return false;
     bool on = json_is_true(mode);
     engine::log("crossPromoMode = %s", on ? "TRUE" : "FALSE");
     superCrossPromoMode_ = on;
+    return true;
 }
 
 // The body is parsed whatever the status code says; only a section that
@@ -331,7 +332,8 @@ void TovlaHTTPServiceX::onHttpResponseGameImplementation(engine::HttpClient*, en
         std::fprintf(stderr, "error: root is not a valid JSON object\n");
         return;
     }
-    readCrossPromoMode(root.get());
+    // A section that falls back to the cache must not take the cache's older mode with it.
+    answerCarriesMode_ = readCrossPromoMode(root.get());
 
     engine::log("SDK::ADMEDIATION PARSING");
     bool adsParsed = false;
@@ -351,6 +353,8 @@ void TovlaHTTPServiceX::onHttpResponseGameImplementation(engine::HttpClient*, en
         crossPromoParsed = parseCrossPromo(crossPromo, false);
     else
         getGameImplementationFromFile(CrossPromoSection);
+
+    answerCarriesMode_ = false;
 
     if (adsParsed && crossPromoParsed) {
         engine::log("SDK::Saving Server Response : %s", body.c_str());
@@ -397,7 +401,7 @@ void TovlaHTTPServiceX::parseResponseFromFile(const std::string& text, int secti
         sendResponseCallBacksInCaseOfFailure(section);
         return;
     }
-    readCrossPromoMode(root.get());
+    if (!answerCarriesMode_) readCrossPromoMode(root.get());
 
     if (section == AllSections || section == AdSection) {
         json_t* placements = json_object_get(root.get(), "adPlacementPriorities");

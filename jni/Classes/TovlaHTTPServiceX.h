@@ -88,8 +88,8 @@ protected:
 private:
     int networkStatus() const;
     AdPlacementDictionary* dictionary();
-    // "crossPromoMode" when it is a JSON boolean.
-    void readCrossPromoMode(json_t* root);
+    // "crossPromoMode" when it is a JSON boolean; false when the document has none.
+    bool readCrossPromoMode(json_t* root);
 
     bool devMode_ = false;
     std::string developmentBaseUrl_;
@@ -98,5 +98,7 @@ private:
     CrossPromoList crossPromoList_;
     engine::Ptr<AdPlacementDictionary> adPlacementDictionary_;
     bool superCrossPromoMode_ = false;
+    // While a server answer that names its own mode is handled: cached sections leave the mode alone.
+    bool answerCarriesMode_ = false;
     std::function<int()> networkStatus_;
 };

@@ -315,6 +315,47 @@ TEST_F(ServiceRequestTest, EveryFailureFallsBackSectionBySectionAndLeavesTheCach
     }
 }
 
+// The answer's own mode wins over the cache's, also when one section of it
+// falls back to the cache; the cache's mode counts only when the answer has none.
+TEST_F(ServiceRequestTest, TheAnswersModeWinsAndTheCachesOnlyStandsInWhenTheAnswerHasNone) {
+    const std::string serverAds = doc::adSection("SERVER_AD");
+    const std::string serverCross = doc::crossSection({doc::detail("ServerGame", 1, iconUrl("s"))});
+    const struct {
+        const char* situation;
+        const char* answerMode;  // the member, or "" for none
+        std::vector<std::string> sections;
+        bool cacheMode;
+        bool expected;
+    } rows[] = {
+        {"false, its cross-promotion from the cache", R"("crossPromoMode":false)", {serverAds}, true, false},
+        {"false, its ads from the cache", R"("crossPromoMode":false)", {serverCross}, true, false},
+        {"true, its cross-promotion from the cache", R"("crossPromoMode":true)", {serverAds}, false, true},
+        {"false, both sections its own", R"("crossPromoMode":false)", {serverAds, serverCross}, true, false},
+        {"no mode, the cache's true", "", {serverAds}, true, true},
+        {"a string is no mode, the cache's true", R"("crossPromoMode":"false")", {serverAds}, true, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.situation);
+        writeCache(doc::object({std::string(R"("crossPromoMode":)") + (row.cacheMode ? "true" : "false"),
+                                doc::adSection("CACHE_AD"),
+                                doc::crossSection({doc::detail("CacheGame", 1, iconUrl("c"))})}));
+        freshService();
+        service_->setSuperCrossPromoMode(!row.expected);
+        std::vector<std::string> members = row.sections;
+        if (*row.answerMode) members.insert(members.begin(), row.answerMode);
+        serve(200, doc::object(members));
+        engine::LogCapture quiet;
+        testing::internal::CaptureStderr();
+        bool answered = request();
+        testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(answered);
+        EXPECT_EQ(service_->getSuperCrossPromoMode(), row.expected);
+        ASSERT_NE(delegate_.cross(), nullptr);
+        EXPECT_EQ(delegate_.cross()->superCrossPromo, row.expected);
+        ASSERT_TRUE(settle());
+    }
+}
+
 TEST_F(ServiceRequestTest, NoResponseObjectOrNoServerTakesEverythingFromTheCache) {
     freshService();
     service_->onHttpResponseGameImplementation(nullptr, nullptr);
