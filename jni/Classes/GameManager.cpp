@@ -1,5 +1,8 @@
 #include "GameManager.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "BuildSettings.h"
 #include "CrossPromoX.h"
 #include "GameCenter.h"
@@ -23,6 +26,11 @@ namespace {
 template <class T>
 void restoreLocks(ItemList<T>& live, const ItemList<T>& built) {
     for (size_t i = 0; i < live.size() && i < built.size(); ++i) live[i]->isLocked = built[i]->isLocked;
+}
+
+// Empty, or white space alone.
+bool isBlank(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
 }
 
 }  // namespace
@@ -75,6 +83,11 @@ void GameManager::initiateTovlaGRPSDK() {
     if (GameCenter::isSignedIn()) {
         email = GameCenter::getUserEmailAddress();
         token = GameCenter::getUserGPAuthToken();
+    }
+    // The host's getter answers blanks until the token has arrived: that user goes signed out.
+    if (isBlank(token)) {
+        email.clear();
+        token.clear();
     }
     server = TovlaGRPServer::instance();
     server->setAdDelegate(this);

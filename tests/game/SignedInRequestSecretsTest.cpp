@@ -104,6 +104,9 @@ TEST_F(GameSecretsTest, TheSignedInUsersTokenGoesOnlyIntoTheHeaderLineAndTheAddr
     } cases[] = {
         {"signed in", kEmail, kToken, "/rest/game/impl", kToken},
         {"signed out", nullptr, nullptr, nullptr, ""},
+        // A token that has not arrived yet is no token: the request goes signed out.
+        {"signed in, token empty", kEmail, "", nullptr, ""},
+        {"signed in, token only spaces", kEmail, " \t ", nullptr, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
