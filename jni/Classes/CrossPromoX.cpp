@@ -74,6 +74,12 @@ const CrossPromoList* CrossPromoX::getGameItemsFromServer() const {
 }
 
 void CrossPromoX::CPX_setGamesItemsOnResponse(const CrossPromoList& items) {
+    // The service hands on an empty list when it found no cross-promotion
+    // data at all: that is a failure, not a list of no games.
+    if (items.empty()) {
+        engine::log("SDK::cross promo answer without games: the list shown stays");
+        return;
+    }
     CrossPromoX* controller = sharedCrossPromoX();
     controller->serverList_ = items;
     if (controller->loadingScene_) controller->loadingScene_->moveToNextScene();

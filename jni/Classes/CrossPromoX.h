@@ -32,11 +32,13 @@ public:
     // The maker's games shipped with the app, a new list on every call.
     static CrossPromoList getGameItemsFromLocal();
     // The server's list once every one of its icons loads from disk; none
-    // before any answer and while an icon is missing. An empty list counts.
+    // before any answer and while an icon is missing.
     const CrossPromoList* getGameItemsFromServer() const;
 
     // Keeps the cross-promotion list of a server answer (on the shared
-    // controller) and moves a registered loading scene on.
+    // controller) and moves a registered loading scene on. An empty list is
+    // the service's failure: it changes nothing, and a loading scene leaves
+    // on its own timer.
     static void CPX_setGamesItemsOnResponse(const CrossPromoList& items);
 
     // A banner over the built-in list, sliding in from the edge the game

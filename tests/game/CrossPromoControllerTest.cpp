@@ -101,15 +101,20 @@ TEST_F(CrossPromoControllerTest, AnEntryWithoutALocalPathCountsAsMissing) {
     EXPECT_EQ(controller().getGameItemsFromServer(), nullptr);
 }
 
-TEST_F(CrossPromoControllerTest, AnEmptyServerListIsUsableAndGivesScreensWithNoGames) {
+// An empty list is what the service hands on when neither the answer nor the
+// cache had cross-promotion data: a failure, which leaves whatever list was shown.
+TEST_F(CrossPromoControllerTest, AnEmptyServerListIsAFailureAndLeavesTheListShownBefore) {
     installed({});
     CrossPromoX::CPX_setGamesItemsOnResponse({});
-    ASSERT_NE(controller().getGameItemsFromServer(), nullptr);
-    EXPECT_TRUE(controller().getGameItemsFromServer()->empty());
-
+    EXPECT_EQ(controller().getGameItemsFromServer(), nullptr);
     HouseIconsBannerLayer* banner = controller().CPX_showHouseIconsBannerFromServer();
-    EXPECT_TRUE(banner->getEntries().empty());
-    EXPECT_EQ(bannerIcons(banner), (std::vector<std::string>{"CrossPromoX/cpx_banner_zundrova_portrait.png"}));
+    EXPECT_EQ(namesOf(banner->getEntries()), namesOf(CrossPromoX::getGameItemsFromLocal()));
+
+    CrossPromoList server = serverEntries(2);
+    CrossPromoX::CPX_setGamesItemsOnResponse(server);
+    CrossPromoX::CPX_setGamesItemsOnResponse({});
+    ASSERT_NE(controller().getGameItemsFromServer(), nullptr);
+    EXPECT_EQ(namesOf(*controller().getGameItemsFromServer()), namesOf(server));
 }
 
 TEST_F(CrossPromoControllerTest, AResponseWithoutALoadingSceneIsStoredAndMovesNothing) {

@@ -25,7 +25,7 @@ TEST(CrossPromoXTest, KeepsTheLatestServerListAndDropsTheOneBefore) {
     EXPECT_EQ(first->referenceCount(), 1);
     EXPECT_EQ(second->referenceCount(), 2);
 
-    CrossPromoX::CPX_setGamesItemsOnResponse({});
+    CrossPromoX::sharedCrossPromoX()->resetForTesting();
     EXPECT_EQ(second->referenceCount(), 1);
 }
 

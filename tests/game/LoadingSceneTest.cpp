@@ -108,7 +108,10 @@ TEST_F(LoadingSceneTest, WithoutTheRequestSwitchItWaitsForTheAnswerThenLeavesAtO
     EXPECT_EQ(running(), scene);
     EXPECT_FALSE(loading->hasLeft());
 
+    // An answer without games is a failure and moves nothing.
     CrossPromoX::CPX_setGamesItemsOnResponse({});
+    EXPECT_FALSE(loading->hasLeft());
+    CrossPromoX::CPX_setGamesItemsOnResponse(serverEntries(1));
     EXPECT_TRUE(loading->hasLeft());
     EXPECT_EQ(arrivedAt(), next_.get());
 }
@@ -187,11 +190,11 @@ TEST_F(LoadingSceneTest, AnAnswerBeforeTheWaitEndsLeavesOnceForThePlayGamePage) 
 
 TEST_F(LoadingSceneTest, OnceGoneTheControllerForgetsItAndALaterAnswerMovesNothing) {
     runLoading();
-    CrossPromoX::CPX_setGamesItemsOnResponse({});
+    CrossPromoX::CPX_setGamesItemsOnResponse(serverEntries(1));
     engine::Node* arrived = arrivedAt();
     frames(2);
     EXPECT_EQ(controller().getLoadingScene(), nullptr);
-    CrossPromoX::CPX_setGamesItemsOnResponse({});
+    CrossPromoX::CPX_setGamesItemsOnResponse(serverEntries(1));
     frames(2);
     EXPECT_EQ(runningLayer(), arrived);
     EXPECT_EQ(director().getNextScene(), nullptr);
