@@ -5,6 +5,7 @@
 #include "HouseIconsBannerLayer.h"
 #include "LoadingScene.h"
 #include "PlayGameScene.h"
+#include "StoreLink.h"
 #include "TovlaAdServiceX.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Log.h"
@@ -136,6 +137,16 @@ CrossPromoX::InstalledCheck CrossPromoX::setInstalledCheck(InstalledCheck check)
 bool CrossPromoX::isGameInstalled(const std::string& packageName) const {
     if (installedCheck_) return installedCheck_(packageName);
     return TovlaAdServiceX::sharedTovlaAdServiceX()->NAS_isApplicationInstalled(packageName);
+}
+
+bool CrossPromoX::isEntryShown(const CrossPromo* entry) const {
+    if (!entry) return false;
+    if (!StoreLink::isStoreLink(entry->getMarketUrl())) {
+        engine::log("SDK::cross promo entry left out: its link does not lead into the store: %s",
+                    entry->getName().c_str());
+        return false;
+    }
+    return !isGameInstalled(entry->getPackageName());
 }
 
 void CrossPromoX::resetForTesting() {

@@ -69,6 +69,9 @@ public:
     // restores it. Returns the previous check.
     InstalledCheck setInstalledCheck(InstalledCheck check);
     bool isGameInstalled(const std::string& packageName) const;
+    // Whether a screen shows the entry: its game is not installed and its link
+    // is one the game opens (a refused link would make a tap do nothing).
+    bool isEntryShown(const CrossPromo* entry) const;
 
     // Back to the start of a run: no server list, banner or loading scene,
     // sign-in not answered, the host's installed check.

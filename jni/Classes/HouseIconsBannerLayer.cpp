@@ -58,7 +58,7 @@ void HouseIconsBannerLayer::addGameItems() {
     float x = size.width * kFirstIconX;
     for (size_t i = 0; i < entries_.size() && items_.size() < kMaxIcons; ++i) {
         const CrossPromo* entry = entries_[i].get();
-        if (!entry || controller->isGameInstalled(entry->getPackageName())) continue;
+        if (!controller->isEntryShown(entry)) continue;
         const std::string& icon = entry->getLocalImagePath();
         auto* item = MenuItemImage::create(icon, icon, [this](MenuItem* sender) { gameItemCallBack(sender); });
         item->setAnchorPoint({0, 0});

@@ -99,7 +99,7 @@ void PlayGameScene::setIconScroll() {
     float x = getContentSize().width * 0.05f;
     for (size_t i = 0; i < entries_.size(); ++i) {
         const CrossPromo* entry = entries_[i].get();
-        if (!entry || controller->isGameInstalled(entry->getPackageName())) continue;
+        if (!controller->isEntryShown(entry)) continue;
         const std::string& picture = entry->getLocalImagePath();
         auto* button = MenuItemImage::create(picture, picture, [this](MenuItem* sender) { gameItemCallBack(sender); });
         button->setAnchorPoint({0, 0});

@@ -87,12 +87,16 @@ TEST_F(HouseIconsBannerTest, TapOnAnIconOpensItsEntrysStoreLinkAtOnceWithTheEven
     EXPECT_TRUE(playingEffects().empty());
 }
 
-TEST_F(HouseIconsBannerTest, AnEntryWithoutAStoreLinkIgnoresTheTap) {
+TEST_F(HouseIconsBannerTest, AnEntryWithoutALinkIsLeftOutAndOneThatLosesItsLinkIgnoresTheTap) {
     startHost();
     installed({});
-    CrossPromoList list = serverEntries(1);
+    CrossPromoList list = serverEntries(3);
     list[0]->setMarketUrl("");
     HouseIconsBannerLayer* banner = shownBanner(list);
+    ASSERT_EQ(banner->getItems().size(), 2u);
+    EXPECT_EQ(banner->getItems()[0]->getTag(), 1);
+
+    list[1]->setMarketUrl("");
     hostCalls();
     tap(banner->getItems()[0].get());
     EXPECT_TRUE(hostCalls().empty());

@@ -1,6 +1,6 @@
 // Links from the maker's server open only into the store: market:// links and
-// https:// links to the store's web host; every other link is refused with a
-// log line, and a tap on it sends nothing to the host.
+// https:// links to the store's web host; an entry with any other link is left
+// out of the banner and the page with a log line.
 
 #include <gtest/gtest.h>
 
@@ -75,48 +75,49 @@ TEST(StoreLinkTest, OnlyMarketLinksAndHttpsLinksToTheStoresHostAreStoreLinks) {
 
 class StoreLinkTapTest : public CrossPromoFixture {
 protected:
-    // What the host saw of one tap on an entry with this link, and whether the refusal was logged.
-    std::vector<std::string> tapOn(const std::string& url, bool onBanner, bool& logged) {
-        CrossPromoList list = serverEntries(1);
+    // The banner's or the page's items over two entries: the first with this
+    // link, the second with its own store link. Whether the first was left
+    // out with its log line.
+    std::vector<engine::MenuItem*> itemsOver(const std::string& url, bool onBanner, bool& leftOut) {
+        CrossPromoList list = serverEntries(2);
         list[0]->setMarketUrl(url);
-        engine::MenuItem* item;
+        engine::LogCapture log;
+        std::vector<engine::MenuItem*> items;
         if (onBanner) {
             auto* banner = HouseIconsBannerLayer::create(list);
             stage(banner, 100);
-            item = banner->getItems()[0].get();
+            for (const auto& item : banner->getItems()) items.push_back(item.get());
         } else {
             PlayGameScene* page = PlayGameScene::create(nullptr, list);
             stage(page);
-            item = page->getIconButtons()[0].get();
+            for (const auto& item : page->getIconButtons()) items.push_back(item.get());
         }
-        hostCalls();
-        engine::LogCapture log;
-        tap(item);
-        logged = log.contains("SDK::Link not opened: it does not lead into the store: " + url);
-        return hostCalls();
+        leftOut = log.contains("SDK::cross promo entry left out: its link does not lead into the store: Game 0");
+        return items;
     }
 };
 
-TEST_F(StoreLinkTapTest, ATapOnABannerOrPageIconOpensOnlyAStoreLinkAndARefusedOneSendsNoEvent) {
+// A refused link would make a child's tap do nothing: its entry is left out
+// of the banner and the page, as an installed game is; a store link opens.
+TEST_F(StoreLinkTapTest, OnlyEntriesWithAStoreLinkAreShownAndATapOnOneOpensIt) {
     startHost();
     installed({});
     for (bool onBanner : {true, false}) {
         const std::string action = onBanner ? "Banner>MarketAppURL" : "Scene>MarketAppURL";
         for (const Link& link : kLinks) {
-            if (link.url.empty()) continue;  // an entry without a link ignores the tap on its own
             std::string url = withHost(link.url, BuildSettings::kStoreWebHost);
             SCOPED_TRACE((onBanner ? "banner: " : "page: ") + url);
-            bool logged = false;
-            std::vector<std::string> calls = tapOn(url, onBanner, logged);
-            if (link.opens) {
-                EXPECT_EQ(calls,
-                          (std::vector<std::string>{"GASendEvent CrossPromoX|" + action + "|com.velloria.example.game0",
-                                                    "openURL " + url}));
-                EXPECT_FALSE(logged);
-            } else {
-                EXPECT_TRUE(calls.empty());
-                EXPECT_TRUE(logged);
-            }
+            bool leftOut = false;
+            std::vector<engine::MenuItem*> items = itemsOver(url, onBanner, leftOut);
+            ASSERT_EQ(items.size(), link.opens ? 2u : 1u);
+            EXPECT_EQ(leftOut, !link.opens);
+            EXPECT_EQ(items[0]->getTag(), link.opens ? 0 : 1);
+            hostCalls();
+            tap(items[0]);
+            const std::string& opened = link.opens ? url : std::string("market://details?id=com.velloria.example.game1");
+            const std::string package = link.opens ? "com.velloria.example.game0" : "com.velloria.example.game1";
+            EXPECT_EQ(hostCalls(), (std::vector<std::string>{"GASendEvent CrossPromoX|" + action + "|" + package,
+                                                             "openURL " + opened}));
         }
     }
 }
