@@ -102,6 +102,7 @@ void GameApplication::seedDailyBonus() {
 void GameApplication::applicationDidEnterBackground() {
     SoundManager::sharedSoundManager()->pauseBackgroundMusic();
     engine::Director::getInstance()->pause();
+    TovlaAdServiceX::sharedTovlaAdServiceX()->NAS_AppDidEnterBackground();
     // A process in the background may be killed without notice: what was saved must be on disk.
     engine::BackgroundWriter::getInstance()->waitForPending();
 }
@@ -110,6 +111,8 @@ void GameApplication::applicationWillEnterForeground() {
     engine::Director::getInstance()->resume();
     // The sound button's choice outlasts every trip away, a shown ad's included.
     if (!GameManager::sharedGameManager()->isSoundMuted) SoundManager::sharedSoundManager()->resumeBackgroundMusic();
+    // A shown interstitial is over once the game is back: its placement loads again.
+    TovlaAdServiceX::sharedTovlaAdServiceX()->NAS_AppWillEnterForeground();
 }
 
 FirstScreenPictures::FirstScreenPictures() {

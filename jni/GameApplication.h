@@ -37,9 +37,9 @@ public:
     static void introduceToEngine();
 
     bool applicationDidFinishLaunching() override;
-    // Pauses the music, then the director.
+    // Pauses the music, then the director; tells the ad service.
     void applicationDidEnterBackground() override;
-    // Resumes the director, then the music unless the player muted it.
+    // Resumes the director, then the music unless the player muted it; tells the ad service.
     void applicationWillEnterForeground() override;
     // The ad service's start-up: its defaults, the banner, the two interstitial
     // placements and the more-apps page.
