@@ -2,11 +2,13 @@
 
 #include <cxxabi.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <typeinfo>
 
+#include "TovlaAdServiceX.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
@@ -202,6 +204,37 @@ std::vector<engine::Node*> findShownByText(const std::string& text) {
     });
 }
 
+namespace {
+
+// What the shared ad service is doing: its banner and each placement.
+void dumpAds(std::string& out) {
+    TovlaAdServiceX::MediationState state = TovlaAdServiceX::sharedTovlaAdServiceX()->describeState();
+    const TovlaAdServiceX::BannerState& banner = state.banner;
+    out += "\"ads\":{\"banner\":{\"network\":";
+    jsonString(out, banner.network);
+    out += ",\"state\":";
+    jsonString(out, banner.state);
+    out += ",\"failures\":" + std::to_string(banner.failures) + ",\"nextTryInSeconds\":";
+    if (banner.nextTryInSeconds)
+        jsonNumber(out, std::round(*banner.nextTryInSeconds * 100) / 100);
+    else
+        out += "null";
+    out += "},\"interstitials\":{";
+    bool first = true;
+    for (const auto& [placement, shown] : state.interstitials) {
+        if (!first) out += ',';
+        first = false;
+        jsonString(out, placement);
+        out += ":{\"network\":";
+        jsonString(out, shown.network);
+        out += std::string(",\"ready\":") + (shown.ready ? "true" : "false") +
+               ",\"shows\":" + std::to_string(shown.shows) + "}";
+    }
+    out += "}}";
+}
+
+}  // namespace
+
 std::string dumpJson() {
     auto* director = engine::Director::getInstance();
     std::string out = "{\"time\":";
@@ -229,7 +262,9 @@ std::string dumpJson() {
         first = false;
         jsonString(out, e.file);
     }
-    out += "]}}";
+    out += "]},";
+    dumpAds(out);
+    out += "}";
     return out;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Looks at the running scene the way a tester does: which nodes are shown,
 // where they are on the window, what picture or text they carry; and writes
-// the scene and the audio state as JSON.
+// the scene, the audio state and the ad mediation's state as JSON.
 
 #include <optional>
 #include <string>
@@ -28,7 +28,7 @@ std::vector<engine::Node*> findShownByText(const std::string& text);
 // Nodes visible in the tree whose picture matches, shown or scrolled out of view, in draw order.
 std::vector<engine::Node*> findPresentByPicture(const std::string& file);
 
-// {"time":…, "scene": NODE, "audio": {…}} of the running scene.
+// {"time":…, "scene": NODE, "audio": {…}, "ads": {…}} of the running scene and the ad service.
 std::string dumpJson();
 
 }  // namespace desktop
