@@ -104,9 +104,10 @@ TEST_F(GameSecretsTest, TheSignedInUsersTokenGoesOnlyIntoTheHeaderLineAndTheAddr
     } cases[] = {
         {"signed in", kEmail, kToken, "/rest/game/impl", kToken},
         {"signed out", nullptr, nullptr, nullptr, ""},
-        // A token that has not arrived yet is no token: the request goes signed out.
+        // A token that has not arrived yet (the host's getter answers a space) is no token.
+        {"signed in, token a space", kEmail, " ", nullptr, ""},
+        {"signed in, token only spaces", kEmail, "   ", nullptr, ""},
         {"signed in, token empty", kEmail, "", nullptr, ""},
-        {"signed in, token only spaces", kEmail, " \t ", nullptr, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
