@@ -12,6 +12,8 @@
 #include <cctype>
 
 #include "BuildSettings.h"
+#include "CrossPromoX.h"
+#include "GameManager.h"
 #include "ServiceFixture.h"
 #include "TovlaGRPServer.h"
 
@@ -354,6 +356,26 @@ TEST_F(ServiceRequestTest, TheAnswersModeWinsAndTheCachesOnlyStandsInWhenTheAnsw
         EXPECT_EQ(delegate_.cross()->superCrossPromo, row.expected);
         ASSERT_TRUE(settle());
     }
+}
+
+// With no cross-promotion data in the answer nor in the cache the service
+// hands the game an empty list: the game takes it for the failure it is, and
+// the games it shows stay as they were.
+TEST_F(ServiceRequestTest, WithNoCrossPromotionDataAnywhereTheGameKeepsTheGamesItShows) {
+    CrossPromoX* controller = CrossPromoX::sharedCrossPromoX();
+    controller->resetForTesting();
+    writeCache(doc::object({doc::adSection("CACHE_AD")}));
+    auto service = engine::Ptr<TovlaHTTPServiceX>(TovlaHTTPServiceX::create(GameManager::sharedGameManager()));
+    ASSERT_TRUE(service->useLocalConfigServer(baseUrl()));
+    service->setNetworkStatusSourceForTesting([] { return TovlaReachabilityX::kNetworkPresent; });
+    serve(200, doc::object({doc::adSection("SERVER_AD")}));
+    engine::LogCapture log;
+    service->makeGameImplementationCall("key-0001", "", "");
+    ASSERT_TRUE(pumpUntil([&] { return log.contains("GRPSDK::Delegate Received"); }));
+    EXPECT_TRUE(log.contains("SDK::cross promo answer without games: the list shown stays"));
+    EXPECT_EQ(controller->getGameItemsFromServer(), nullptr) << "the built-in list stays";
+    ASSERT_TRUE(settle());
+    controller->resetForTesting();
 }
 
 TEST_F(ServiceRequestTest, NoResponseObjectOrNoServerTakesEverythingFromTheCache) {
