@@ -359,6 +359,21 @@ TEST(DemoTest, WithFillTheInterstitialsShowOneAndAHalfSecondsIntoTheirScenes) {
     EXPECT_NEAR(endShown - end, 1.5, 0.1);
     Json menu = demo.dump("05-character-selection");
     EXPECT_FALSE(hasClass(json_object_get(menu.get(), "scene"), "HouseIconsBannerLayer")) << "AdMob filled";
+
+    // Each placement is cached again after each show, so every loop shows both
+    // ads: two loops and the third character selection, after two at launch.
+    auto calls = [&](const std::string& method) {
+        return std::count_if(trace.begin(), trace.end(), [&](const std::string& line) {
+            return line.find("\"method\": \"" + method + "\"") != std::string::npos &&
+                   line.find("\"dir\"") == std::string::npos;
+        });
+    };
+    EXPECT_EQ(calls("showInterstitial"), 5);
+    EXPECT_EQ(calls("cacheInterstitial"), 2 + 5);
+    Json secondEnd = demo.dump("22-end-scene");
+    json_t* shown = json_object_get(json_object_get(secondEnd.get(), "ads"), "interstitials");
+    EXPECT_EQ(json_integer_value(json_object_get(json_object_get(shown, "game_start"), "shows")), 2);
+    EXPECT_EQ(json_integer_value(json_object_get(json_object_get(shown, "game_end"), "shows")), 2);
 }
 
 // Every touch of the demo comes from the scene, so it plays at any frame the
