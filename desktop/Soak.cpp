@@ -140,10 +140,9 @@ void Soak::summarise() const {
         "soak summary: %d loops | ads closed %d | rss after loop 1 %ld KB, "
         "after loop %d %ld KB, after loop %d %ld KB | median of loops %d-%d (reference) %ld KB, "
         "of the last %d %ld KB | ratio %.4f | peak %ld KB\n",
-        loops_, adsClosed_, residentKb_.front(), reference,
-        residentKb_[static_cast<size_t>(reference - 1)], loops_, residentKb_.back(),
-        std::min(kReferenceLoop + 1, loops_), std::min(kReferenceLoop + kWindow, loops_), referenceKb,
-        std::min(kWindow, loops_), lastKb, ratio, memory.peakKb);
+        loops_, adsClosed_, residentKb_.front(), reference, residentKb_[static_cast<size_t>(reference - 1)], loops_,
+        residentKb_.back(), std::min(kReferenceLoop + 1, loops_), std::min(kReferenceLoop + kWindow, loops_),
+        referenceKb, std::min(kWindow, loops_), lastKb, ratio, memory.peakKb);
     std::fflush(stdout);
 }
 

@@ -93,11 +93,12 @@ TEST(MediationLauncherTest, AShownAdIsCachedAgainAndAMutedGameStaysMutedAfterItA
     std::string afterAd = run.dir().file("after-ad.json"), afterReturn = run.dir().file("after-return.json");
     // The character selection shows its ad 1.5 s in: the sound is turned off
     // before, with the sound button of the frame's drop-down menu.
-    LauncherResult r = run.run("wait 3\ntap-image 0_MainMenuScene/button_play.png\nwait 0.6\n"
-                               "tap-image BaseScene/button_menu.png\nwait 0.5\n"
-                               "tap-image BaseScene/button_sound.png\nwait 1\nclose-ad\nwait 1\ndump \"" +
-                                   afterAd + "\"\npause\nwait 1\nresume\nwait 0.5\ndump \"" + afterReturn + "\"\n",
-                               {"--ads", "fill"});
+    LauncherResult r = run.run(
+        "wait 3\ntap-image 0_MainMenuScene/button_play.png\nwait 0.6\n"
+        "tap-image BaseScene/button_menu.png\nwait 0.5\n"
+        "tap-image BaseScene/button_sound.png\nwait 1\nclose-ad\nwait 1\ndump \"" +
+            afterAd + "\"\npause\nwait 1\nresume\nwait 0.5\ndump \"" + afterReturn + "\"\n",
+        {"--ads", "fill"});
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     std::vector<double> shown = callTimes(r.trace, "showInterstitial");
     ASSERT_EQ(shown.size(), 1u);

@@ -338,9 +338,9 @@ TEST_F(ServiceRequestTest, TheAnswersModeWinsAndTheCachesOnlyStandsInWhenTheAnsw
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.situation);
-        writeCache(doc::object({std::string(R"("crossPromoMode":)") + (row.cacheMode ? "true" : "false"),
-                                doc::adSection("CACHE_AD"),
-                                doc::crossSection({doc::detail("CacheGame", 1, iconUrl("c"))})}));
+        writeCache(
+            doc::object({std::string(R"("crossPromoMode":)") + (row.cacheMode ? "true" : "false"),
+                         doc::adSection("CACHE_AD"), doc::crossSection({doc::detail("CacheGame", 1, iconUrl("c"))})}));
         freshService();
         service_->setSuperCrossPromoMode(!row.expected);
         std::vector<std::string> members = row.sections;

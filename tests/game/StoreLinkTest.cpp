@@ -114,7 +114,8 @@ TEST_F(StoreLinkTapTest, OnlyEntriesWithAStoreLinkAreShownAndATapOnOneOpensIt) {
             EXPECT_EQ(items[0]->getTag(), link.opens ? 0 : 1);
             hostCalls();
             tap(items[0]);
-            const std::string& opened = link.opens ? url : std::string("market://details?id=com.velloria.example.game1");
+            const std::string& opened =
+                link.opens ? url : std::string("market://details?id=com.velloria.example.game1");
             const std::string package = link.opens ? "com.velloria.example.game0" : "com.velloria.example.game1";
             EXPECT_EQ(hostCalls(), (std::vector<std::string>{"GASendEvent CrossPromoX|" + action + "|" + package,
                                                              "openURL " + opened}));

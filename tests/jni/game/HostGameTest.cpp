@@ -416,9 +416,9 @@ TEST_F(MediationClockTest, AfterEveryShowThePlacementIsCachedAgain) {
             }
             EXPECT_TRUE(log.contains(c.logged));
             // The placement's init, as at launch.
-            EXPECT_EQ(calls(), (Strings{"Chartboost.showInterstitial", "AdsHandler.GASendEvent", "AdsHandler.GASendEvent",
-                                        "Chartboost.setAppId", "Chartboost.setAppSignature", "Chartboost.startSession",
-                                        "Chartboost.cacheInterstitial"}));
+            EXPECT_EQ(calls(), (Strings{"Chartboost.showInterstitial", "AdsHandler.GASendEvent",
+                                        "AdsHandler.GASendEvent", "Chartboost.setAppId", "Chartboost.setAppSignature",
+                                        "Chartboost.startSession", "Chartboost.cacheInterstitial"}));
             play(0.6);
             EXPECT_TRUE(ads().describeState().interstitials.at("game_start").ready);
         }
