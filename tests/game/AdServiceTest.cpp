@@ -290,6 +290,74 @@ TEST_F(AdServiceTest, LeadboltOnlyListRunsOutOfNetworks) {
     EXPECT_TRUE(events.empty());
 }
 
+// On the game's clock: the waterfall runs down to house ads; each retry asks
+// the networks above them in list order, one request at a time, without
+// moving the banner's position; a network whose init asks nothing (or a host
+// that never answers) times out into the next; a load wins the slot back.
+TEST_F(AdServiceTest, ARetryAsksEachNetworkAboveHouseAdsInTurnAndALoadWinsTheSlotBack) {
+    configure({{"at_launch", {{"INMOBI", 1, "Banner"}, {"LEADBOLT", 2, "Banner"}, {"HOUSE_AD", 3, "Banner"}}}});
+    service.NAS_InitBanner();
+    service.NAS_BannerFailedToLoad(kInMobi);
+    service.NAS_BannerFailedToLoad(kLeadbolt);
+    EXPECT_EQ(log.hostCalls(), (Lines{"AdsHandler.IM_InitBanner", "AdsHandler.startLeadBoltServices"}));
+    ASSERT_EQ(service.getBannerPosition(), 2);
+    ASSERT_TRUE(houseBannerOn());
+
+    clearRecords();
+    wait(1.9);
+    EXPECT_TRUE(log.all().empty());
+    wait(0.2);
+    EXPECT_EQ(log.lines(),
+              (Lines{"Tovla Ad Services | Ad Type: Banner | Method: Retry | After: 2 s", banner("Init", "InMobi")}));
+    service.NAS_BannerFailedToLoad(kInMobi);
+    EXPECT_EQ(log.hostCalls(), (Lines{"AdsHandler.IM_InitBanner", "AdsHandler.startLeadBoltServices"}));
+    EXPECT_EQ(events, (std::vector<Event>{{"Monetization", "Ad Requested", "Banner_Requested_InMobi"},
+                                          {"Monetization", "Ad Requested", "Banner_Requested_Leadbolt"}}));
+    service.NAS_BannerFailedToLoad(kLeadbolt);
+    EXPECT_EQ(service.getBannerPosition(), 2) << "a retry moves no position";
+    EXPECT_TRUE(houseBannerOn());
+    EXPECT_NEAR(service.describeState().banner.nextTryInSeconds.value_or(-1), 4, 0.02);
+    EXPECT_EQ(service.describeState().banner.failures, 4);
+
+    // InMobi never answers this time: 15 s later Leadbolt is asked.
+    clearRecords();
+    wait(4.1);
+    EXPECT_EQ(log.hostCalls(), Lines{"AdsHandler.IM_InitBanner"});
+    wait(15);
+    EXPECT_EQ(log.hostCalls(), (Lines{"AdsHandler.IM_InitBanner", "AdsHandler.startLeadBoltServices"}));
+    EXPECT_EQ(log.lines(),
+              (Lines{"Tovla Ad Services | Ad Type: Banner | Method: Retry | After: 4 s", banner("Init", "InMobi"),
+                     banner("Timed Out", "InMobi"), banner("Init", "Leadbolt")}));
+    EXPECT_EQ(service.describeState().banner.state, "loading");
+
+    clearRecords();
+    service.NAS_BannerLoaded(kLeadbolt);
+    EXPECT_EQ(service.getBannerPosition(), 1);
+    EXPECT_FALSE(houseBannerOn());
+    EXPECT_EQ(log.lines(), (Lines{banner("Hide", "House Ads"), banner("Show", "Leadbolt")}));
+    EXPECT_EQ(service.describeState().banner.network, "Leadbolt");
+    EXPECT_EQ(service.describeState().banner.failures, 0);
+    EXPECT_EQ(service.describeState().banner.nextTryInSeconds, std::nullopt);
+    // The late failure of the timed-out InMobi changes nothing.
+    clearRecords();
+    service.NAS_BannerFailedToLoad(kInMobi);
+    EXPECT_EQ(log.lines(), Lines{banner("Late Failure Ignored", "InMobi")});
+    EXPECT_EQ(service.getBannerPosition(), 1);
+}
+
+// Ads off or before any configuration there is no banner and no placement.
+TEST_F(AdServiceTest, TheStateOfAServiceWithoutAdsNamesNoNetwork) {
+    TovlaAdServiceX::MediationState state = service.describeState();
+    EXPECT_EQ(state.banner.network, "none");
+    EXPECT_TRUE(state.interstitials.empty());
+    service.NAS_Initialize();
+    service.setShowAds(false);
+    state = service.describeState();
+    EXPECT_EQ(state.banner.network, "none");
+    EXPECT_EQ(state.interstitials.size(), 3u);
+    EXPECT_EQ(state.interstitials.at("game_start").network, "none");
+}
+
 TEST_F(AdServiceTest, WithAdsOffOnlyHideActs) {
     service.NAS_Initialize();
     service.setShowAds(false);
