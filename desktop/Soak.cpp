@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "ProcessMemory.h"
+#include "TovlaAdServiceX.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 
@@ -54,6 +55,22 @@ LoopChoices Soak::drawChoices() {
     return c;
 }
 
+std::string Soak::cacheAgain(std::string& drawn) {
+    std::string lines;
+    const TovlaAdServiceX::MediationState ads = TovlaAdServiceX::sharedTovlaAdServiceX()->describeState();
+    for (const char* placement : {"game_start", "game_end"}) {
+        // The game loads a placement again after its show, not after a failed load.
+        auto shown = ads.interstitials.find(placement);
+        if (shown != ads.interstitials.end() && shown->second.network != "none") continue;
+        bool ready = pick(0, 1) == 1;
+        (ready ? cachedReady_ : cachedFailed_)++;
+        lines += std::string("host ") + (ready ? "interstitialReady" : "interstitialFailedToLoad") + " 6 " + placement +
+                 "\n";
+        drawn += std::string(drawn.empty() ? "" : ", ") + placement + (ready ? " ready" : " failed");
+    }
+    return lines;
+}
+
 int Soak::closeShownAd(std::string& error) {
     Command tap{Command::Kind::Tap, 0, {hooks_.adClose.x, hooks_.adClose.y}, "", {}, 0};
     Command wait{Command::Kind::Wait, 0, {0.5}, "", {}, 0};
@@ -90,7 +107,9 @@ int Soak::run(std::string& error) {
     if (int code = play(start.text(), error)) return code;
     for (int loop = 1; loop <= loops_; ++loop) {
         LoopChoices choices = drawChoices();
+        std::string cached;
         ScriptWriter s;
+        if (loop > 1) s.line(cacheAgain(cached));
         playLoop(s, choices);
         double started = director->getTotalTime();
         loopAdsClosed_ = 0;
@@ -98,20 +117,20 @@ int Soak::run(std::string& error) {
             error = "loop " + std::to_string(loop) + ": " + error;
             return code;
         }
-        report(loop, choices, director->getTotalTime() - started);
+        report(loop, choices, cached, director->getTotalTime() - started);
     }
     summarise();
     return 0;
 }
 
-void Soak::report(int loop, const LoopChoices& c, double loopSeconds) {
+void Soak::report(int loop, const LoopChoices& c, const std::string& cached, double loopSeconds) {
     ProcessMemory memory = readProcessMemory();
     residentKb_.push_back(memory.residentKb);
     std::printf(
-        "soak loop %d/%d: girl %d heel %d strap %d add-ons %s%s stocking %d decoration %d | "
+        "soak loop %d/%d: girl %d heel %d strap %d add-ons %s%s stocking %d decoration %d | cached %s | "
         "ads closed %d | rss %ld KB | textures %zu | game time %.1f s (loop %.1f s)\n",
         loop, loops_, c.girl, c.heel, c.strap, joined(c.adons).c_str(), c.throwAwayAdon ? " (one thrown away)" : "",
-        c.stocking, c.decoration, loopAdsClosed_, memory.residentKb,
+        c.stocking, c.decoration, cached.empty() ? "at launch" : cached.c_str(), loopAdsClosed_, memory.residentKb,
         engine::TextureCache::getInstance()->getTextureCount(), engine::Director::getInstance()->getTotalTime(),
         loopSeconds);
     std::fflush(stdout);
@@ -137,12 +156,13 @@ void Soak::summarise() const {
     long lastKb = medianKb(residentKb_, loops_ - kWindow + 1, loops_);
     double ratio = referenceKb > 0 ? static_cast<double>(lastKb) / static_cast<double>(referenceKb) : 0;
     std::printf(
-        "soak summary: %d loops | ads closed %d | rss after loop 1 %ld KB, "
+        "soak summary: %d loops | cached again %d ready, %d failed | ads closed %d | rss after loop 1 %ld KB, "
         "after loop %d %ld KB, after loop %d %ld KB | median of loops %d-%d (reference) %ld KB, "
         "of the last %d %ld KB | ratio %.4f | peak %ld KB\n",
-        loops_, adsClosed_, residentKb_.front(), reference, residentKb_[static_cast<size_t>(reference - 1)], loops_,
-        residentKb_.back(), std::min(kReferenceLoop + 1, loops_), std::min(kReferenceLoop + kWindow, loops_),
-        referenceKb, std::min(kWindow, loops_), lastKb, ratio, memory.peakKb);
+        loops_, cachedReady_, cachedFailed_, adsClosed_, residentKb_.front(), reference,
+        residentKb_[static_cast<size_t>(reference - 1)], loops_, residentKb_.back(),
+        std::min(kReferenceLoop + 1, loops_), std::min(kReferenceLoop + kWindow, loops_), referenceKb,
+        std::min(kWindow, loops_), lastKb, ratio, memory.peakKb);
     std::fflush(stdout);
 }
 

@@ -4,11 +4,13 @@
 // from a seed. An ad the host shows is closed by a tap on its close button
 // before the next touch, as a player would.
 //
-// The game caches each interstitial placement again after its show; with
-// random ads the host fills or fails each of those loads. After every loop a
-// line of figures goes to standard output (resident memory, textures cached, game time), and a
-// summary at the end compares the resident memory of the last loop with that
-// after the first loops, once they have warmed up.
+// The game loads each interstitial placement at launch and again after each
+// show, but not after a failed load. From the second loop on the soak plays
+// networks that cache their next ad on their own: before each loop it has the
+// host report each placement with no ad ready or loading ready or failed, at
+// random. After every loop a line of figures goes to standard output (resident memory, textures cached, game time), and
+// a summary at the end compares the resident memory of the last loop with that after the first loops, once they have
+// warmed up.
 
 #include <cstdint>
 #include <functional>
@@ -47,10 +49,13 @@ public:
 
 private:
     LoopChoices drawChoices();
+    // The host callbacks of the networks caching again, as script lines, for
+    // the placements the game has left without an ad.
+    std::string cacheAgain(std::string& drawn);
     int pick(int first, int last);
     int play(const std::string& script, std::string& error);
     int closeShownAd(std::string& error);
-    void report(int loop, const LoopChoices& c, double loopSeconds);
+    void report(int loop, const LoopChoices& c, const std::string& cached, double loopSeconds);
     void summarise() const;
 
     int loops_;
@@ -58,6 +63,8 @@ private:
     Hooks hooks_;
     int adsClosed_ = 0;
     int loopAdsClosed_ = 0;
+    int cachedReady_ = 0;
+    int cachedFailed_ = 0;
     std::vector<long> residentKb_;  // after each loop
 };
 

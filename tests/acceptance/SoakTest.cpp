@@ -56,31 +56,34 @@ TEST(SoakTest, ThreeLoopsWithRandomAdsEachReachTheEndSceneAndEveryShownAdIsClose
         if (line.find("\"Selection\"") != std::string::npos)
             selected.push_back(line.find("WhiteGirl") != std::string::npos ? "WhiteGirl" : "BlackGirl");
     EXPECT_EQ(selected, girls);
-    EXPECT_EQ(selected, (std::vector<std::string>{"BlackGirl", "WhiteGirl", "WhiteGirl"}))
+    EXPECT_EQ(selected, (std::vector<std::string>{"BlackGirl", "WhiteGirl", "BlackGirl"}))
         << "other choices than seed 5's";
     EXPECT_EQ(count(r.log, "GASendScreenMeasure [\"Final Screen\"]"), 3u) << "a loop missed the end scene";
     EXPECT_EQ(count(r.log, "GASendScreenMeasure [\"Character Selection\"]"), 4u);
 
     // The host answered every request at random from the launcher's seed: the
     // launch's three, the banner's retry that won AdMob back and AdMob's new
-    // load on taking the slot, and each placement's load after its show.
+    // load on taking the slot, and each placement's load after its show; the
+    // soak's own reports for the placements left without an ad come on top.
     EXPECT_EQ(count(r.log, "host: ads fill or fail at random, seed 5"), 1u);
-    EXPECT_EQ(count(r.log, "host: random ads: fill"), 4u);
+    EXPECT_EQ(count(r.log, "host: random ads: fill"), 5u);
     EXPECT_EQ(count(r.log, "host: random ads: fail"), 3u);
     EXPECT_EQ(count(r.log, "callback AdsHandler.bannerFailedToLoad"), 1u);
     EXPECT_EQ(count(r.log, "callback AdsHandler.bannerLoaded"), 2u);
-    EXPECT_EQ(count(r.log, "callback AdsHandler.interstitialReady"), 2u);
-    EXPECT_EQ(count(r.log, "callback AdsHandler.interstitialFailedToLoad"), 2u);
-    EXPECT_EQ(count(r.log, "Method: Closed | Network: Chartboost"), 2u) << "each show ended by the return";
+    EXPECT_EQ(count(r.log, "callback AdsHandler.interstitialReady"), 4u);
+    EXPECT_EQ(count(r.log, "callback AdsHandler.interstitialFailedToLoad"), 4u);
+    EXPECT_EQ(count(r.log, "Method: Closed | Network: Chartboost"), 3u) << "each show ended by the return";
 
     // Every ad shown was closed, by a tap on its close button, before the next touch.
     size_t shown = count(r.log, "host: showing ");
-    EXPECT_EQ(shown, 2u);
+    EXPECT_EQ(shown, 3u);
     EXPECT_EQ(count(r.log, "host: closed "), shown);
     EXPECT_EQ(adsClosed, static_cast<long>(shown));
 
     auto summary = linesWith(out, "soak summary: 3 loops");
     ASSERT_EQ(summary.size(), 1u) << out;
+    EXPECT_EQ(number(summary[0], "cached again (\\d+) ready"), 1);
+    EXPECT_EQ(number(summary[0], "ready, (\\d+) failed"), 2);
     EXPECT_EQ(number(summary[0], "ads closed (\\d+)"), adsClosed);
     EXPECT_EQ(number(summary[0], "after loop 1 (\\d+) KB"), number(loops[0], "rss (\\d+) KB"));
     EXPECT_EQ(number(summary[0], "after loop 3 (\\d+) KB"), number(loops[2], "rss (\\d+) KB"));
