@@ -337,6 +337,76 @@ TEST_F(AssetPack, TreatmentPicturesLieOnTheLegOfBothGirls) {
     }
 }
 
+// WCAG relative luminance of an sRGB colour (0-255 channels).
+double luminance(const double rgb[3]) {
+    double l[3];
+    for (int i = 0; i < 3; ++i) {
+        const double c = rgb[i] / 255.0;
+        l[i] = c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    }
+    return 0.2126 * l[0] + 0.7152 * l[1] + 0.0722 * l[2];
+}
+
+double contrastRatio(const double a[3], const double b[3]) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colour a treatment picture shows on the leg and the skin under it: the
+// means, over the picture's mostly opaque pixels that lie on the girl's skin,
+// of the picture laid over the skin at its own alpha, and of the skin.
+struct OnSkin {
+    double shown[3] = {0, 0, 0}, skin[3] = {0, 0, 0};
+    long pixels = 0;
+};
+OnSkin onSkin(const Placed& layer, const Placed& base) {
+    OnSkin out;
+    SDL_Surface* l = layer.picture.get();
+    SDL_Surface* b = base.picture.get();
+    for (int y = 0; y < l->h; ++y)
+        for (int x = 0; x < l->w; ++x) {
+            const Uint8* lp = static_cast<Uint8*>(l->pixels) + y * l->pitch + x * 4;
+            if (lp[3] < 128) continue;
+            const float wx = layer.centreX - l->w * 0.5f + x + 0.5f;
+            const float wy = layer.centreY + l->h * 0.5f - y - 0.5f;
+            const int bx = int(std::floor(wx - (base.centreX - b->w * 0.5f)));
+            const int by = int(std::floor((base.centreY + b->h * 0.5f) - wy));
+            if (bx < 0 || by < 0 || bx >= b->w || by >= b->h) continue;
+            const Uint8* bp = static_cast<Uint8*>(b->pixels) + by * b->pitch + bx * 4;
+            if (bp[3] < 250) continue;
+            const double a = lp[3] / 255.0;
+            for (int i = 0; i < 3; ++i) {
+                out.shown[i] += a * lp[i] + (1 - a) * bp[i];
+                out.skin[i] += bp[i];
+            }
+            ++out.pixels;
+        }
+    for (int i = 0; i < 3 && out.pixels > 0; ++i) {
+        out.shown[i] /= double(out.pixels);
+        out.skin[i] /= double(out.pixels);
+    }
+    return out;
+}
+
+// What the child must clean away stands out on either girl's skin.
+TEST_F(AssetPack, HairAndDirtStandOutOnBothGirlsSkin) {
+    const float bw = 768, bh = 1024;
+    for (int girl = 1; girl <= 2; ++girl) {
+        Placed leg{loadRgba(kPack + "/Images/Grid/Characters/Character_" + std::to_string(girl) + "/leg_spa.png"), 0,
+                   0};
+        ASSERT_TRUE(leg.picture);
+        leg.centreX = bw - leg.picture->w * 0.5f;
+        leg.centreY = 0.5f * bh;
+        for (const char* layer : {"hair", "dirt"}) {
+            Placed overlay{loadRgba(kPack + "/Images/3_LegSpaScene/" + layer + "_leg.png"), 0.645f * bw, 0.455f * bh};
+            ASSERT_TRUE(overlay.picture) << layer;
+            const OnSkin seen = onSkin(overlay, leg);
+            ASSERT_GT(seen.pixels, 2000) << layer << " on girl " << girl;
+            EXPECT_GE(contrastRatio(seen.shown, seen.skin), 3.0) << layer << " on girl " << girl;
+        }
+    }
+}
+
 TEST_F(AssetPack, StockingsLieOnTheLegsOfTheirGirl) {
     for (int girl = 1; girl <= 2; ++girl) {
         const std::string dir = kPack + "/Images/5_StockingScene/stockings/girl_" + std::to_string(girl) + "/";
