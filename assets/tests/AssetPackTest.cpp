@@ -24,6 +24,7 @@
 #include <string>
 
 #include "Manifest.h"
+#include "Pitch.h"
 #include "engine/storage/FileUtils.h"
 
 namespace fs = std::filesystem;
@@ -502,6 +503,27 @@ TEST_F(AssetPack, VoicesStandAboveTheMusicAndEffectsSitBetween) {
 
 // The sounds the game plays over and over: the two music beds and the cream and
 // shower loops of the leg spa.
+// An exclamation rises and falls as an excited child's would: at least six
+// semitones between the 5th and 95th percentile of its pitch, in a voice
+// higher than the adult voice's own (a median of 175 Hz).
+TEST_F(AssetPack, ExclamationsRangeOverSixSemitonesInAYoungVoice) {
+    int lines = 0;
+    for (const auto* e : entriesOf(EntryKind::Sound)) {
+        const std::string text = e->param("text");
+        if (e->param("recipe") != "speech" || text.empty() || text.back() != '!') continue;
+        const auto track = pitchTrack(samplesOf(packFile(e->packPath())), 22050);
+        EXPECT_GE(pitchRangeSemitones(track), 6.0f) << e->packPath() << ": \"" << text << "\"";
+        std::vector<float> voiced;
+        for (float hz : track)
+            if (hz > 0) voiced.push_back(hz);
+        ASSERT_FALSE(voiced.empty()) << e->packPath();
+        std::sort(voiced.begin(), voiced.end());
+        EXPECT_GT(voiced[voiced.size() / 2], 185.0f) << e->packPath();
+        ++lines;
+    }
+    EXPECT_GE(lines, 24);
+}
+
 TEST_F(AssetPack, LoopsRunOnWithoutAGapOrAClick) {
     struct Loop {
         const char* file;
