@@ -88,8 +88,8 @@ void legOverlay(Canvas& c, const PictureJob& job) {
     } else if (kind == "dirt") {
         for (int i = 0; i < 120; ++i) {
             Point p = anyPoint();
-            const float rx = rnd.range(6, 16);
-            const float ry = rnd.range(4, 10);
+            const float rx = rnd.range(4, 10);
+            const float ry = rnd.range(3, 7);
             const float turn = rnd.range(0, 180);
             const float alpha = rnd.range(0.9f, 1.0f);
             layer.fill(Path().ellipse(p, rx, ry, turn), Color::rgb(40, 27, 16).withAlpha(alpha));
@@ -236,7 +236,7 @@ void endBody(Canvas& c, const PictureJob& job) {
     outlined(
         c,
         Path().blob(
-            {{x - 54, waist}, {x + 54, waist}, {x + 52, 580}, {x + 60, 636}, {x, 646}, {x - 60, 636}, {x - 52, 580}}),
+            {{x - 62, waist}, {x + 62, waist}, {x + 50, 580}, {x + 60, 636}, {x, 646}, {x - 60, 636}, {x - 50, 580}}),
         Paint::linear(look.dress, {0, 646}, look.dress.lighter(0.15f), {0, waist}), look.dressShade.darker(0.25f));
     c.fill(Path().heart({x, 584}, 32), look.accent.withAlpha(0.9f));
     // The other arm hangs down, its hand on the skirt.
@@ -249,6 +249,10 @@ void endBody(Canvas& c, const PictureJob& job) {
     outlined(c, Path().ellipse({x - 58, 632}, 19, 15).ellipse({x + 58, 632}, 19, 15), look.dress,
              look.dressShade.darker(0.25f));  // puffed sleeves
     drawHead(c, {x, 712}, 60, look);
+    // A sash at the waist, over the skirt's top edge, joins the bodice and the
+    // skirt into one dress.
+    outlined(c, Path().roundRect(326, 474, 190, 34, 17), look.dressShade, look.dressShade.darker(0.25f));
+    c.fill(Path().heart({x, 491}, 24), look.accent);
 }
 
 void endGirl(Canvas& c, const PictureJob& job) {

@@ -173,8 +173,9 @@ TEST_F(AssetPack, PicturesDecodeAtTheirSizesWithTransparencyWhereTheyDoNotCover)
                 opaque += a == 255;
                 drawn += a > 0;
             }
-        if (covering.count(e->param("recipe")))
-            EXPECT_EQ(opaque, s->w * s->h) << e->packPath() << " must cover the screen";
+        // A band (the palette's arrows) hides what scrolls under it.
+        if (covering.count(e->param("recipe")) || !e->param("band").empty())
+            EXPECT_EQ(opaque, s->w * s->h) << e->packPath() << " must cover what lies under it";
         else
             EXPECT_GT(clear, 0) << e->packPath() << " has no transparent background";
         EXPECT_GT(drawn, s->w * s->h / 50) << e->packPath() << " is (nearly) empty";
