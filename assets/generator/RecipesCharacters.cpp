@@ -251,7 +251,7 @@ void endBody(Canvas& c, const PictureJob& job) {
     drawHead(c, {x, 712}, 60, look);
     // A sash at the waist, over the skirt's top edge, joins the bodice and the
     // skirt into one dress.
-    outlined(c, Path().roundRect(326, 474, 190, 34, 17), look.dressShade, look.dressShade.darker(0.25f));
+    outlined(c, Path().roundRect(320, 472, 202, 36, 12), look.dressShade, look.dressShade.darker(0.25f));
     c.fill(Path().heart({x, 491}, 24), look.accent);
 }
 

@@ -424,6 +424,122 @@ TEST_F(AssetPack, StockingsLieOnTheLegsOfTheirGirl) {
     }
 }
 
+// The mean colour of a picture's pixels of alpha at least `least`, each as drawn.
+void meanColour(SDL_Surface* s, double out[3], int least = 128) {
+    double sum[3] = {0, 0, 0};
+    long n = 0;
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+            const Uint8* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
+            if (p[3] < least) continue;
+            for (int i = 0; i < 3; ++i) sum[i] += p[i];
+            ++n;
+        }
+    for (int i = 0; i < 3; ++i) out[i] = n ? sum[i] / double(n) : 0;
+}
+
+// Shoe parts drawn over a foot end inside their pictures: a part cut by the
+// picture's edge shows a flat toe or heel.
+TEST_F(AssetPack, ShoePartsRunOffNoEdgeOfTheirPictures) {
+    int checked = 0;
+    for (const auto* e : entriesOf(EntryKind::Picture)) {
+        const std::string recipe = e->param("recipe"), foot = e->param("foot");
+        if ((recipe != "heel" && recipe != "strap") || foot == "grid") continue;
+        Surface s = loadRgba(packFile(e->packPath()).string());
+        ASSERT_TRUE(s) << e->packPath();
+        const Drawn d = drawnArea(s.get());
+        EXPECT_GT(d.left, 0) << e->packPath() << " is cut at its left";
+        EXPECT_LT(d.right, s->w - 1) << e->packPath() << " is cut at its right";
+        EXPECT_GT(d.top, 0) << e->packPath() << " is cut at its top";
+        EXPECT_LT(d.bottom, s->h - 1) << e->packPath() << " is cut at its bottom";
+        ++checked;
+    }
+    EXPECT_EQ(checked, 4 * 9);
+}
+
+// On the standing girl each shoe is the shoe-making one at half size; worn on
+// two feet that stand apart, they span nearly twice one shoe's width.
+TEST_F(AssetPack, TheStandingGirlsTwoShoesStandApart) {
+    for (int n = 1; n <= 9; ++n) {
+        const std::string heel = kPack + "/Images/4_ShoesMaker/grid_items/heels/heel_" + std::to_string(n);
+        Surface one = loadRgba(heel + ".png");
+        Surface both = loadRgba(heel + "_stocking.png");
+        ASSERT_TRUE(one && both) << n;
+        const Drawn a = drawnArea(one.get()), b = drawnArea(both.get());
+        const float shoe = float(a.right - a.left) * 0.5f;   // the standing feet are drawn at half size
+        const float pair = float(b.right - b.left) * 0.63f;  // the picture shows at 0.63
+        EXPECT_GT(pair, 1.8f * shoe) << "heel " << n << ": the shoes overlap into one";
+    }
+}
+
+// The palette's list scrolls under the up arrow: its band, the list's width,
+// must reach across the top edge of the list's view, on a 3:4 screen and on
+// a narrow one. The view and the arrow are placed as the palette places them:
+// view from 170 design units up, 0.65 of the panel high; the arrow's centre
+// 1.35 of its height under the panel's top.
+TEST_F(AssetPack, ThePalettesUpArrowCoversTheTopOfItsList) {
+    Surface panel = loadRgba(kPack + "/Images/Grid/grid_background.png");
+    Surface arrow = loadRgba(kPack + "/Images/Grid/button_up.png");
+    Surface box = loadRgba(kPack + "/Images/Grid/grid_item_box.png");
+    ASSERT_TRUE(panel && arrow && box);
+    for (const auto& [w, h] : {std::pair{768.0f, 1024.0f}, std::pair{480.0f, 800.0f}}) {
+        SCOPED_TRACE(std::to_string(int(w)) + "x" + std::to_string(int(h)));
+        const float scale = std::max(1024.0f / h, 768.0f / w);  // pixels per point
+        const float bh = float(panel->h) / scale, ah = float(arrow->h) / scale;
+        const float viewTop = 170.0f * h / 1024.0f + 0.65f * bh;
+        const float arrowMiddle = bh - 1.35f * ah;
+        EXPECT_LE(arrowMiddle - 0.5f * ah, viewTop);
+        EXPECT_GE(arrowMiddle + 0.5f * ah, viewTop);
+    }
+    // Across the column of buttons (centred 40 left of half a menu 2.5 boxes wide).
+    const float column = std::floor(2.5f * float(box->w)) / 2 - 40;
+    const float left = 0.48f * float(panel->w) - 0.5f * float(arrow->w);
+    EXPECT_LE(left, column - 0.5f * float(box->w));
+    EXPECT_GE(left + float(arrow->w), column + 0.5f * float(box->w));
+}
+
+// The shower's water: big drops, tinted to stand out 3:1 on the spa's tiles.
+TEST_F(AssetPack, TheShowersJetStandsOutOnTheSpa) {
+    const ManifestEntry* jet = nullptr;
+    for (const auto* e : entriesOf(EntryKind::Particles))
+        if (e->name == "Particles/showerParticle.plist") jet = e;
+    ASSERT_NE(jet, nullptr);
+    Surface drop = loadRgba(kPack + "/Particles/drop.png");
+    Surface tiles = loadRgba(kPack + "/Images/3_LegSpaScene/background.png");
+    ASSERT_TRUE(drop && tiles);
+    double water[3], wall[3];
+    meanColour(drop.get(), water);
+    meanColour(tiles.get(), wall);
+    const char* tint[3] = {"startColorRed", "startColorGreen", "startColorBlue"};
+    for (int i = 0; i < 3; ++i) water[i] *= std::stod(jet->param(tint[i]));
+    EXPECT_GE(contrastRatio(water, wall), 3.0);
+    EXPECT_GE(std::stod(jet->param("startParticleSize")), 16.0);
+}
+
+// The end scene's body hides the top edge of the legs' skirt, so the girl is
+// one figure, not a torso stacked on a skirt: the legs' picture's top rows, as
+// the scene places and scales it, lie under the body's opaque pixels.
+TEST_F(AssetPack, TheEndScenesBodyHidesTheTopOfTheSkirt) {
+    const float bw = 768, bh = 1024, legsScale = 0.7f;
+    for (int girl = 1; girl <= 2; ++girl) {
+        const std::string dir = kPack + "/Images/Grid/Characters/Character_" + std::to_string(girl);
+        Surface legs = loadRgba(dir + "/girl.png");
+        Placed body{loadRgba(dir + "/end_body.png"), 0.71f * bw, 0.57f * bh};
+        ASSERT_TRUE(legs && body.picture);
+        long edge = 0, hidden = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < legs->w; ++x) {
+                if (alphaAt(legs.get(), x, y) < 128) continue;
+                const float wx = 0.54f * bw + (x + 0.5f - legs->w * 0.5f) * legsScale;
+                const float wy = 0.26f * bh + (legs->h * 0.5f - y - 0.5f) * legsScale;
+                ++edge;
+                hidden += body.alphaAtWorld(wx, wy) > 200;
+            }
+        ASSERT_GT(edge, 100) << girl;
+        EXPECT_GT(double(hidden) / double(edge), 0.99) << "girl " << girl;
+    }
+}
+
 TEST_F(AssetPack, SoundsArePcm16MonoWavesWithSound) {
     for (const auto* e : entriesOf(EntryKind::Sound)) {
         const std::string bytes = readAll(packFile(e->packPath()));
