@@ -178,7 +178,9 @@ Path FootPlacement::map(const Path& canonical) const {
 
 FootPlacement shoeSceneFoot() { return {}; }
 FootPlacement standingFrontFoot() { return {{130.2f, 83.2f}, 0.5f, true}; }
-FootPlacement standingBackFoot() { return {{168.0f, 92.0f}, 0.5f, true}; }
+// The back foot stands beside the front one, a little further off, so the two
+// shoes show apart.
+FootPlacement standingBackFoot() { return {{246.0f, 98.0f}, 0.5f, true}; }
 
 // ---- Standing legs ----------------------------------------------------------
 
@@ -193,7 +195,7 @@ Path standingLeg(Point hip, Point knee, const FootPlacement& foot) {
 }  // namespace
 
 Path standingLegFront() { return standingLeg({196, 585}, {176, 345}, standingFrontFoot()); }
-Path standingLegBack() { return standingLeg({250, 585}, {232, 345}, standingBackFoot()); }
+Path standingLegBack() { return standingLeg({250, 585}, {252, 345}, standingBackFoot()); }
 Path standingLegs() { return Path().add(standingLegBack()).add(standingLegFront()); }
 
 Path standingSkirt() {

@@ -71,23 +71,34 @@ void legOverlay(Canvas& c, const PictureJob& job) {
     const std::string kind = job.str("kind");
     Random rnd(seedOf(kind.c_str()));
     auto anyPoint = [&] { return Point{rnd.range(b.left, b.right), rnd.range(b.bottom, b.top)}; };
+    // Hair and dirt are near black, so that they stand out on the light skin and
+    // the dark one alike (a contrast of 3:1 or more against each).
     if (kind == "hair") {
         for (int i = 0; i < 900; ++i) {
             Point p = anyPoint();
-            float a = (235.0f + rnd.range(-25, 25)) * 3.14159f / 180.0f;
-            float len = rnd.range(8, 14);
+            const float turn = rnd.range(-25, 25);
+            float a = (235.0f + turn) * 3.14159f / 180.0f;
+            float len = rnd.range(9, 15);
             Point q{p.x + std::cos(a) * len, p.y + std::sin(a) * len};
-            Point mid = lerp(p, q, 0.5f) + Point{rnd.range(-1.5f, 1.5f), rnd.range(-1.5f, 1.5f)};
-            layer.fill(Path().stroke({p, mid, q}, 1.7f), Color::rgb(74, 52, 38).withAlpha(0.9f));
+            const float bendX = rnd.range(-1.5f, 1.5f);
+            const float bendY = rnd.range(-1.5f, 1.5f);
+            Point mid = lerp(p, q, 0.5f) + Point{bendX, bendY};
+            layer.fill(Path().stroke({p, mid, q}, 2.4f), Color::rgb(26, 17, 12));
         }
     } else if (kind == "dirt") {
         for (int i = 0; i < 120; ++i) {
             Point p = anyPoint();
-            layer.fill(Path().ellipse(p, rnd.range(6, 16), rnd.range(4, 10), rnd.range(0, 180)),
-                       Color::rgb(122, 90, 58).withAlpha(rnd.range(0.45f, 0.75f)));
+            const float rx = rnd.range(4, 10);
+            const float ry = rnd.range(3, 7);
+            const float turn = rnd.range(0, 180);
+            const float alpha = rnd.range(0.9f, 1.0f);
+            layer.fill(Path().ellipse(p, rx, ry, turn), Color::rgb(40, 27, 16).withAlpha(alpha));
         }
-        for (int i = 0; i < 500; ++i)
-            layer.fill(Path().circle(anyPoint(), rnd.range(1, 2.5f)), Color::rgb(96, 70, 44).withAlpha(0.8f));
+        for (int i = 0; i < 500; ++i) {
+            Point p = anyPoint();
+            const float r = rnd.range(1.5f, 3);
+            layer.fill(Path().circle(p, r), Color::rgb(30, 20, 12));
+        }
     } else if (kind == "scrub") {
         layer.fillAll(Color::rgb(244, 165, 130).withAlpha(0.5f));
         const Color grains[3] = {Color::rgb(240, 138, 93), Color::rgb(247, 197, 159), Color::white()};
@@ -225,7 +236,7 @@ void endBody(Canvas& c, const PictureJob& job) {
     outlined(
         c,
         Path().blob(
-            {{x - 54, waist}, {x + 54, waist}, {x + 52, 580}, {x + 60, 636}, {x, 646}, {x - 60, 636}, {x - 52, 580}}),
+            {{x - 62, waist}, {x + 62, waist}, {x + 50, 580}, {x + 60, 636}, {x, 646}, {x - 60, 636}, {x - 50, 580}}),
         Paint::linear(look.dress, {0, 646}, look.dress.lighter(0.15f), {0, waist}), look.dressShade.darker(0.25f));
     c.fill(Path().heart({x, 584}, 32), look.accent.withAlpha(0.9f));
     // The other arm hangs down, its hand on the skirt.
@@ -238,6 +249,10 @@ void endBody(Canvas& c, const PictureJob& job) {
     outlined(c, Path().ellipse({x - 58, 632}, 19, 15).ellipse({x + 58, 632}, 19, 15), look.dress,
              look.dressShade.darker(0.25f));  // puffed sleeves
     drawHead(c, {x, 712}, 60, look);
+    // A sash at the waist, over the skirt's top edge, joins the bodice and the
+    // skirt into one dress.
+    outlined(c, Path().roundRect(320, 472, 202, 36, 12), look.dressShade, look.dressShade.darker(0.25f));
+    c.fill(Path().heart({x, 491}, 24), look.accent);
 }
 
 void endGirl(Canvas& c, const PictureJob& job) {

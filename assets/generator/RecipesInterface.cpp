@@ -142,13 +142,18 @@ void tile(Canvas& c, const PictureJob& job) {
     }
 }
 
+// An arrow button; with "band" it sits in the middle of an opaque band of that
+// colour that fills the picture, "button" pixels wide.
 void arrowButton(Canvas& c, const PictureJob& job) {
-    const float w = float(c.width()), h = float(c.height());
+    const float fullW = float(c.width()), h = float(c.height());
     const Color main = mainColor(job, Color::rgb(120, 180, 255));
-    c.fill(Path().roundRect(0, 0, w, h, h * 0.3f), main.darker(0.25f));
-    c.fill(Path().roundRect(3, 3, w - 6, h - 6, h * 0.26f), main);
+    if (job.hasParam("band")) c.fill(Path().rect(0, 0, fullW, h), job.color("band", Color::white()));
+    const float w = std::min(fullW, job.num("button", fullW));
+    const float left = (fullW - w) * 0.5f;
+    c.fill(Path().roundRect(left, 0, w, h, h * 0.3f), main.darker(0.25f));
+    c.fill(Path().roundRect(left + 3, 3, w - 6, h - 6, h * 0.26f), main);
     const float k = job.str("direction") == "down" ? -1.0f : 1.0f;
-    const Point o{w * 0.5f, h * 0.5f};
+    const Point o{fullW * 0.5f, h * 0.5f};
     c.fill(Path().polygon({{o.x - h * 0.34f, o.y - k * h * 0.16f},
                            {o.x + h * 0.34f, o.y - k * h * 0.16f},
                            {o.x, o.y + k * h * 0.24f}}),

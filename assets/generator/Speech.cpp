@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Intonation.h"
 #include "WavFile.h"
 
 namespace fs = std::filesystem;
@@ -18,8 +19,9 @@ namespace velloria::assets {
 
 namespace {
 
-// Slower than the voice's own pace, for young listeners.
-constexpr const char* kSpeakingRate = "0.9";
+// Slow: the livelier delivery (Intonation.h) speeds the line up again, to
+// about 0.9 of the voice's own pace, a little slower for young listeners.
+constexpr const char* kSpeakingRate = "0.72";
 
 // A festival string literal: only the quote and the backslash need escaping.
 std::string schemeString(const std::string& text) {
@@ -163,7 +165,7 @@ SpokenLines Speaker::speak(const std::vector<std::string>& texts) const {
             result.lines.clear();
             break;
         }
-        result.lines.push_back(std::move(samples));
+        result.lines.push_back(livelier(samples, kSampleRate));
     }
     fs::remove_all(dir, ec);
     return result;

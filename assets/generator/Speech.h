@@ -5,7 +5,8 @@
 // for the machine's settings, is an empty scratch folder, so no user or machine
 // set-up (~/.festivalrc, /etc/festival.scm, locale, caches) reaches the voice;
 // the voice and its options are fixed here. Its output depends only on the
-// texts, and so the pack is the same bytes on every run and machine.
+// texts, and so the pack is the same bytes on every run and machine. Each line
+// is then given a livelier, younger delivery (Intonation.h).
 
 #include <string>
 #include <vector>
@@ -24,7 +25,8 @@ public:
     Speaker(std::string program, std::string workDirectory);
 
     // Speaks every text in one run of the program (the voice loads once).
-    // Each line is mono at the pack's rate, trimmed to its sound. Any missing
+    // Each line is mono at the pack's rate, trimmed to its sound and made
+    // livelier. Any missing
     // or unreadable line fails the whole run.
     SpokenLines speak(const std::vector<std::string>& texts) const;
 

@@ -24,6 +24,7 @@
 #include <string>
 
 #include "Manifest.h"
+#include "Pitch.h"
 #include "engine/storage/FileUtils.h"
 
 namespace fs = std::filesystem;
@@ -172,8 +173,9 @@ TEST_F(AssetPack, PicturesDecodeAtTheirSizesWithTransparencyWhereTheyDoNotCover)
                 opaque += a == 255;
                 drawn += a > 0;
             }
-        if (covering.count(e->param("recipe")))
-            EXPECT_EQ(opaque, s->w * s->h) << e->packPath() << " must cover the screen";
+        // A band (the palette's arrows) hides what scrolls under it.
+        if (covering.count(e->param("recipe")) || !e->param("band").empty())
+            EXPECT_EQ(opaque, s->w * s->h) << e->packPath() << " must cover what lies under it";
         else
             EXPECT_GT(clear, 0) << e->packPath() << " has no transparent background";
         EXPECT_GT(drawn, s->w * s->h / 50) << e->packPath() << " is (nearly) empty";
@@ -337,6 +339,76 @@ TEST_F(AssetPack, TreatmentPicturesLieOnTheLegOfBothGirls) {
     }
 }
 
+// WCAG relative luminance of an sRGB colour (0-255 channels).
+double luminance(const double rgb[3]) {
+    double l[3];
+    for (int i = 0; i < 3; ++i) {
+        const double c = rgb[i] / 255.0;
+        l[i] = c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    }
+    return 0.2126 * l[0] + 0.7152 * l[1] + 0.0722 * l[2];
+}
+
+double contrastRatio(const double a[3], const double b[3]) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colour a treatment picture shows on the leg and the skin under it: the
+// means, over the picture's mostly opaque pixels that lie on the girl's skin,
+// of the picture laid over the skin at its own alpha, and of the skin.
+struct OnSkin {
+    double shown[3] = {0, 0, 0}, skin[3] = {0, 0, 0};
+    long pixels = 0;
+};
+OnSkin onSkin(const Placed& layer, const Placed& base) {
+    OnSkin out;
+    SDL_Surface* l = layer.picture.get();
+    SDL_Surface* b = base.picture.get();
+    for (int y = 0; y < l->h; ++y)
+        for (int x = 0; x < l->w; ++x) {
+            const Uint8* lp = static_cast<Uint8*>(l->pixels) + y * l->pitch + x * 4;
+            if (lp[3] < 128) continue;
+            const float wx = layer.centreX - l->w * 0.5f + x + 0.5f;
+            const float wy = layer.centreY + l->h * 0.5f - y - 0.5f;
+            const int bx = int(std::floor(wx - (base.centreX - b->w * 0.5f)));
+            const int by = int(std::floor((base.centreY + b->h * 0.5f) - wy));
+            if (bx < 0 || by < 0 || bx >= b->w || by >= b->h) continue;
+            const Uint8* bp = static_cast<Uint8*>(b->pixels) + by * b->pitch + bx * 4;
+            if (bp[3] < 250) continue;
+            const double a = lp[3] / 255.0;
+            for (int i = 0; i < 3; ++i) {
+                out.shown[i] += a * lp[i] + (1 - a) * bp[i];
+                out.skin[i] += bp[i];
+            }
+            ++out.pixels;
+        }
+    for (int i = 0; i < 3 && out.pixels > 0; ++i) {
+        out.shown[i] /= double(out.pixels);
+        out.skin[i] /= double(out.pixels);
+    }
+    return out;
+}
+
+// What the child must clean away stands out on either girl's skin.
+TEST_F(AssetPack, HairAndDirtStandOutOnBothGirlsSkin) {
+    const float bw = 768, bh = 1024;
+    for (int girl = 1; girl <= 2; ++girl) {
+        Placed leg{loadRgba(kPack + "/Images/Grid/Characters/Character_" + std::to_string(girl) + "/leg_spa.png"), 0,
+                   0};
+        ASSERT_TRUE(leg.picture);
+        leg.centreX = bw - leg.picture->w * 0.5f;
+        leg.centreY = 0.5f * bh;
+        for (const char* layer : {"hair", "dirt"}) {
+            Placed overlay{loadRgba(kPack + "/Images/3_LegSpaScene/" + layer + "_leg.png"), 0.645f * bw, 0.455f * bh};
+            ASSERT_TRUE(overlay.picture) << layer;
+            const OnSkin seen = onSkin(overlay, leg);
+            ASSERT_GT(seen.pixels, 2000) << layer << " on girl " << girl;
+            EXPECT_GE(contrastRatio(seen.shown, seen.skin), 3.0) << layer << " on girl " << girl;
+        }
+    }
+}
+
 TEST_F(AssetPack, StockingsLieOnTheLegsOfTheirGirl) {
     for (int girl = 1; girl <= 2; ++girl) {
         const std::string dir = kPack + "/Images/5_StockingScene/stockings/girl_" + std::to_string(girl) + "/";
@@ -349,6 +421,122 @@ TEST_F(AssetPack, StockingsLieOnTheLegsOfTheirGirl) {
             ASSERT_EQ(stocking.picture->h, legs.picture->h);
             EXPECT_GT(shareOnBase(stocking, legs), 0.97f) << "stocking " << n << " on girl " << girl;
         }
+    }
+}
+
+// The mean colour of a picture's pixels of alpha at least `least`, each as drawn.
+void meanColour(SDL_Surface* s, double out[3], int least = 128) {
+    double sum[3] = {0, 0, 0};
+    long n = 0;
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+            const Uint8* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
+            if (p[3] < least) continue;
+            for (int i = 0; i < 3; ++i) sum[i] += p[i];
+            ++n;
+        }
+    for (int i = 0; i < 3; ++i) out[i] = n ? sum[i] / double(n) : 0;
+}
+
+// Shoe parts drawn over a foot end inside their pictures: a part cut by the
+// picture's edge shows a flat toe or heel.
+TEST_F(AssetPack, ShoePartsRunOffNoEdgeOfTheirPictures) {
+    int checked = 0;
+    for (const auto* e : entriesOf(EntryKind::Picture)) {
+        const std::string recipe = e->param("recipe"), foot = e->param("foot");
+        if ((recipe != "heel" && recipe != "strap") || foot == "grid") continue;
+        Surface s = loadRgba(packFile(e->packPath()).string());
+        ASSERT_TRUE(s) << e->packPath();
+        const Drawn d = drawnArea(s.get());
+        EXPECT_GT(d.left, 0) << e->packPath() << " is cut at its left";
+        EXPECT_LT(d.right, s->w - 1) << e->packPath() << " is cut at its right";
+        EXPECT_GT(d.top, 0) << e->packPath() << " is cut at its top";
+        EXPECT_LT(d.bottom, s->h - 1) << e->packPath() << " is cut at its bottom";
+        ++checked;
+    }
+    EXPECT_EQ(checked, 4 * 9);
+}
+
+// On the standing girl each shoe is the shoe-making one at half size; worn on
+// two feet that stand apart, they span nearly twice one shoe's width.
+TEST_F(AssetPack, TheStandingGirlsTwoShoesStandApart) {
+    for (int n = 1; n <= 9; ++n) {
+        const std::string heel = kPack + "/Images/4_ShoesMaker/grid_items/heels/heel_" + std::to_string(n);
+        Surface one = loadRgba(heel + ".png");
+        Surface both = loadRgba(heel + "_stocking.png");
+        ASSERT_TRUE(one && both) << n;
+        const Drawn a = drawnArea(one.get()), b = drawnArea(both.get());
+        const float shoe = float(a.right - a.left) * 0.5f;   // the standing feet are drawn at half size
+        const float pair = float(b.right - b.left) * 0.63f;  // the picture shows at 0.63
+        EXPECT_GT(pair, 1.8f * shoe) << "heel " << n << ": the shoes overlap into one";
+    }
+}
+
+// The palette's list scrolls under the up arrow: its band, the list's width,
+// must reach across the top edge of the list's view, on a 3:4 screen and on
+// a narrow one. The view and the arrow are placed as the palette places them:
+// view from 170 design units up, 0.65 of the panel high; the arrow's centre
+// 1.35 of its height under the panel's top.
+TEST_F(AssetPack, ThePalettesUpArrowCoversTheTopOfItsList) {
+    Surface panel = loadRgba(kPack + "/Images/Grid/grid_background.png");
+    Surface arrow = loadRgba(kPack + "/Images/Grid/button_up.png");
+    Surface box = loadRgba(kPack + "/Images/Grid/grid_item_box.png");
+    ASSERT_TRUE(panel && arrow && box);
+    for (const auto& [w, h] : {std::pair{768.0f, 1024.0f}, std::pair{480.0f, 800.0f}}) {
+        SCOPED_TRACE(std::to_string(int(w)) + "x" + std::to_string(int(h)));
+        const float scale = std::max(1024.0f / h, 768.0f / w);  // pixels per point
+        const float bh = float(panel->h) / scale, ah = float(arrow->h) / scale;
+        const float viewTop = 170.0f * h / 1024.0f + 0.65f * bh;
+        const float arrowMiddle = bh - 1.35f * ah;
+        EXPECT_LE(arrowMiddle - 0.5f * ah, viewTop);
+        EXPECT_GE(arrowMiddle + 0.5f * ah, viewTop);
+    }
+    // Across the column of buttons (centred 40 left of half a menu 2.5 boxes wide).
+    const float column = std::floor(2.5f * float(box->w)) / 2 - 40;
+    const float left = 0.48f * float(panel->w) - 0.5f * float(arrow->w);
+    EXPECT_LE(left, column - 0.5f * float(box->w));
+    EXPECT_GE(left + float(arrow->w), column + 0.5f * float(box->w));
+}
+
+// The shower's water: big drops, tinted to stand out 3:1 on the spa's tiles.
+TEST_F(AssetPack, TheShowersJetStandsOutOnTheSpa) {
+    const ManifestEntry* jet = nullptr;
+    for (const auto* e : entriesOf(EntryKind::Particles))
+        if (e->name == "Particles/showerParticle.plist") jet = e;
+    ASSERT_NE(jet, nullptr);
+    Surface drop = loadRgba(kPack + "/Particles/drop.png");
+    Surface tiles = loadRgba(kPack + "/Images/3_LegSpaScene/background.png");
+    ASSERT_TRUE(drop && tiles);
+    double water[3], wall[3];
+    meanColour(drop.get(), water);
+    meanColour(tiles.get(), wall);
+    const char* tint[3] = {"startColorRed", "startColorGreen", "startColorBlue"};
+    for (int i = 0; i < 3; ++i) water[i] *= std::stod(jet->param(tint[i]));
+    EXPECT_GE(contrastRatio(water, wall), 3.0);
+    EXPECT_GE(std::stod(jet->param("startParticleSize")), 16.0);
+}
+
+// The end scene's body hides the top edge of the legs' skirt, so the girl is
+// one figure, not a torso stacked on a skirt: the legs' picture's top rows, as
+// the scene places and scales it, lie under the body's opaque pixels.
+TEST_F(AssetPack, TheEndScenesBodyHidesTheTopOfTheSkirt) {
+    const float bw = 768, bh = 1024, legsScale = 0.7f;
+    for (int girl = 1; girl <= 2; ++girl) {
+        const std::string dir = kPack + "/Images/Grid/Characters/Character_" + std::to_string(girl);
+        Surface legs = loadRgba(dir + "/girl.png");
+        Placed body{loadRgba(dir + "/end_body.png"), 0.71f * bw, 0.57f * bh};
+        ASSERT_TRUE(legs && body.picture);
+        long edge = 0, hidden = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < legs->w; ++x) {
+                if (alphaAt(legs.get(), x, y) < 128) continue;
+                const float wx = 0.54f * bw + (x + 0.5f - legs->w * 0.5f) * legsScale;
+                const float wy = 0.26f * bh + (legs->h * 0.5f - y - 0.5f) * legsScale;
+                ++edge;
+                hidden += body.alphaAtWorld(wx, wy) > 200;
+            }
+        ASSERT_GT(edge, 100) << girl;
+        EXPECT_GT(double(hidden) / double(edge), 0.99) << "girl " << girl;
     }
 }
 
@@ -432,6 +620,27 @@ TEST_F(AssetPack, VoicesStandAboveTheMusicAndEffectsSitBetween) {
 
 // The sounds the game plays over and over: the two music beds and the cream and
 // shower loops of the leg spa.
+// An exclamation rises and falls as an excited child's would: at least six
+// semitones between the 5th and 95th percentile of its pitch, in a voice
+// higher than the adult voice's own (a median of 175 Hz).
+TEST_F(AssetPack, ExclamationsRangeOverSixSemitonesInAYoungVoice) {
+    int lines = 0;
+    for (const auto* e : entriesOf(EntryKind::Sound)) {
+        const std::string text = e->param("text");
+        if (e->param("recipe") != "speech" || text.empty() || text.back() != '!') continue;
+        const auto track = pitchTrack(samplesOf(packFile(e->packPath())), 22050);
+        EXPECT_GE(pitchRangeSemitones(track), 6.0f) << e->packPath() << ": \"" << text << "\"";
+        std::vector<float> voiced;
+        for (float hz : track)
+            if (hz > 0) voiced.push_back(hz);
+        ASSERT_FALSE(voiced.empty()) << e->packPath();
+        std::sort(voiced.begin(), voiced.end());
+        EXPECT_GT(voiced[voiced.size() / 2], 185.0f) << e->packPath();
+        ++lines;
+    }
+    EXPECT_GE(lines, 24);
+}
+
 TEST_F(AssetPack, LoopsRunOnWithoutAGapOrAClick) {
     struct Loop {
         const char* file;

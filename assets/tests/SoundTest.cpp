@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "Intonation.h"
 #include "Loudness.h"
+#include "Pitch.h"
 #include "Speech.h"
 #include "WavFile.h"
 
@@ -29,6 +31,27 @@ std::vector<float> sine(float seconds, float amplitude, float hz = 440) {
     for (std::size_t i = 0; i < s.size(); ++i)
         s[i] = amplitude * std::sin(2 * std::numbers::pi_v<float> * hz * float(i) / kSampleRate);
     return s;
+}
+
+// A tone whose pitch glides in semitones from `from` to `to` above 200 Hz.
+std::vector<float> glide(float seconds, float from, float to) {
+    std::vector<float> s(std::size_t(seconds * kSampleRate));
+    double phase = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float u = float(i) / float(s.size());
+        phase += 2 * std::numbers::pi * 200.0 * std::exp2((from + (to - from) * u) / 12.0) / kSampleRate;
+        // A voice-like wave: its second harmonic as strong as the first.
+        s[i] = 0.3f * float(std::sin(phase) + 0.8 * std::sin(2 * phase));
+    }
+    return s;
+}
+
+float medianVoiced(const std::vector<float>& track) {
+    std::vector<float> v;
+    for (float hz : track)
+        if (hz > 0) v.push_back(hz);
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0f : v[v.size() / 2];
 }
 
 float peak(const std::vector<float>& s) {
@@ -85,6 +108,37 @@ TEST(Speaker, FailsWithAReasonWhenTheProgramGivesNoSpeech) {
         EXPECT_NE(spoken.error.find(c.program), std::string::npos) << spoken.error;
         EXPECT_TRUE(spoken.lines.empty()) << c.program;
     }
+}
+
+TEST(Pitch, ReadsTheToneAndHowFarItGlidesAndNothingInNoise) {
+    const auto steady = pitchTrack(glide(0.5f, 0, 0), kSampleRate);
+    EXPECT_NEAR(medianVoiced(steady), 200.0f, 2.0f);
+    EXPECT_LT(pitchRangeSemitones(steady), 0.2f);
+    // 5th to 95th percentile of an even glide over 8 semitones: 0.9 of it.
+    EXPECT_NEAR(pitchRangeSemitones(pitchTrack(glide(1.0f, -4, 4), kSampleRate)), 7.2f, 0.5f);
+
+    std::vector<float> noise(kSampleRate / 2);
+    std::uint32_t x = 12345;
+    for (float& v : noise) {
+        x = x * 1664525u + 1013904223u;
+        v = float(x >> 8) / float(1u << 24) - 0.5f;
+    }
+    EXPECT_EQ(medianVoiced(pitchTrack(noise, kSampleRate)), 0.0f);
+    EXPECT_EQ(pitchRangeSemitones({}), 0.0f);
+}
+
+// A level tone comes out higher, and rising and falling over a wide range.
+TEST(Intonation, AFlatLineComesOutHigherAndMovingAndTheSameEachTime) {
+    const std::vector<float> flat = glide(0.8f, 0, 0);
+    const std::vector<float> lively = livelier(flat, kSampleRate);
+    const auto track = pitchTrack(lively, kSampleRate);
+    EXPECT_NEAR(12 * std::log2(medianVoiced(track) / 200.0f), Liveliness{}.stepUpSemitones, 1.5f);
+    EXPECT_GE(pitchRangeSemitones(track), 4.5f);
+    EXPECT_LT(lively.size(), flat.size()) << "higher is also quicker";
+    EXPECT_EQ(lively, livelier(flat, kSampleRate));
+    // Its own movement, widened.
+    const auto widened = pitchTrack(livelier(glide(0.8f, -2, 2), kSampleRate, {0.0f, 2.0f, 0.0f, 0.0f}), kSampleRate);
+    EXPECT_NEAR(pitchRangeSemitones(widened), 2 * 0.9f * 4, 1.0f);
 }
 
 TEST(Loudness, LevelsQuietAndLoudSoundsToTheTargetRms) {

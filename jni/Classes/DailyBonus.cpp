@@ -93,6 +93,7 @@ void DailyBonus::initializeDailyLoginBonus() {
     if (storedLastOpened() == 0) saveCurrentTime();
     loadDailyBonusState();
     bonusItems.clear();
+    lastGranted = nullptr;
 }
 
 void DailyBonus::addBonusItem(BaseItem* item) {
@@ -118,6 +119,7 @@ std::optional<std::string> DailyBonus::checkDailyBonus() {
 
     BaseItem* item = bonusItems[j].get();
     item->isLocked = false;
+    lastGranted = item;
     unlockIndex = static_cast<int>(j + 1);
     std::string text = "Congratulations !! You have unlocked \n a " + item->typeName +
                        ". Keep returning each day to unlock \n new cool items";

@@ -35,6 +35,8 @@ public:
     void unlockOldItems();
     // The congratulation text when a reward was granted now, else nothing.
     std::optional<std::string> checkDailyBonus();
+    // The item the last granting checkDailyBonus() unlocked; null before any.
+    const BaseItem* lastGrantedItem() const { return lastGranted; }
     bool isBonusReady() const;
     static int milliToDays(int64_t ms);
     void saveCurrentTime();
@@ -51,4 +53,5 @@ private:
     int unlockIndex = 0;
     int unlockDelay = 1;
     int rewardType = 1;
+    const BaseItem* lastGranted = nullptr;  // non-owning: in bonusItems
 };

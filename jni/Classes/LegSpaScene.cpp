@@ -40,6 +40,10 @@ const ToolRow kTools[] = {
     {"6", LegSpaScene::kModeSponge, "Sounds/vo_spunge.wav", "3_LegSpaScene/Tools/tool_sponge.png", {0.5f, 0.5f}},
 };
 
+// Guidance: what to do here, and a cheer when the treatment is done.
+constexpr const char* kArrivalGuidance = "Sounds/vo_guide_spa.wav";
+constexpr const char* kDoneGuidance = "Sounds/vo_guide_spa_done.wav";
+
 const Vec2 kToolTarget{0.5f, 0.15f};
 const Vec2 kLegItemPosition{0.645f, 0.455f};
 
@@ -118,6 +122,7 @@ bool LegSpaScene::init() {
         nextButton->setPosition(0.89f * winSize.width, 0.8f * bh);
         nextButton->setVisible(false);
     }
+    SoundManager::sharedSoundManager()->playGuidance(kArrivalGuidance);
     return true;
 }
 
@@ -490,4 +495,5 @@ void LegSpaScene::showNextScene() {
     nextButton->runAction(
         ActionsManager::getRepeatingToFroAction(at.x, at.x + GameManager::getWidthAdjustedPoint(20), at.y));
     runParticles(background, at);
+    SoundManager::sharedSoundManager()->playGuidance(kDoneGuidance);
 }

@@ -33,6 +33,26 @@ Size winSize() { return Director::getInstance()->getWinSize(); }
 
 void enableTouchesOnClose(Ref*) { MainMenuScene::enableTouches(); }
 
+constexpr const char* kBoardGuidance = "Sounds/vo_bonus_board.wav";
+
+// What the congratulation says was won, by the reward's kind.
+struct RewardGuidanceRow {
+    const char* typeName;
+    const char* line;
+};
+const RewardGuidanceRow kRewardGuidance[] = {
+    {"Heel", "Sounds/vo_bonus_heel.wav"},
+    {"Strap", "Sounds/vo_bonus_strap.wav"},
+    {"Decoration", "Sounds/vo_bonus_decoration.wav"},
+};
+
+const char* rewardGuidance(const BaseItem* reward) {
+    if (!reward) return nullptr;
+    for (const auto& row : kRewardGuidance)
+        if (reward->typeName == row.typeName) return row.line;
+    return nullptr;
+}
+
 }  // namespace
 
 Scene* MainMenuScene::scene() { return sceneWith(create()); }
@@ -55,8 +75,11 @@ bool MainMenuScene::init() {
     setBackground(kBackgroundPicture);
     setButtons();
     addLogo();
-    background->runAction(
-        Sequence::create(ScaleTo::create(0.02f, 1.0f), CallFunc::create([] { sound().playWelcome(); })));
+    // The congratulation's line follows the welcome, which it waits for.
+    background->runAction(Sequence::create(ScaleTo::create(0.02f, 1.0f), CallFunc::create([this] {
+                                               sound().playWelcome();
+                                               if (rewardGuidance_) sound().playGuidance(rewardGuidance_);
+                                           })));
     if (auto* particles = ParticleSystem::create("Particles/endgameParticle.plist")) {
         particles->setPosition(background->getPosition());
         background->addChild(particles, 50);
@@ -69,6 +92,7 @@ void MainMenuScene::checkDailyBonus() {
     if (auto text = DailyBonus::dailyLoginBouns()->checkDailyBonus()) {
         scheduleReminder();
         disableTouches();
+        rewardGuidance_ = rewardGuidance(DailyBonus::dailyLoginBouns()->lastGrantedItem());
         auto* message = DailyBonusMessage::create(this, *text, enableTouchesOnClose);
         message->ignoreAnchorPointForPosition(false);
         message->setAnchorPoint({0.5f, 0.5f});
@@ -193,6 +217,7 @@ void MainMenuScene::onDailyBonusButtonButtonCallBack() {
     addChild(board, 3);
     board->runAction(EaseElasticOut::create(ScaleTo::create(0.75f, 1.0f), 0.5f));
     sound().playButtonClick();
+    sound().playGuidance(kBoardGuidance);
 }
 
 void MainMenuScene::keyBackClicked() {

@@ -68,6 +68,8 @@ private:
     static void scheduleReminder();
     void checkDailyBonus();
     void dropFeedbackGate();
+    // The congratulation's spoken line, for the reward just granted; null when none.
+    const char* rewardGuidance_ = nullptr;
     // A gate (kept in feedbackGate) whose right answer takes the way out.
     void openGate(ExitGate::Leave leave);
 };

@@ -1,10 +1,13 @@
 #include "SoundManager.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/scene/Director.h"
 
 namespace {
 engine::AudioEngine& audio() { return *engine::AudioEngine::getInstance(); }
 constexpr const char* kBackgroundMusic = "Sounds/background_loop.wav";
+constexpr const char* kGuidanceTimer = "SoundManager.guidance";
+engine::Scheduler& scheduler() { return engine::Director::getInstance()->getScheduler(); }
 unsigned effect(const char* file, bool loop = false) { return audio().playEffect(file, loop); }
 }  // namespace
 
@@ -32,12 +35,36 @@ unsigned SoundManager::playSpong() { return effect("Sounds/sponge.wav"); }
 unsigned SoundManager::playScrub() { return effect("Sounds/scrub.wav"); }
 
 unsigned SoundManager::playVoice(const std::string& file) {
+    dropWaitingGuidance();
     audio().stopEffect(voiceEffectId);
     return voiceEffectId = audio().playEffect(file, false);
 }
 unsigned SoundManager::playSelect() { return playVoice("Sounds/select.wav"); }
 unsigned SoundManager::playWelcome() { return playVoice("Sounds/welcome.wav"); }
 unsigned SoundManager::playVoiceOver(const std::string& file) { return playVoice(file); }
+
+unsigned SoundManager::playGuidance(const std::string& file) {
+    if (!audio().isEffectPlaying(voiceEffectId)) {
+        dropWaitingGuidance();
+        return voiceEffectId = audio().playEffect(file, false);
+    }
+    waitingGuidance_ = file;
+    scheduler().schedule([this](float) { playWaitingGuidance(); }, this, kGuidanceTimer, 0,
+                         engine::Scheduler::kRepeatForever, 0, false);
+    return 0;
+}
+
+void SoundManager::playWaitingGuidance() {
+    if (audio().isEffectPlaying(voiceEffectId)) return;
+    const std::string file = waitingGuidance_;
+    dropWaitingGuidance();
+    voiceEffectId = audio().playEffect(file, false);
+}
+
+void SoundManager::dropWaitingGuidance() {
+    waitingGuidance_.clear();
+    scheduler().unschedule(kGuidanceTimer, this);
+}
 
 void SoundManager::stopCream() { audio().stopEffect(creamEffectId); }
 void SoundManager::stopShower() { audio().stopEffect(showerEffectId); }

@@ -32,6 +32,12 @@ public:
     unsigned playSelect();
     unsigned playWelcome();
     unsigned playVoiceOver(const std::string& file);
+    // A guidance line: waits until the voice line playing now has ended, then
+    // plays as a voice line (its id in voiceEffectId), so that the next voice
+    // line cuts it off. A voice line started while it waits drops it, and so
+    // does a newer guidance line, which waits in its place. The id when it
+    // plays at once, 0 while it waits.
+    unsigned playGuidance(const std::string& file);
 
     void stopCream();
     void stopShower();
@@ -45,4 +51,9 @@ public:
 private:
     SoundManager() = default;
     unsigned playVoice(const std::string& file);
+    // Checked once a frame while a guidance line waits.
+    void playWaitingGuidance();
+    void dropWaitingGuidance();
+
+    std::string waitingGuidance_;
 };

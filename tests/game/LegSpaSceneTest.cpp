@@ -230,6 +230,24 @@ TEST_F(LegSpaSceneTest, ChoosingAnyToolFadesWaterAndCreamAndStopsTheLoops) {
     }
 }
 
+// What to do is said on arrival, after the line still playing from the
+// girl's choice; the first tool's name cuts it off.
+TEST_F(LegSpaSceneTest, ArrivingSaysWhatToDoOnceTheLineBeforeHasEnded) {
+    EXPECT_EQ(voicePlaying(), "Sounds/vo_guide_spa.wav") << "nothing played before: at once";
+
+    SoundManager::sharedSoundManager()->playSelect();  // a stand-in of three seconds
+    openSpa();
+    EXPECT_EQ(voicePlaying(), "Sounds/select.wav");
+    wait(2.4);
+    EXPECT_EQ(voicePlaying(), "Sounds/select.wav");
+    wait(0.2);
+    EXPECT_EQ(voicePlaying(), "Sounds/vo_guide_spa.wav");
+
+    choose(kRazor);
+    EXPECT_EQ(voicePlaying(), "Sounds/vo_razor.wav");
+    EXPECT_FALSE(isPlaying("Sounds/vo_guide_spa.wav"));
+}
+
 TEST_F(LegSpaSceneTest, TheBackKeyOnlyClicks) {
     engine::Scene* before = running();
     backKey();

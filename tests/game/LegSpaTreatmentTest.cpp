@@ -57,12 +57,13 @@ protected:
 
 TEST_F(LegSpaTreatmentTest, TouchesDoNothingUntilAToolIsChosen) {
     auto& touches = director().getTouchDispatcher();
+    const auto arrival = playingEffects();  // the spoken guidance
     touches.touchBegan(1, world(kKnee));
     touches.touchMoved(1, world(kShin));
     touches.touchEnded(1, world(kShin));
     frames(1);
     EXPECT_EQ(spa_->getHairLeg()->getOpacity(), 255);
-    EXPECT_TRUE(playingEffects().empty());
+    EXPECT_EQ(playingEffects(), arrival);
     EXPECT_FALSE(spa_->nextButton->isVisible());
 }
 
@@ -399,6 +400,21 @@ TEST_F(LegSpaTreatmentTest, ACancelRestsTheToolAndStopsAllThreeLoops) {
         EXPECT_EQ(spa_->getTool()->getTag(), LegSpaScene::kToolHeld);
         release();
     }
+}
+
+// The cheer comes with the next button, once: later completions find the
+// button shown and say nothing more.
+TEST_F(LegSpaTreatmentTest, TheNextButtonComesWithACheerOnce) {
+    treatFully();
+    ASSERT_TRUE(spa_->nextButton->isVisible());
+    EXPECT_TRUE(isPlaying("Sounds/vo_guide_spa_done.wav"));
+    wait(3.0);
+    EXPECT_FALSE(isPlaying("Sounds/vo_guide_spa_done.wav"));
+    stroke(kScrub, 1);
+    stroke(kSponge, 1);
+    wait(3.0);
+    EXPECT_FALSE(isPlaying("Sounds/vo_guide_spa_done.wav"));
+    EXPECT_TRUE(spa_->nextButton->isVisible());
 }
 
 TEST_F(LegSpaTreatmentTest, TheFullTreatmentShowsTheNextButtonOnceWithSoapStillOn) {

@@ -264,6 +264,36 @@ TEST_F(MainMenuSceneTest, TheCongratulationKeepsTheButtonsUntilItsOkay) {
     EXPECT_TRUE(buttonsEnabled());
 }
 
+// The congratulation says what was won, after the welcome (a stand-in of three
+// seconds here); the rewards come as heel, strap and decoration, day by day.
+TEST_F(MainMenuSceneTest, TheCongratulationSaysWhatKindOfRewardWasWonAfterTheWelcome) {
+    for (const char* line :
+         {"Sounds/vo_bonus_heel.wav", "Sounds/vo_bonus_strap.wav", "Sounds/vo_bonus_decoration.wav"}) {
+        SCOPED_TRACE(line);
+        clock().advance(DailyBonus::kMillisPerDay);
+        relaunch();
+        ASSERT_NE(first<DailyBonusMessage>(running()), nullptr);
+        wait(2.9);
+        EXPECT_TRUE(isPlaying("Sounds/welcome.wav"));
+        EXPECT_FALSE(isPlaying(line));
+        wait(0.3);
+        EXPECT_FALSE(isPlaying("Sounds/welcome.wav"));
+        EXPECT_TRUE(isPlaying(line));
+    }
+    relaunch();  // no reward today: the welcome alone
+    wait(3.2);
+    EXPECT_TRUE(playingEffects().empty());
+}
+
+TEST_F(MainMenuSceneTest, OpeningTheBoardSaysWhatItIsForOnceTheWelcomeIsOver) {
+    wait(1.0);
+    tap(dailyBonus());
+    EXPECT_TRUE(isPlaying("Sounds/welcome.wav"));
+    EXPECT_FALSE(isPlaying("Sounds/vo_bonus_board.wav"));
+    wait(2.1);
+    EXPECT_TRUE(isPlaying("Sounds/vo_bonus_board.wav"));
+}
+
 TEST_F(MainMenuSceneTest, BackKeyOpensTheExitDialogWhoseNoGivesTheButtonsBack) {
     backKey();
     auto* dialog = first<ExitDialog>(running());

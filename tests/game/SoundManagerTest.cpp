@@ -21,6 +21,18 @@ protected:
     }
     AudioEngine& audio() { return *AudioEngine::getInstance(); }
     SoundManager& sounds() { return *SoundManager::sharedSoundManager(); }
+    // Frames until `done` holds, at most `seconds` of them; whether it held.
+    bool framesUntil(const std::function<bool()>& done, double seconds) {
+        for (int left = static_cast<int>(seconds * 60); left > 0; --left) {
+            if (done()) return true;
+            frames(1);
+        }
+        return done();
+    }
+    bool isPlaying(const std::string& file) {
+        auto effects = audio().getPlayingEffects();
+        return std::any_of(effects.begin(), effects.end(), [&](const auto& e) { return e.file == file; });
+    }
     const AudioEngine::PlayingEffect* playing(unsigned id) {
         static AudioEngine::PlayingEffect found;
         for (const auto& e : audio().getPlayingEffects())
@@ -83,6 +95,57 @@ TEST_F(SoundManagerTest, ANewVoiceLineCutsTheOldOneAndTheClickDoesNot) {
     EXPECT_NE(playing(click), nullptr);
     EXPECT_NE(playing(welcome), nullptr);
     EXPECT_EQ(sounds().voiceEffectId, welcome);
+}
+
+// A guidance line never cuts a voice line off: it waits for the one playing,
+// then becomes the voice line that the next one cuts off.
+TEST_F(SoundManagerTest, AGuidanceLineWaitsForTheVoiceLineThenTakesItsPlace) {
+    runScene();
+    unsigned select = sounds().playVoiceOver("Sounds/vo_select_heel.wav");
+    unsigned click = sounds().playButtonClick();
+    EXPECT_EQ(sounds().playGuidance("Sounds/vo_bonus_board.wav"), 0u);
+    frames(2);
+    EXPECT_NE(playing(select), nullptr) << "waits, the line plays on";
+    EXPECT_FALSE(isPlaying("Sounds/vo_bonus_board.wav"));
+
+    ASSERT_TRUE(framesUntil([&] { return playing(select) == nullptr; }, 5.0));
+    EXPECT_FALSE(isPlaying("Sounds/vo_bonus_board.wav")) << "not before the line is over";
+    frames(1);
+    EXPECT_EQ(playing(click), nullptr);
+    ASSERT_TRUE(isPlaying("Sounds/vo_bonus_board.wav")) << "the frame after it";
+    const unsigned guidance = sounds().voiceEffectId;
+    EXPECT_EQ(playing(guidance)->file, "Sounds/vo_bonus_board.wav");
+
+    sounds().playVoiceOver("Sounds/vo_cream.wav");
+    EXPECT_EQ(playing(guidance), nullptr) << "the next voice line cuts it off";
+}
+
+TEST_F(SoundManagerTest, AGuidanceLinePlaysAtOnceWhenNoVoiceLinePlays) {
+    runScene();
+    sounds().playButtonClick();  // an effect is no voice line
+    unsigned id = sounds().playGuidance("Sounds/vo_guide_spa.wav");
+    ASSERT_NE(id, 0u);
+    EXPECT_EQ(sounds().voiceEffectId, id);
+    EXPECT_EQ(playing(id)->file, "Sounds/vo_guide_spa.wav");
+}
+
+// A voice line started while the guidance waits has answered the moment: the
+// guidance is dropped. A newer guidance line waits in place of the older one.
+TEST_F(SoundManagerTest, AWaitingGuidanceLineGivesWayToNewerLines) {
+    runScene();
+    sounds().playWelcome();
+    sounds().playGuidance("Sounds/vo_bonus_board.wav");
+    sounds().playGuidance("Sounds/vo_bonus_heel.wav");
+    ASSERT_TRUE(framesUntil([&] { return isPlaying("Sounds/vo_bonus_heel.wav"); }, 5.0));
+    EXPECT_FALSE(isPlaying("Sounds/welcome.wav"));
+    EXPECT_FALSE(isPlaying("Sounds/vo_bonus_board.wav"));
+
+    sounds().playGuidance("Sounds/vo_guide_spa_done.wav");
+    unsigned tool = sounds().playVoiceOver("Sounds/vo_razor.wav");
+    wait(6.0);
+    EXPECT_EQ(playing(tool), nullptr);
+    EXPECT_FALSE(isPlaying("Sounds/vo_guide_spa_done.wav"));
+    EXPECT_TRUE(audio().getPlayingEffects().empty());
 }
 
 TEST_F(SoundManagerTest, EachStopEndsExactlyTheEffectItStarted) {

@@ -23,11 +23,6 @@ void mixing::accumulate(std::span<int32_t> sum, std::span<const int16_t> in, int
     for (size_t i = 0; i < sum.size(); ++i) sum[i] += in[i] * volume / SoundMixer::kMaxVolume;
 }
 
-void mixing::clip(std::span<const int32_t> sum, std::span<int16_t> out) {
-    assert(out.size() >= sum.size());
-    for (size_t i = 0; i < sum.size(); ++i) out[i] = static_cast<int16_t>(std::clamp(sum[i], -32768, 32767));
-}
-
 // --- music
 
 // A WAV file's samples as read, converted a piece at a time while it plays.
@@ -122,11 +117,12 @@ private:
 
 // --- mixer
 
-SoundMixer::SoundMixer(int channels, FinishedHandler onFinished)
+SoundMixer::SoundMixer(int channels, FinishedHandler onFinished, int lookaheadFrames)
     : onFinished_(onFinished),
       channels_(static_cast<size_t>(channels)),
       sum_(kBufferFrames * kOutputChannels),
-      musicSamples_(sum_.size()) {}
+      musicSamples_(sum_.size()),
+      limiter_(lookaheadFrames, kReleaseFrames, kCeiling) {}
 
 std::unique_ptr<SoundMixer> SoundMixer::open(int channels, FinishedHandler onFinished) {
     auto mixer = std::make_unique<SoundMixer>(channels, onFinished);
@@ -315,7 +311,7 @@ void SoundMixer::mixLocked(std::span<int16_t> out) {
         mixMusic(sum);
         for (size_t c = 0; c < channels_.size(); ++c)
             if (channels_[c].playing) mixChannel(static_cast<int>(c), sum);
-        mixing::clip(sum, out);
+        limiter_.process(sum, out);
         out = out.subspan(sum.size());
     }
 }

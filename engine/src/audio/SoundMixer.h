@@ -6,7 +6,10 @@
 // an SDL audio device whose callback calls it on the audio thread. Effects are
 // converted to the mix's format once, when loaded; music keeps its file's
 // format and is converted while it plays, so a long piece starts at once.
-// Volumes run from 0 to kMaxVolume. Sums beyond the 16-bit range are clipped.
+// Volumes run from 0 to kMaxVolume. The sum goes through a look-ahead peak
+// limiter (PeakLimiter.h), so however many sounds coincide its peaks stay at
+// kCeiling (-0.3 dBFS) and nothing clips; the mix comes out kLookaheadFrames
+// (2 ms) after it was mixed.
 //
 // Calls come from one thread. The audio thread shares the state under the
 // device's lock. The finished handler is told once of each sound that stops
@@ -21,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "audio/PeakLimiter.h"
+
 namespace engine {
 
 class SoundMixer {
@@ -29,6 +34,12 @@ public:
     static constexpr int kMaxVolume = 128;
     // For halt() and setVolume(): every channel.
     static constexpr int kAllChannels = -1;
+    // The limiter's: the highest sample, 10^(-0.3/20) of full scale rounded
+    // down; how long the gain takes to fall before a peak; the time constant
+    // of its way back.
+    static constexpr int32_t kCeiling = 31600;
+    static constexpr int kLookaheadFrames = kRate / 500;
+    static constexpr int kReleaseFrames = kRate / 10;
 
     // Interleaved stereo frames in the mix's format.
     struct Sound {
@@ -36,8 +47,9 @@ public:
     };
     using FinishedHandler = void (*)(int channel);
 
-    // Mixes only when mix() is called.
-    SoundMixer(int channels, FinishedHandler onFinished);
+    // Mixes only when mix() is called. With `lookaheadFrames` 0 the mix comes
+    // out in the call that mixes it, its gain falling at a peak itself.
+    SoundMixer(int channels, FinishedHandler onFinished, int lookaheadFrames = kLookaheadFrames);
     // Playing on the current SDL audio driver's default device; null, with
     // SDL's error set, when none opens.
     static std::unique_ptr<SoundMixer> open(int channels, FinishedHandler onFinished);
@@ -111,14 +123,13 @@ private:
     // Room for one device buffer, made before the audio thread needs it.
     std::vector<int32_t> sum_;
     std::vector<int16_t> musicSamples_;
+    PeakLimiter limiter_;
 };
 
 // The arithmetic of mix(), on plain buffers.
 namespace mixing {
 // Adds in, scaled by volume / kMaxVolume, to sum.
 void accumulate(std::span<int32_t> sum, std::span<const int16_t> in, int volume);
-// The sum as samples, held at the 16-bit limits rather than wrapped round.
-void clip(std::span<const int32_t> sum, std::span<int16_t> out);
 }  // namespace mixing
 
 }  // namespace engine

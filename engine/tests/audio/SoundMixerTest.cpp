@@ -81,14 +81,15 @@ protected:
 
     static std::vector<int> finished_;
     TempDir dir_;
-    SoundMixer mixer_{kChannels, onFinished};
+    // Without look-ahead, what is mixed comes out in the same call.
+    SoundMixer mixer_{kChannels, onFinished, 0};
 };
 
 std::vector<int> SoundMixerTest::finished_;
 
 // --- arithmetic
 
-TEST(MixingTest, SamplesAreScaledByTheirVolumeAndTheSumIsClippedOnce) {
+TEST(MixingTest, SamplesAreScaledByTheirVolumeAndTheSumIsLimitedOnce) {
     struct Input {
         int16_t sample;
         int volume;
@@ -103,17 +104,22 @@ TEST(MixingTest, SamplesAreScaledByTheirVolumeAndTheSumIsClippedOnce) {
         {"half volume halves it", {{20000, 64}}, 10000},
         {"half volume halves a negative one", {{-20000, 64}}, -10000},
         {"no volume is silence", {{32767, 0}}, 0},
-        {"two loud ones hold at the top", {{30000, 128}, {30000, 128}}, 32767},
-        {"two loud negative ones hold at the bottom", {{-30000, 128}, {-30000, 128}}, -32768},
-        {"a sum back in range is not clipped on the way", {{30000, 128}, {30000, 128}, {-30000, 128}}, 30000},
+        // Gains round down, so a peak lands just under the ceiling.
+        {"a full-scale sample comes down to the ceiling", {{32767, 128}}, SoundMixer::kCeiling - 1},
+        {"two loud ones come down to the ceiling", {{30000, 128}, {30000, 128}}, SoundMixer::kCeiling - 1},
+        {"two loud negative ones too", {{-30000, 128}, {-30000, 128}}, -(SoundMixer::kCeiling - 1)},
+        {"a sum back in range is not limited on the way", {{30000, 128}, {30000, 128}, {-30000, 128}}, 30000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<int32_t> sum(1, 0);
-        for (const auto& in : c.inputs) engine::mixing::accumulate(sum, std::vector<int16_t>{in.sample}, in.volume);
-        Samples out(1);
-        engine::mixing::clip(sum, out);
+        std::vector<int32_t> sum(2, 0);
+        for (const auto& in : c.inputs)
+            engine::mixing::accumulate(sum, std::vector<int16_t>{in.sample, in.sample}, in.volume);
+        engine::PeakLimiter limiter(0, SoundMixer::kReleaseFrames, SoundMixer::kCeiling);
+        Samples out(2);
+        limiter.process(sum, out);
         EXPECT_EQ(out[0], c.expected);
+        EXPECT_EQ(out[1], c.expected);
     }
 }
 
@@ -126,7 +132,12 @@ TEST_F(SoundMixerTest, ChannelsAreAddedEachAtItsOwnVolume) {
     mixer_.play(5, soundOf({3000, -3000, 30000, -30000}), false);
     mixer_.setVolume(5, 64);
     EXPECT_EQ(mixer_.volume(0), SoundMixer::kMaxVolume);
-    EXPECT_EQ(mixed(4), (Samples{2500, -2500, 32767, -32768}));
+    const Samples out = mixed(4);
+    EXPECT_EQ(out[0], 2500);
+    EXPECT_EQ(out[1], -2500);
+    // 45000 over the ceiling: the gain falls to it, rounded towards zero.
+    EXPECT_NEAR(out[2], SoundMixer::kCeiling, 1);
+    EXPECT_NEAR(out[3], -SoundMixer::kCeiling, 1);
 }
 
 TEST_F(SoundMixerTest, VolumeForAllChannelsReachesEachAndIsClamped) {
