@@ -1,5 +1,6 @@
 #include "GameApplication.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -46,8 +47,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     engine::FileUtils::getInstance()->setResourceDirectory(kResourceDirectory);
     removeLeftoverTemporaries();
     director->setOpenGLView(engine::GLView::sharedOpenGLView());
-    // A picture 1024 pixels high fills the screen's height on every device.
-    director->setContentScaleFactor(1024.0f / director->getOpenGLView()->getFrameSize().height);
+    director->setContentScaleFactor(contentScaleFor(director->getOpenGLView()->getFrameSize()));
     director->setDisplayStats(false);
     director->setDepthTest(false);
     director->setAnimationInterval(1.0 / 60);
@@ -63,6 +63,13 @@ bool GameApplication::applicationDidFinishLaunching() {
     director->runWithScene(scene);
     startAdService();
     return true;
+}
+
+float GameApplication::contentScaleFor(engine::Size frame) {
+    // On a frame of 3:4 or wider the height ratio is the larger: a picture
+    // 1024 pixels high fills the screen's height, as on the devices the art
+    // was drawn for.
+    return std::max(1024.0f / frame.height, 768.0f / frame.width);
 }
 
 GameApplication::FirstScene& GameApplication::firstScene() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
@@ -35,6 +36,11 @@ public:
     // opens addresses and the folder of its files. Done when the application
     // object is made.
     static void introduceToEngine();
+
+    // The design, 768 by 1024 points, fitted to a frame: its height fills a
+    // frame of 3:4 or wider, its width a narrower one, so nothing of it lies
+    // outside the window.
+    static float contentScaleFor(engine::Size frame);
 
     bool applicationDidFinishLaunching() override;
     // Pauses the music, then the director; tells the ad service.

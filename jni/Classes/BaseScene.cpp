@@ -1,5 +1,7 @@
 #include "BaseScene.h"
 
+#include <algorithm>
+
 #include "CharacterSelectionScene.h"
 #include "CrossPromoX.h"
 #include "ExitGate.h"
@@ -62,11 +64,26 @@ void BaseScene::setBackground(const std::string& name) {
     if (!background->getTexture()) background->setContentSize(win);
     background->setPosition(win.width * 0.5f, win.height * 0.5f);
     addChild(background, 0);
+    coverWindow(*background, win);
     backgroundSize = background->getContentSize();
     if (game().mayShowHouseBanner && game().isHouseBannerOn) {
         if (auto* banner = CrossPromoX::sharedCrossPromoX()->CPX_showHouseIconsBannerFromServer())
             addChild(banner, 100);
     }
+}
+
+void BaseScene::coverWindow(Sprite& picture, Size win) {
+    Size size = picture.getContentSize();
+    // (Half a point of float rounding is no gap to cover.)
+    if (!picture.getTexture() || size.height <= 0 || size.height >= win.height - 0.5f) return;
+    // On a frame narrower than 3:4 the picture fills the window's width and
+    // not its height: its middle part of the window's shape is shown over the
+    // whole window, the sides cut off alike, and the screen lays out on it.
+    Rect shown = picture.getTextureRect();
+    float width = std::min(shown.size.width, shown.size.height * win.width / win.height);
+    picture.setTextureRect(
+        {shown.origin.x + 0.5f * (shown.size.width - width), shown.origin.y, width, shown.size.height});
+    picture.setContentSize(win);
 }
 
 void BaseScene::addBaseButtons() {

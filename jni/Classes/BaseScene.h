@@ -31,8 +31,13 @@ public:
     // enables the device keys.
     virtual bool init();
 
-    // The centred background picture at z-order 0; its size becomes backgroundSize.
+    // The centred background picture at z-order 0; the part of the window it
+    // covers becomes backgroundSize (on a frame narrower than 3:4 it is scaled
+    // up to cover the whole window).
     void setBackground(const std::string& name);
+    // A picture drawn for the design's 768 by 1024 shape, made to cover a
+    // window narrower than 3:4; on other windows it stays as it is.
+    static void coverWindow(engine::Sprite& picture, engine::Size win);
     void addBaseButtons();
     void setNavButtons(bool showNext);
     // Clamps the point into the play area and moves the sprite there.

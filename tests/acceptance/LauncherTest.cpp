@@ -3,11 +3,13 @@
 #include <jansson.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 
+#include "FrameLayout.h"
 #include "LauncherJson.h"
 #include "LauncherRun.h"
 
@@ -377,10 +379,12 @@ TEST(DemoTest, WithFillTheInterstitialsShowOneAndAHalfSecondsIntoTheirScenes) {
 }
 
 // Every touch of the demo comes from the scene, so it plays at any frame the
-// game scales to, with its ads shown and closed.
+// game scales to, with its ads shown and closed; and on every screen of it
+// nothing a player needs is cut off, covered by another button or pushed out
+// of the window.
 class DemoFrameTest : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(DemoFrameTest, TheWholeLoopRunsTwice) {
+TEST_P(DemoFrameTest, TheWholeLoopRunsTwiceWithEveryScreenInsideTheWindow) {
     DemoRun demo("fill", GetParam());
     ASSERT_EQ(demo.result.exitCode, 0) << demo.result.errors;
     const char* screens[] = {"08-leg-spa-done", "12-stockings-chosen", "13-end-scene", "22-end-scene",
@@ -393,10 +397,28 @@ TEST_P(DemoFrameTest, TheWholeLoopRunsTwice) {
         EXPECT_TRUE(hasClass(json_object_get(state.get(), "scene"), classes[i]));
     }
     EXPECT_GE(firstCall(demo.result.trace, "showInterstitial", "cb_rev_loop"), 0) << "an ad showed and was closed";
+
+    int width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(GetParam(), "%dx%d", &width, &height), 2);
+    FrameLayout layout(VELLORIA_ASSETS_DIR);
+    int screensJudged = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(demo.run.dir().file("data/demo"))) {
+        if (entry.path().extension() != ".json") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        Json state = demo.dump(entry.path().stem().string());
+        ASSERT_TRUE(state);
+        ++screensJudged;
+        for (const std::string& fault : layout.faults(json_object_get(state.get(), "scene"), width, height))
+            ADD_FAILURE() << fault;
+    }
+    EXPECT_EQ(screensJudged, 23);
 }
 
+// The frames of common phones and tablets, in portrait, and one landscape.
 INSTANTIATE_TEST_SUITE_P(EveryFrame, DemoFrameTest,
-                         ::testing::Values("480x800", "576x1024", "600x1024", "1024x768", "1536x2048"),
+                         ::testing::Values("480x800", "540x960", "576x1024", "600x1024", "720x1280", "800x1280",
+                                           "1080x1920", "1080x2340", "1440x3200", "768x1024", "1536x2048", "2048x2732",
+                                           "1024x768"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

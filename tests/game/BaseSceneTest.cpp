@@ -68,6 +68,38 @@ TEST_F(BaseSceneTest, MoveInBoundClampsIntoThePlayArea) {
     }
 }
 
+// On a frame narrower than 3:4 the design's picture fills the width only:
+// the background shows its middle part of the window's shape over the whole
+// window, and the screen lays out on it. On 3:4 and wider nothing changes.
+TEST_F(BaseSceneTest, TheBackgroundCoversWindowsNarrowerThanThreeToFour) {
+    const struct {
+        engine::Size window;
+        engine::Rect shownPixels;  // of the 768 by 1024 picture
+        engine::Size layout;
+    } cases[] = {
+        {{768, 1024}, {0, 0, 768, 1024}, {768, 1024}},
+        {{1536, 2048}, {0, 0, 768, 1024}, {1536, 2048}},
+        {{1024, 768}, {0, 0, 768, 1024}, {576, 768}},
+        {{480, 800}, {76.8f, 0, 614.4f, 1024}, {480, 800}},
+        {{1080, 2340}, {147.69231f, 0, 472.61539f, 1024}, {1080, 2340}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.window.width << "x" << c.window.height);
+        director().reset();
+        director().setOpenGLView(engine::GLView::create(c.window));
+        director().setContentScaleFactor(GameApplication::contentScaleFor(c.window));
+        auto* screen = show();
+        engine::Rect shown = screen->background->getTextureRect();
+        EXPECT_NEAR(shown.origin.x, c.shownPixels.origin.x, 1e-3);
+        EXPECT_NEAR(shown.size.width, c.shownPixels.size.width, 1e-3);
+        EXPECT_EQ(shown.size.height, c.shownPixels.size.height);
+        EXPECT_NEAR(screen->backgroundSize.width, c.layout.width, 1e-3);
+        EXPECT_NEAR(screen->backgroundSize.height, c.layout.height, 1e-3);
+        EXPECT_EQ(screen->background->getPosition(), (engine::Vec2{c.window.width / 2, c.window.height / 2}));
+        EXPECT_EQ(screen->background->getScale(), 1.0f);
+    }
+}
+
 TEST_F(BaseSceneTest, TheHouseBannerJoinsScreensBuiltWhileHouseAdsAreOnButNeverTheMainMenu) {
     const struct {
         bool houseAds;

@@ -43,6 +43,7 @@ TEST_F(GameManagerTest, DesignScalingFollowsTheWindow) {
     } cases[] = {
         {{768, 1024}, 512, 512, 384, 384},
         {{480, 800}, 512, 400, 384, 240},
+        {{1080, 2340}, 512, 1170, 384, 540},
     };
     for (const auto& c : cases) {
         director().setOpenGLView(engine::GLView::create(c.window));

@@ -49,17 +49,31 @@ TEST_F(NativeEntryTest, FirstSurfaceCreationLaunchesTheGame) {
     EXPECT_FALSE(GameManager::sharedGameManager()->isSoundMuted);
 }
 
-TEST_F(NativeEntryTest, ContentScaleFollowsTheFrameHeight) {
+// 3:4 and wider: the frame's height alone, so tablets and landscape frames
+// look as they always did; narrower: the design's 768 points fill the width.
+TEST_F(NativeEntryTest, ContentScaleFitsTheDesignToTheFrame) {
     struct Case {
-        float height, scale;
-    } cases[] = {{2048, 0.5f}, {1024, 1.0f}, {800, 1.28f}};
+        float width, height, scale;
+    } cases[] = {
+        {1536, 2048, 0.5f},
+        {768, 1024, 1.0f},
+        {768, 800, 1.28f},
+        {1024, 768, 1024 / 768.f},
+        {2048, 2732, 0.375f},
+        // Narrower than 3:4: the width decides.
+        {768, 2048, 1.0f},
+        {480, 800, 1.6f},
+        {576, 1024, 768 / 576.f},
+        {1080, 2340, 768 / 1080.f},
+        {1440, 3200, 0.5333333f},
+    };
     auto* view = engine::GLView::sharedOpenGLView();
     engine::Size original = view->getFrameSize();
     for (const auto& c : cases) {
-        view->setFrameSize({768, c.height});
+        view->setFrameSize({c.width, c.height});
         GameApplication probe;  // the launch sequence alone, on the same shared view
         probe.applicationDidFinishLaunching();
-        EXPECT_FLOAT_EQ(director().getContentScaleFactor(), c.scale) << c.height;
+        EXPECT_FLOAT_EQ(director().getContentScaleFactor(), c.scale) << c.width << "x" << c.height;
     }
     view->setFrameSize(original);
     director().setContentScaleFactor(1.0f);
