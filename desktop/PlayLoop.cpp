@@ -5,7 +5,6 @@ namespace {
 
 std::string number(double seconds) { return std::to_string(seconds); }
 
-constexpr const char* kSpaBackground = "3_LegSpaScene/background.png";
 constexpr const char* kDustbin = "4_ShoesMaker/buttons/button_dustbin.png";
 
 }  // namespace
@@ -32,14 +31,16 @@ ScriptWriter& ScriptWriter::listTap(const std::string& picture, double then) {
 }
 
 // The tool comes to rest on its spot; the strokes run between knee and shin,
-// at points of the spa's background, which the leg is laid out on.
-ScriptWriter& ScriptWriter::stroke(const std::string& tool, int moves) {
+// at points of the girl's picture, which her leg's parts are laid out on
+// whatever the frame's shape.
+ScriptWriter& ScriptWriter::stroke(int girl, const std::string& tool, int moves) {
     listTap("Grid/GridButtons/button_" + tool + ".png", 1.2);
     line("down-image 3_LegSpaScene/Tools/tool_" + tool + ".png 0.5 0.5");
-    const std::string knee = std::string("move-image ") + kSpaBackground + " 0.6875 0.5029";
-    const std::string shin = std::string("move-image ") + kSpaBackground + " 0.6289 0.3984";
+    const std::string picture = "Grid/Characters/Character_" + std::to_string(girl) + "/leg_spa.png";
+    const std::string knee = "move-image " + picture + " 0.5384615 0.5029";
+    const std::string shin = "move-image " + picture + " 0.4519138 0.3984";
     for (int i = 0; i < moves; ++i) line(i % 2 ? shin : knee);
-    return line(std::string("up-image ") + kSpaBackground + " 0.6289 0.3984").line("wait 0.2");
+    return line("up-image " + picture + " 0.4519138 0.3984").line("wait 0.2");
 }
 
 ScriptWriter& ScriptWriter::closeAnyAd() {
@@ -51,9 +52,9 @@ void playLoop(ScriptWriter& s, const LoopChoices& c) {
     std::string g = std::to_string(c.girl);
     s.line("wait 2.5").closeAnyAd().shot("character-selection");
     s.tap("Grid/Characters/Character_" + g + "/selection.png", 2.5).shot("leg-spa");
-    s.stroke("razor", 51).shot("leg-spa-shaving");
-    s.stroke("razor", 51).stroke("cream", 1).stroke("scrub", 1);
-    s.stroke("sponge", 1).stroke("soap", 102).line("wait 1").shot("leg-spa-done");
+    s.stroke(c.girl, "razor", 51).shot("leg-spa-shaving");
+    s.stroke(c.girl, "razor", 51).stroke(c.girl, "cream", 1).stroke(c.girl, "scrub", 1);
+    s.stroke(c.girl, "sponge", 1).stroke(c.girl, "soap", 102).line("wait 1").shot("leg-spa-done");
     s.tap("BaseScene/button_next.png", 2).shot("shoe-making");
     s.listTap("4_ShoesMaker/grid_items/heels/heel_" + std::to_string(c.heel) + "_grid.png");
     s.tap("4_ShoesMaker/buttons/button_strap.png", 1.5)

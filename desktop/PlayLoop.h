@@ -32,8 +32,8 @@ public:
     // A tap on a picture in a list, after dragging the list until it shows.
     ScriptWriter& listTap(const std::string& picture, double then = 1);
     // Picks a tool from the leg spa's palette, waits for it to land and rubs
-    // the leg between knee and shin `moves` times.
-    ScriptWriter& stroke(const std::string& tool, int moves);
+    // girl number `girl`'s leg between knee and shin `moves` times.
+    ScriptWriter& stroke(int girl, const std::string& tool, int moves);
     // A tap on a shown ad's close button; harmless when none shows.
     ScriptWriter& closeAnyAd();
     const std::string& text() const { return text_; }

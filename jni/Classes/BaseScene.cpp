@@ -64,6 +64,7 @@ void BaseScene::setBackground(const std::string& name) {
     if (!background->getTexture()) background->setContentSize(win);
     background->setPosition(win.width * 0.5f, win.height * 0.5f);
     addChild(background, 0);
+    designSize = background->getContentSize();
     coverWindow(*background, win);
     backgroundSize = background->getContentSize();
     if (game().mayShowHouseBanner && game().isHouseBannerOn) {

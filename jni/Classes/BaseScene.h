@@ -38,6 +38,13 @@ public:
     // A picture drawn for the design's 768 by 1024 shape, made to cover a
     // window narrower than 3:4; on other windows it stays as it is.
     static void coverWindow(engine::Sprite& picture, engine::Size win);
+    // The height for a part designed at `designY` that must touch a part
+    // designed at `anchorDesignY` and laid out at `anchorY`: moved as far as
+    // that part, so it keeps touching on a stretched background. Where the
+    // background is not stretched the two heights agree and it is `designY`.
+    static float besidePart(float anchorY, float anchorDesignY, float designY) {
+        return designY + (anchorY - anchorDesignY);
+    }
     void addBaseButtons();
     void setNavButtons(bool showNext);
     // Clamps the point into the play area and moves the sprite there.
@@ -73,6 +80,11 @@ public:
     bool isBonusMessageShown = false;
     PlayBonusMessage* bonusMessage = nullptr;  // non-owning: a child of this layer
     engine::Size backgroundSize;
+    // The background picture's own size in points: backgroundSize, unless the
+    // picture was stretched to cover a window narrower than 3:4. Parts that
+    // must touch each other (a girl and her tub, her legs and her body) keep
+    // their design distances in it.
+    engine::Size designSize;
     // Non-owning: all of these are children in this layer's tree.
     engine::Menu* navMenu = nullptr;
     engine::MenuItemImage* nextButton = nullptr;

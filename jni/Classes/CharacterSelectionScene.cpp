@@ -4,6 +4,7 @@
 
 #include "GameManager.h"
 #include "GoogleAnalyticsX.h"
+#include "HouseIconsBannerLayer.h"
 #include "LegSpaScene.h"
 #include "Picture.h"
 #include "SoundManager.h"
@@ -38,7 +39,11 @@ void CharacterSelectionScene::init_helper() {
 
     float bh = backgroundSize.height, bw = backgroundSize.width;
     auto* titlePicture = Picture::create("1_CharacterSelectionScene/title.png");
-    titlePicture->setPosition(0.5f * bw, bh - 1.6f * titlePicture->getContentSize().height);
+    // It hangs under the top strip the house banner takes (a tenth of the
+    // window's height): on a stretched background it keeps under that strip.
+    float strip = 1.0f - HouseIconsBannerLayer::kHeightOfWindow;
+    float designY = designSize.height - 1.6f * titlePicture->getContentSize().height;
+    titlePicture->setPosition(0.5f * bw, besidePart(strip * bh, strip * designSize.height, designY));
     background->addChild(titlePicture);
 
     SoundManager::sharedSoundManager()->playSelect();

@@ -82,21 +82,27 @@ void EndScene::setContent() {
     next->runAction(ActionsManager::getRepeatingScaleAction(0.5f, 0.9f, 1.0f));
 }
 
+float EndScene::inFrame(float designFraction) const {
+    // The frame stands in the middle of the background, stretched or not.
+    return besidePart(0.5f * backgroundSize.height, 0.5f * designSize.height, designFraction * designSize.height);
+}
+
 void EndScene::addCharacter() {
     if (!background || !character_) return;
     Size b = backgroundSize;
+    // The girl in her chair is one picture in the frame: her parts keep to it.
     if (auto* chair = Sprite::create("8_EndScene/chair.png")) {
-        chair->setPosition(b.width - chair->getContentSize().width / 2, 0.52f * b.height);
+        chair->setPosition(b.width - chair->getContentSize().width / 2, inFrame(0.52f));
         background->addChild(chair, 1);
     }
     if (auto* body = Sprite::create(character_->getEndBodyImageName())) {
-        body->setPosition(0.71f * b.width, 0.57f * b.height);
+        body->setPosition(0.71f * b.width, inFrame(0.57f));
         background->addChild(body, 3);
     }
 
     girl_ = Sprite::create(character_->getStockingGirlImageName());
     if (!girl_) return;
-    girl_->setPosition(0.54f * b.width, 0.26f * b.height);
+    girl_->setPosition(0.54f * b.width, inFrame(0.26f));
     background->addChild(girl_, 2);
 
     Player& p = player();

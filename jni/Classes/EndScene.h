@@ -25,6 +25,9 @@ public:
 
     void setContent();
     void addCharacter();
+    // The height of a part of the framed picture designed at a fraction of
+    // the background's height: kept in the frame on a stretched background.
+    float inFrame(float designFraction) const;
     void addFrame();
     // One of the two end voice-overs.
     void playRandomSound();

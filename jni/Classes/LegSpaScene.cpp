@@ -136,12 +136,18 @@ void LegSpaScene::addCharacter() {
     background->addChild(girl_);
 }
 
+float LegSpaScene::onGirl(float designFraction) const {
+    float designY = designFraction * designSize.height;
+    if (!girl_) return designY;
+    return besidePart(girl_->getPositionY(), 0.5f * designSize.height, designY);
+}
+
 void LegSpaScene::addLayers() {
     if (!background) return;
     for (const HitLayerRow& row : kHitLayers) {
         Sprite* layer = Sprite::create(row.picture);
         if (!layer) continue;
-        layer->setPosition(row.position.x * backgroundSize.width, row.position.y * backgroundSize.height);
+        layer->setPosition(row.position.x * backgroundSize.width, onGirl(row.position.y));
         background->addChild(layer, 15);
         layer->setOpacity(0);
         hitLayers_.push_back(layer);
@@ -161,7 +167,7 @@ Sprite* LegSpaScene::addLegItems(const std::string& picture, int zOrder, bool vi
     if (!background) return nullptr;
     Sprite* item = Sprite::create(picture);
     if (!item) return nullptr;
-    item->setPosition(kLegItemPosition.x * backgroundSize.width, kLegItemPosition.y * backgroundSize.height);
+    item->setPosition(kLegItemPosition.x * backgroundSize.width, onGirl(kLegItemPosition.y));
     background->addChild(item, zOrder);
     if (!visible) item->setOpacity(0);
     return item;
@@ -171,7 +177,8 @@ void LegSpaScene::addTub() {
     if (!background) return;
     Sprite* tub = Sprite::create("3_LegSpaScene/tub.png");
     if (!tub) return;
-    tub->setPosition(0.6f * backgroundSize.width, 0.15f * backgroundSize.height);
+    // Her foot stands in it.
+    tub->setPosition(0.6f * backgroundSize.width, onGirl(0.15f));
     background->addChild(tub, 0);
 }
 

@@ -45,6 +45,9 @@ public:
 
     // --- set-up steps
     void addCharacter();
+    // The height of a part of her leg (or of her tub) designed at a fraction
+    // of the background's height: kept beside her on a stretched background.
+    float onGirl(float designFraction) const;
     void addLayers();
     void addDust();
     // A treatment picture on the leg; transparent unless `visible`.

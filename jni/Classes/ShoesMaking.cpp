@@ -191,7 +191,10 @@ void ShoesMaking::adonsItemClick(MenuItem* box) {
 
     auto* placed = Adons::create(item->name, item->typeName, item->imageName, item->isLocked, item->extraValue,
                                  item->extraText, item->extraIntA, item->extraIntB, item->getPosition());
-    Vec2 middle{0.5f * backgroundSize.width, 0.5f * backgroundSize.height};
+    // Put down in the middle of the design, where her shoe is, to be dragged where it should go.
+    float designTop = designSize.height - (girl_ ? girl_->getContentSize().height / 2 : 0);
+    float girlY = girl_ ? girl_->getPositionY() : designTop;
+    Vec2 middle{0.5f * backgroundSize.width, besidePart(girlY, designTop, 0.5f * designSize.height)};
     auto* picture = Sprite::create(item->getInGameImageName());
     if (!placed || !picture) return;
     picture->setPosition(middle);

@@ -48,7 +48,8 @@ void StockingScene::addCharacter() {
 
     // Her back layer is drawn over her.
     if (auto* back = Sprite::create(character_->getStockingGirl_Back_ImageName())) {
-        back->setPosition(b.width - back->getContentSize().width / 2, 0.5f * b.height);
+        float y = besidePart(girl_->getPositionY(), designSize.height - g.height / 2, 0.5f * designSize.height);
+        back->setPosition(b.width - back->getContentSize().width / 2, y);
         background->addChild(back, 1);
     }
 
