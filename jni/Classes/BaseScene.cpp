@@ -87,6 +87,15 @@ void BaseScene::coverWindow(Sprite& picture, Size win) {
     picture.setContentSize(win);
 }
 
+void BaseScene::spreadOverBackground(ParticleSystem* particles, int zOrder) {
+    if (!particles || !background) return;
+    float scale = 1.0f / Director::getInstance()->getContentScaleFactor();
+    particles->setScale(scale);
+    particles->setSourcePositionVariance({0.5f * backgroundSize.width / scale, 0.5f * backgroundSize.height / scale});
+    particles->setPosition(0.5f * backgroundSize.width, 0.5f * backgroundSize.height);
+    background->addChild(particles, zOrder);
+}
+
 void BaseScene::addBaseButtons() {
     Size size = getContentSize();
     cameraButton = imageButton("BaseScene/button_camera.png", [this](MenuItem*) { onCameraButtonClicked(); });

@@ -14,6 +14,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
@@ -38,6 +39,10 @@ public:
     // A picture drawn for the design's 768 by 1024 shape, made to cover a
     // window narrower than 3:4; on other windows it stays as it is.
     static void coverWindow(engine::Sprite& picture, engine::Size win);
+    // Particles drawn for the design's scale, shown at the content's scale
+    // over the whole background: their centre in its middle, their source
+    // area its size. Added to the background.
+    void spreadOverBackground(engine::ParticleSystem* particles, int zOrder);
     // The height for a part designed at `designY` that must touch a part
     // designed at `anchorDesignY` and laid out at `anchorY`: moved as far as
     // that part, so it keeps touching on a stretched background. Where the

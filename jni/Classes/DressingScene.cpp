@@ -95,6 +95,8 @@ void DressingScene::sparkle(Node* girl) {
     if (!stars) return;
     Size g = girl->getContentSize();
     stars->setPosition(0.5f * g.width, 0.1f * g.height);
+    // Drawn for the design's scale, as the pictures are.
+    stars->setScale(1.0f / Director::getInstance()->getContentScaleFactor());
     stars->setDuration(0.2f);
     // Each tap makes a new burst; spent ones go so they do not pile up on the girl.
     stars->setAutoRemoveOnFinish(true);

@@ -67,11 +67,7 @@ void EndScene::setContent() {
     addCharacter();
     addFrame();
 
-    if (auto* particles = ParticleSystem::create("Particles/endgameParticle.plist")) {
-        // The background's own position in the layer: the window's centre.
-        particles->setPosition(background->getPosition());
-        background->addChild(particles, 50);
-    }
+    spreadOverBackground(ParticleSystem::create("Particles/endgameParticle.plist"), 50);
 
     Size b = backgroundSize;
     auto* next = imageButton("Images/8_EndScene/nxt_character.png", [this](MenuItem*) { nextCharaBtnPressed(); });

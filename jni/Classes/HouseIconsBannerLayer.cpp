@@ -47,6 +47,8 @@ void HouseIconsBannerLayer::addstars() {
     if (!stars) return;
     if (Texture2D* star = TextureCache::getInstance()->addImage("CrossPromoX/star.png")) stars->setTexture(star);
     stars->setAutoRemoveOnFinish(true);
+    // Drawn for the design's scale, as the icons are.
+    stars->setScale(1.0f / Director::getInstance()->getContentScaleFactor());
     Size size = getContentSize();
     stars->setPosition(size.width * 0.05f, size.height * 0.5f);
     addChild(stars);

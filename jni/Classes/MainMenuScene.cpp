@@ -80,10 +80,7 @@ bool MainMenuScene::init() {
                                                sound().playWelcome();
                                                if (rewardGuidance_) sound().playGuidance(rewardGuidance_);
                                            })));
-    if (auto* particles = ParticleSystem::create("Particles/endgameParticle.plist")) {
-        particles->setPosition(background->getPosition());
-        background->addChild(particles, 50);
-    }
+    spreadOverBackground(ParticleSystem::create("Particles/endgameParticle.plist"), 50);
     checkDailyBonus();
     return true;
 }

@@ -13,6 +13,7 @@
 #include "ScreenFixture.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/scene/LayerColor.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Transitions.h"
 
 namespace {
@@ -97,6 +98,40 @@ TEST_F(BaseSceneTest, TheBackgroundCoversWindowsNarrowerThanThreeToFour) {
         EXPECT_NEAR(screen->backgroundSize.height, c.layout.height, 1e-3);
         EXPECT_EQ(screen->background->getPosition(), (engine::Vec2{c.window.width / 2, c.window.height / 2}));
         EXPECT_EQ(screen->background->getScale(), 1.0f);
+    }
+}
+
+// Confetti drawn for the design: at the content's scale, and over the part
+// of the window the background covers (no black bars beside a landscape one).
+TEST_F(BaseSceneTest, ParticlesSpreadOverTheBackgroundAtTheContentsScale) {
+    const struct {
+        engine::Size window;
+        float scale;
+        engine::Rect area;  // where particles may start, in window points
+    } cases[] = {
+        {{768, 1024}, 1.0f, {0, 0, 768, 1024}},
+        {{1536, 2048}, 2.0f, {0, 0, 1536, 2048}},
+        {{1024, 768}, 0.75f, {224, 0, 576, 768}},
+        {{1080, 2340}, 1080 / 768.f, {0, 0, 1080, 2340}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.window.width << "x" << c.window.height);
+        director().reset();
+        director().setOpenGLView(engine::GLView::create(c.window));
+        director().setContentScaleFactor(GameApplication::contentScaleFor(c.window));
+        auto* screen = show();
+        auto* confetti = engine::ParticleSystem::create("Particles/endgameParticle.plist");
+        ASSERT_NE(confetti, nullptr);
+        screen->spreadOverBackground(confetti, 50);
+        EXPECT_EQ(confetti->getParent(), screen->background);
+        EXPECT_FLOAT_EQ(confetti->getScale(), c.scale);
+        engine::Vec2 centre = confetti->convertToWorldSpace({0, 0});
+        engine::Vec2 reach = confetti->getConfig().sourcePositionVariance;
+        engine::Vec2 corner = confetti->convertToWorldSpace(reach);
+        EXPECT_NEAR(centre.x, c.area.midX(), 1e-2);
+        EXPECT_NEAR(centre.y, c.area.midY(), 1e-2);
+        EXPECT_NEAR(corner.x, c.area.maxX(), 1e-2);
+        EXPECT_NEAR(corner.y, c.area.maxY(), 1e-2);
     }
 }
 

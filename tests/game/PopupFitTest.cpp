@@ -17,8 +17,8 @@ namespace {
 
 constexpr int64_t kDay = 24LL * 60 * 60 * 1000;
 
-const engine::Size kFrames[] = {{480, 800},   {540, 960},   {720, 1280},  {1080, 1920}, {1080, 2340},
-                                {1440, 3200}, {768, 1024},  {1536, 2048}, {2048, 2732}, {1024, 768}};
+const engine::Size kFrames[] = {{480, 800},   {540, 960},  {720, 1280},  {1080, 1920}, {1080, 2340},
+                                {1440, 3200}, {768, 1024}, {1536, 2048}, {2048, 2732}, {1024, 768}};
 
 class PopupFitTest : public ScreenFixture, public testing::WithParamInterface<engine::Size> {
 protected:

@@ -90,6 +90,9 @@ public:
 
     // Seconds of emission counted from the start (or the last reset); −1: forever.
     void setDuration(float seconds) { config_.duration = seconds; }
+    // Points around the emitter (its own space) where a particle may start:
+    // the area an effect covers, fitted to where it is shown.
+    void setSourcePositionVariance(Vec2 variance) { config_.sourcePositionVariance = variance; }
     float getDuration() const { return config_.duration; }
     // Ends the emission; the live particles play out their lives.
     void stopSystem();
