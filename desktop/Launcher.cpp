@@ -24,6 +24,7 @@
 #include "GameDriver.h"
 #include "GameManager.h"
 #include "JavaHost.h"
+#include "Letterbox.h"
 #include "MainMenuScene.h"
 #include "Options.h"
 #include "Script.h"
@@ -93,6 +94,13 @@ private:
     bool signInUser();
     void setUpClockAndRandom();
     bool frame();
+    bool openWindow();
+    SDL_Window* window() const;
+    void fitToWindow();
+    bool pumpWindowEvents();
+    bool handleWindowEvent(const SDL_Event& e);
+    bool resizeWindow(int width, int height);
+    bool click(int x, int y);
     ScriptHost scriptHost();
     int runScript(const std::string& source, const std::string& name);
     int runSoak();
@@ -104,6 +112,8 @@ private:
     std::unique_ptr<engine::Renderer> renderer_;
     std::unique_ptr<GameDriver> driver_;
     std::unique_ptr<AdOverlay> overlay_;
+    std::optional<Letterbox> letterbox_;  // with a window: its transform to the game
+    bool mouseDown_ = false;
     std::ofstream log_;
     int64_t clockBase_ = 0;
     double clockOffset_ = 0;
@@ -185,6 +195,7 @@ bool Launcher::signInUser() {
 }
 
 bool Launcher::frame() {
+    if (window() && !pumpWindowEvents()) return false;
     double t = engine::Director::getInstance()->getTotalTime();
     host_.pump(t);
     host_.setGameTime(t);
@@ -225,6 +236,8 @@ ScriptHost Launcher::scriptHost() {
             engine::Rect close = overlay_->closeRect();
             return engine::Vec2{close.midX(), close.midY()};
         },
+        [this](int width, int height) { return resizeWindow(width, height); },
+        [this](int x, int y) { return click(x, y); },
     };
 }
 
@@ -259,44 +272,7 @@ int Launcher::runSoak() {
 int Launcher::runWindow() {
     using clock = std::chrono::steady_clock;
     auto next = clock::now();
-    bool mouseDown = false;
     for (;;) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            float h = static_cast<float>(options_.height);
-            switch (e.type) {
-                case SDL_QUIT:
-                    return 0;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.button == SDL_BUTTON_LEFT) {
-                        mouseDown = true;
-                        driver_->touchDown({static_cast<float>(e.button.x), h - static_cast<float>(e.button.y)});
-                    }
-                    break;
-                case SDL_MOUSEMOTION:
-                    if (mouseDown)
-                        driver_->touchMove({static_cast<float>(e.motion.x), h - static_cast<float>(e.motion.y)});
-                    break;
-                case SDL_MOUSEBUTTONUP:
-                    if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
-                        mouseDown = false;
-                        driver_->touchUp({static_cast<float>(e.button.x), h - static_cast<float>(e.button.y)});
-                    }
-                    break;
-                case SDL_KEYDOWN:
-                    if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) driver_->backKey();
-                    if (e.key.keysym.sym == SDLK_m) driver_->menuKey();
-                    break;
-                case SDL_WINDOWEVENT:
-                    // A window that merely loses the focus is still on screen: only a
-                    // hidden or minimised one is what a device calls the background.
-                    if (isWindowHidden(e.window.event)) driver_->enterBackground(GameDriver::Away::AppHidden);
-                    if (isWindowShownAgain(e.window.event)) driver_->enterForeground(GameDriver::Away::AppHidden);
-                    break;
-                default:
-                    break;
-            }
-        }
         if (!frame()) return 0;
         next += std::chrono::microseconds(16667);
         auto now = clock::now();
@@ -305,6 +281,116 @@ int Launcher::runWindow() {
         else
             next = now;
     }
+}
+
+// --- the window
+
+// Opens at the frame's size, or smaller and of its shape where that does not
+// fit the display; the game keeps the frame it was given.
+bool Launcher::openWindow() {
+    engine::Size frame(static_cast<float>(options_.width), static_cast<float>(options_.height));
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        SDL_GetDisplayUsableBounds(0, &usable);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    engine::Size opening = Letterbox::openingSize(frame, {float(usable.w), float(usable.h)});
+    renderer_ = engine::Renderer::createWindow("Velloria", options_.width, options_.height, int(opening.width),
+                                               int(opening.height));
+    if (!renderer_) return false;
+    fitToWindow();
+    return true;
+}
+
+SDL_Window* Launcher::window() const {
+    return renderer_ && renderer_->getSDLRenderer() ? SDL_RenderGetWindow(renderer_->getSDLRenderer()) : nullptr;
+}
+
+// The picture and the mouse take the window's new size together.
+void Launcher::fitToWindow() {
+    SDL_Window* w = window();
+    if (!w) return;
+    int units = 0, unitsHigh = 0, pixels = 0, pixelsHigh = 0;
+    SDL_GetWindowSize(w, &units, &unitsHigh);
+    if (SDL_GetRendererOutputSize(renderer_->getSDLRenderer(), &pixels, &pixelsHigh) != 0 || units <= 0) return;
+    letterbox_.emplace(engine::Size(float(options_.width), float(options_.height)),
+                       engine::Size(float(units), float(unitsHigh)));
+    engine::Rect shown = letterbox_->shownInPixels(float(pixels) / float(units));
+    renderer_->showIn({int(shown.minX()), int(shown.minY()), int(shown.size.width), int(shown.size.height)});
+}
+
+// Every window event reaches the game here, mouse positions through the
+// letterbox; false when the window was closed.
+bool Launcher::pumpWindowEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        if (!handleWindowEvent(e)) return false;
+    return true;
+}
+
+bool Launcher::handleWindowEvent(const SDL_Event& e) {
+    auto at = [](int x, int y) { return engine::Vec2{float(x), float(y)}; };
+    switch (e.type) {
+        case SDL_QUIT:
+            return false;
+        case SDL_MOUSEBUTTONDOWN:
+            // A press on a bar reaches nothing.
+            if (e.button.button == SDL_BUTTON_LEFT && letterbox_) {
+                if (auto p = letterbox_->toGame(at(e.button.x, e.button.y))) {
+                    mouseDown_ = true;
+                    driver_->touchDown(*p);
+                }
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (mouseDown_ && letterbox_) driver_->touchMove(letterbox_->toGameAtEdge(at(e.motion.x, e.motion.y)));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && mouseDown_ && letterbox_) {
+                mouseDown_ = false;
+                driver_->touchUp(letterbox_->toGameAtEdge(at(e.button.x, e.button.y)));
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) driver_->backKey();
+            if (e.key.keysym.sym == SDLK_m) driver_->menuKey();
+            break;
+        case SDL_WINDOWEVENT:
+            // A window that merely loses the focus is still on screen: only a
+            // hidden or minimised one is what a device calls the background.
+            if (isWindowHidden(e.window.event)) driver_->enterBackground(GameDriver::Away::AppHidden);
+            if (isWindowShownAgain(e.window.event)) driver_->enterForeground(GameDriver::Away::AppHidden);
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) fitToWindow();
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+// A script's own window events, as the window system would send them.
+bool Launcher::resizeWindow(int width, int height) {
+    SDL_Window* w = window();
+    if (!w) return false;
+    SDL_SetWindowSize(w, width, height);
+    return true;
+}
+
+bool Launcher::click(int x, int y) {
+    SDL_Window* w = window();
+    if (!w) return false;
+    for (Uint32 type : {Uint32{SDL_MOUSEBUTTONDOWN}, Uint32{SDL_MOUSEBUTTONUP}}) {
+        SDL_Event e{};
+        e.button.type = type;
+        e.button.windowID = SDL_GetWindowID(w);
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+        if (SDL_PushEvent(&e) < 0) return false;
+    }
+    return true;
 }
 
 int Launcher::run() {
@@ -317,9 +403,11 @@ int Launcher::run() {
     setUpClockAndRandom();
     // Without --seed random ads still answer from a seed, which the host logs.
     options_.ads = hostAdsMode(options_, std::random_device{}());
-    bool headless = options_.headless || !haveDisplay() || !options_.scriptFile.empty() || soak;
-    // Nobody listens to a headless run: no need to probe sound cards.
-    if (headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+    bool scripted = !options_.scriptFile.empty() || soak;
+    // --window: a window also under a script (to watch it, or to drive the window's own input).
+    bool headless = !options_.window && (options_.headless || !haveDisplay() || scripted);
+    // Nobody listens to a headless or scripted run: no need to probe sound cards.
+    if (headless || scripted) setenv("SDL_AUDIODRIVER", "dummy", 0);
     // Set before the JVM starts beside this thread and reads the environment;
     // the headless renderer sets it again to this very value.
     if (headless) setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -346,12 +434,13 @@ int Launcher::run() {
     engine::setMessageBoxHandler(
         [this](const std::string& title, const std::string& text) { host_.showMessageBox(title, text); });
     if (!headless) {
-        renderer_ = engine::Renderer::createWindow("Velloria", options_.width, options_.height);
-        std::string why = renderer_ ? "" : SDL_GetError();
+        std::string why = openWindow() ? "" : SDL_GetError();
         // Without a display SDL falls back to a driver that draws nowhere: a
-        // window there is never seen and its loop never ends.
+        // window there is never seen and, with no script to end it, its loop
+        // never ends.
         const char* driver = SDL_GetCurrentVideoDriver();
-        if (renderer_ && driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+        if (renderer_ && driver && options_.scriptFile.empty() &&
+            (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
             why = std::string("only SDL's ") + driver + " video driver started";
             renderer_.reset();
         }
@@ -370,8 +459,8 @@ int Launcher::run() {
     }
     host_.setScreenshotTaker([this](const std::string& path) { return screenshot(path); });
     // Scripts and headless runs advance time in exact frames; a window runs in real time.
-    engine::Director::getInstance()->setFixedStep(headless);
-    if (headless)  // sounds then last their length in game time: dumps are the same on every run
+    engine::Director::getInstance()->setFixedStep(headless || scripted);
+    if (headless || scripted)  // sounds then last their length in game time: dumps are the same on every run
         engine::AudioEngine::getInstance()->setTimeSource(
             [] { return engine::Director::getInstance()->getTotalTime(); });
     engine::Size window(static_cast<float>(options_.width), static_cast<float>(options_.height));

@@ -31,6 +31,7 @@ bool isPlayableFrame(int width, int height) {
 const char* usage() {
     return "usage: velloria [options]\n"
            "  --headless            no window (also the default without a display)\n"
+           "  --window              a window also with --script, which then drives it (window-size, click)\n"
            "  --frame WxH           window size in points (default 768x1024): each side 200 to 4096,\n"
            "                        the long side at most 3 times the short one\n"
            "  --data DIR            data folder: settings, ads.data, gallery (default ./velloria-data)\n"
@@ -71,6 +72,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             o.help = true;
         } else if (arg == "--headless") {
             o.headless = true;
+        } else if (arg == "--window") {
+            o.window = true;
         } else if (arg == "--play-game-scene") {
             o.playGameScene = true;
         } else if (arg == "--gate-links") {
@@ -144,6 +147,10 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
     }
     if (o.soakLoops > 0 && !o.scriptFile.empty()) {
         error = "--soak plays its own loop: it takes no --script";
+        return std::nullopt;
+    }
+    if (o.window && (o.headless || o.soakLoops > 0)) {
+        error = "--window takes no --headless or --soak";
         return std::nullopt;
     }
     return o;

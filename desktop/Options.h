@@ -10,6 +10,7 @@ namespace desktop {
 
 struct Options {
     bool headless = false;
+    bool window = false;  // --window: a window even under a script
     int width = 768, height = 1024;
     std::string dataDir = "velloria-data";
     std::string scriptFile;

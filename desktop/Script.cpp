@@ -73,7 +73,9 @@ const std::map<std::string, Command::Kind>& kinds() {
                                                    {"clock", K::Clock},
                                                    {"screenshot", K::Screenshot},
                                                    {"dump", K::Dump},
-                                                   {"quit", K::Quit}};
+                                                   {"quit", K::Quit},
+                                                   {"window-size", K::WindowSize},
+                                                   {"click", K::Click}};
     return table;
 }
 
@@ -167,6 +169,18 @@ std::string parseArgs(Command& c, const std::vector<std::string>& w) {
             if (w.size() != 1) return "expected a file name";
             c.text = w[0];
             return "";
+        case K::WindowSize:
+        case K::Click: {
+            bool size = c.kind == K::WindowSize;
+            if (auto e = exactly(2, size ? "window-size W H" : "click X Y"); !e.empty()) return e;
+            for (const std::string& word : w) {
+                int n = 0;
+                if (!toCount(word, n) || n > kMaxWindowSide || (size && n < 1))
+                    return "'" + word + "' is no whole number of window units up to " + std::to_string(kMaxWindowSide);
+                c.numbers.push_back(n);
+            }
+            return "";
+        }
         case K::Cancel:
         case K::CloseAd:
         case K::Pause:

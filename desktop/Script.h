@@ -7,6 +7,7 @@
 //   scroll-to-image FILE | close-ad
 //   key back|menu | pause | resume | host NAME ARGS... | clock +MS
 //   screenshot FILE | dump FILE | quit
+//   window-size W H | click X Y      (with --window)
 //
 // Points are window points (origin bottom-left, y up). Words may be quoted with "".
 // tap-image, tap-text and drag-image start at the centre of the part of the
@@ -18,6 +19,10 @@
 // scroll-to-image drags the list holding the picture until the picture lies
 // in its view; close-ad taps the close button of a shown ad, and does
 // nothing when none shows.
+// window-size resizes the launcher's window as a player dragging its edge
+// would, and click presses and releases the mouse at a window position (the
+// window system's units from its top-left corner): both reach the game
+// through the window's own events, letterbox and all.
 // A wait is at most a day of game time and a clock step at most kMaxClockStepMs,
 // so every count and time the runner derives from them is in range.
 
@@ -51,7 +56,9 @@ struct Command {
         Clock,
         Screenshot,
         Dump,
-        Quit
+        Quit,
+        WindowSize,
+        Click
     };
     Kind kind = Kind::Wait;
     int line = 0;
@@ -63,6 +70,7 @@ struct Command {
 
 constexpr double kMaxWaitSeconds = 86400;
 constexpr double kMaxClockStepMs = 1e13;  // some 300 years
+constexpr int kMaxWindowSide = 16384;
 
 struct ScriptError {
     int line;

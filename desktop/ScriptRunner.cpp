@@ -219,6 +219,18 @@ bool ScriptRunner::execute(const Command& c, std::string& error) {
         case K::Clock:
             host_.advanceClock(n[0]);
             return true;
+        case K::WindowSize:
+        case K::Click: {
+            int a = static_cast<int>(c.numbers[0]), b = static_cast<int>(c.numbers[1]);
+            bool sent = c.kind == K::WindowSize ? host_.resizeWindow && host_.resizeWindow(a, b)
+                                                : host_.click && host_.click(a, b);
+            if (!sent) {
+                error = "there is no window to send that to (--window opens one)";
+                return false;
+            }
+            frames(1);  // the frame's events reach the game
+            return true;
+        }
         case K::Screenshot:
             if (!host_.screenshot(c.text)) {
                 error = "cannot write screenshot " + c.text;

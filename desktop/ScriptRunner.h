@@ -27,6 +27,9 @@ struct ScriptHost {
     std::function<bool(const std::string& path)> screenshot;
     // The centre of a shown ad's close button; none while no ad shows.
     std::function<std::optional<engine::Vec2>()> adCloseButton;
+    // The window's own events, as the window system sends them; false without a window.
+    std::function<bool(int width, int height)> resizeWindow;
+    std::function<bool(int x, int y)> click;
 };
 
 class ScriptRunner {

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -16,15 +17,25 @@ LauncherResult LauncherRun::run(const std::string& script, const std::vector<std
 
 LauncherResult LauncherRun::runDemo(const std::vector<std::string>& extra) { return launch(extra); }
 
+LauncherResult LauncherRun::runInWindow(const std::string& script, const std::vector<std::string>& extra) {
+    window_ = true;
+    std::vector<std::string> args = {"--window"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    LauncherResult result = run(script, args);
+    window_ = false;
+    return result;
+}
+
 LauncherResult LauncherRun::launch(std::vector<std::string> extra) {
-    std::vector<std::string> args = {VELLORIA_LAUNCHER, "--headless",        "--data",
-                                     dataDir(),         "--trace",           dir_.file("trace.jsonl"),
-                                     "--log",           dir_.file("log.txt")};
+    std::vector<std::string> args = {VELLORIA_LAUNCHER,        "--data", dataDir(),           "--trace",
+                                     dir_.file("trace.jsonl"), "--log",  dir_.file("log.txt")};
+    if (!window_) args.insert(args.begin() + 1, "--headless");
     args.insert(args.end(), extra.begin(), extra.end());
     std::string errFile = dir_.file("stderr.txt");
 
     pid_t child = fork();
     if (child == 0) {
+        if (window_) setenv("SDL_VIDEODRIVER", "dummy", 1);
         int fd = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (fd >= 0) {
             dup2(fd, 2);

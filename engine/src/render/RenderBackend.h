@@ -49,10 +49,13 @@ public:
     virtual SDL_Renderer* sdlRenderer() const { return nullptr; }
     virtual const ScaledCopies* scaledCopies() const { return nullptr; }
     virtual bool hasWindow() const { return false; }
+    // A window's part where the frame is shown (Renderer::showIn).
+    virtual void showIn(const PixelRect& area) { (void)area; }
 };
 
 // SDL's renderer into a window (accelerated where available) or a software surface.
-std::unique_ptr<RenderBackend> makeSdlWindowBackend(const std::string& title, int widthPx, int heightPx);
+std::unique_ptr<RenderBackend> makeSdlWindowBackend(const std::string& title, int widthPx, int heightPx,
+                                                    int windowWidth, int windowHeight);
 std::unique_ptr<RenderBackend> makeSdlSoftwareBackend(int widthPx, int heightPx);
 // pixman compositing into premultiplied pixels in memory.
 std::unique_ptr<RenderBackend> makePixmanBackend(int widthPx, int heightPx);

@@ -22,8 +22,10 @@ std::unique_ptr<Renderer> Renderer::createHeadless(int widthPx, int heightPx, So
     return std::unique_ptr<Renderer>(new Renderer(std::move(backend)));
 }
 
-std::unique_ptr<Renderer> Renderer::createWindow(const std::string& title, int widthPx, int heightPx) {
-    auto backend = makeSdlWindowBackend(title, widthPx, heightPx);
+std::unique_ptr<Renderer> Renderer::createWindow(const std::string& title, int widthPx, int heightPx, int windowWidth,
+                                                 int windowHeight) {
+    auto backend = makeSdlWindowBackend(title, widthPx, heightPx, windowWidth > 0 ? windowWidth : widthPx,
+                                        windowHeight > 0 ? windowHeight : heightPx);
     if (!backend) return nullptr;
     return std::unique_ptr<Renderer>(new Renderer(std::move(backend)));
 }
@@ -40,6 +42,7 @@ bool Renderer::isHeadless() const { return !backend_->hasWindow(); }
 SDL_Renderer* Renderer::getSDLRenderer() const { return backend_->sdlRenderer(); }
 const ScaledCopies* Renderer::getScaledCopies() const { return backend_->scaledCopies(); }
 void Renderer::prepare(Texture2D& texture) { backend_->prepare(texture); }
+void Renderer::showIn(const PixelRect& area) { backend_->showIn(area); }
 
 void Renderer::attachToDirector() {
     Director::getInstance()->setFrameSink([this](const DrawList& list) { drawFrame(list); });

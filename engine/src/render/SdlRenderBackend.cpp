@@ -79,23 +79,30 @@ public:
         return setUp(SDL_CreateSoftwareRenderer(surface_));
     }
 
-    bool openWindow(const std::string& title, int widthPx, int heightPx) {
+    bool openWindow(const std::string& title, int widthPx, int heightPx, int windowWidth, int windowHeight) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             log("Renderer: no video: %s", SDL_GetError());
             return false;
         }
-        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, widthPx, heightPx,
-                                   SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth,
+                                   windowHeight, SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
         if (!window_) {
-            log("Renderer: cannot open a %dx%d window: %s", widthPx, heightPx, SDL_GetError());
+            log("Renderer: cannot open a %dx%d window: %s", windowWidth, windowHeight, SDL_GetError());
             return false;
         }
+        // The frame keeps its own pixels whatever size the window takes.
+        width_ = widthPx;
+        height_ = heightPx;
         for (Uint32 flags : {Uint32{SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE},
                              Uint32{SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE}}) {
             if (setUp(SDL_CreateRenderer(window_, -1, flags))) return true;
         }
         log("Renderer: no renderer for the window");
         return false;
+    }
+
+    void showIn(const PixelRect& area) override {
+        if (window_) shownIn_ = SDL_Rect{area.x, area.y, area.w, area.h};
     }
 
     int pixelsWide() const override { return width_; }
@@ -119,7 +126,12 @@ public:
         if (scaledCopies_) scaledCopies_->endFrame();
         if (frame_) {
             check(SDL_SetRenderTarget(renderer_, nullptr), "SDL_SetRenderTarget");
-            check(SDL_RenderCopy(renderer_, frame_, nullptr, nullptr), "SDL_RenderCopy");
+            if (shownIn_) {
+                // The bars around the frame.
+                check(SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255), "SDL_SetRenderDrawColor");
+                check(SDL_RenderClear(renderer_), "SDL_RenderClear");
+            }
+            check(SDL_RenderCopy(renderer_, frame_, nullptr, shownIn_ ? &*shownIn_ : nullptr), "SDL_RenderCopy");
         }
         SDL_RenderPresent(renderer_);
     }
@@ -209,17 +221,24 @@ private:
             log("Renderer: cannot create a renderer: %s", SDL_GetError());
             return false;
         }
-        if (SDL_GetRendererOutputSize(renderer, &width_, &height_) != 0 || width_ <= 0 || height_ <= 0) {
+        int outputWidth = 0, outputHeight = 0;
+        if (SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight) != 0 || outputWidth <= 0 ||
+            outputHeight <= 0) {
             log("Renderer: no output size: %s", SDL_GetError());
             SDL_DestroyRenderer(renderer);
             return false;
         }
-        if (window_) {
+        if (!window_) {
+            width_ = outputWidth;
+            height_ = outputHeight;
+        } else {
             // The window's frame is kept in a texture, so a screenshot reads what
-            // was shown whatever the back buffer holds after presenting.
+            // was shown whatever the back buffer holds after presenting; it is
+            // scaled smoothly into a window of another size.
             frame_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
             // Shown as it is: the window gets the frame's pixels, never a blend with what was there.
             if (!frame_ || SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE) != 0 ||
+                SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear) != 0 ||
                 SDL_SetRenderTarget(renderer, frame_) != 0) {
                 log("Renderer: no frame texture: %s", SDL_GetError());
                 if (frame_) SDL_DestroyTexture(frame_);
@@ -307,15 +326,17 @@ private:
     RenderStats unused_;  // counts calls outside a frame
     RenderStats* stats_ = &unused_;
     std::optional<SDL_Rect> clip_;
+    std::optional<SDL_Rect> shownIn_;  // a window's part showing the frame; none: all of it
     std::vector<SDL_Vertex> vertices_;
     std::unique_ptr<ScaledCopies> scaledCopies_;
 };
 
 }  // namespace
 
-std::unique_ptr<RenderBackend> makeSdlWindowBackend(const std::string& title, int widthPx, int heightPx) {
+std::unique_ptr<RenderBackend> makeSdlWindowBackend(const std::string& title, int widthPx, int heightPx,
+                                                    int windowWidth, int windowHeight) {
     auto backend = std::make_unique<SdlRenderBackend>();
-    if (!backend->openWindow(title, widthPx, heightPx)) return nullptr;
+    if (!backend->openWindow(title, widthPx, heightPx, windowWidth, windowHeight)) return nullptr;
     return backend;
 }
 

@@ -831,6 +831,33 @@ TEST_P(RenderTest, WindowOutputDrawsAndReadsBackItsFrame) {
     EXPECT_EQ(pixelAt(pixels.get(), 150, 20), kBlack);
 }
 
+// A window of another shape shows the whole frame, scaled into the part it
+// is given, with black around it; the frame itself keeps its pixels.
+TEST_P(RenderTest, AWindowShowsItsFrameScaledIntoItsPartAndBlackAround) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    director().setOpenGLView(GLView::create({200, 100}));
+    auto window = Renderer::createWindow("test", 200, 100, 100, 100);
+    ASSERT_TRUE(window);
+    window->showIn({0, 25, 100, 50});
+    DrawList list;
+    colourQuad(list, {0, 0, 100, 50}, kGreen);  // the frame's lower-left quarter
+    window->drawFrame(list);
+    SurfacePtr frame = window->readPixels();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->w, 200);
+    EXPECT_EQ(pixelAt(frame.get(), 10, 90), kGreen);
+
+    SDL_Surface* shown = SDL_GetWindowSurface(SDL_RenderGetWindow(window->getSDLRenderer()));
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->w, 100);
+    SurfacePtr pixels(SDL_ConvertSurfaceFormat(shown, SDL_PIXELFORMAT_ARGB8888, 0));
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(pixelAt(pixels.get(), 20, 60), kGreen) << "the frame's lower-left quarter, halved";
+    EXPECT_EQ(pixelAt(pixels.get(), 80, 40), kBlack) << "the rest of the frame";
+    EXPECT_EQ(pixelAt(pixels.get(), 20, 10), kBlack) << "the bar above";
+    EXPECT_EQ(pixelAt(pixels.get(), 20, 90), kBlack) << "the bar below";
+}
+
 INSTANTIATE_TEST_SUITE_P(Software, RenderTest, ::testing::Values(Renderer::Software::Pixman, Renderer::Software::Sdl),
                          [](const auto& info) { return info.param == Renderer::Software::Pixman ? "Pixman" : "Sdl"; });
 

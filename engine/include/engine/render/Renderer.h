@@ -76,9 +76,12 @@ public:
     enum class Software { Pixman, Sdl };
     // Pixels in memory of the given size; no display needed.
     static std::unique_ptr<Renderer> createHeadless(int widthPx, int heightPx, Software software = Software::Pixman);
-    // A window (accelerated where available, software otherwise); null with a
-    // log line when no window can be opened.
-    static std::unique_ptr<Renderer> createWindow(const std::string& title, int widthPx, int heightPx);
+    // A resizable window (accelerated where available, software otherwise)
+    // showing frames of widthPx by heightPx pixels; it opens at windowWidth by
+    // windowHeight of the window system's units (the frame's size when 0).
+    // Null with a log line when no window can be opened.
+    static std::unique_ptr<Renderer> createWindow(const std::string& title, int widthPx, int heightPx,
+                                                  int windowWidth = 0, int windowHeight = 0);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -91,6 +94,11 @@ public:
     void detachFromDirector();
     // Makes this renderer's copy of a picture now rather than at its first draw.
     void prepare(Texture2D& texture);
+
+    // A window shows each frame scaled into this part of its output (its
+    // pixels, y down) and black around it; the whole output until set.
+    // Headless, nothing changes.
+    void showIn(const PixelRect& area);
 
     // The last frame as ARGB8888 pixels, colour not premultiplied.
     SurfacePtr readPixels() const;
