@@ -82,7 +82,8 @@ struct FrameLayout::Walk {
             const Mask* mask = kind == "Sprite" && item ? layout.mask(field(node, "picture")) : nullptr;
             if (mask) {
                 Drawing drawing{field(node, "picture"), mask, boxOf(node)};
-                if (!inside(within(drawing.box, mask->part))) outside("the button", node, within(drawing.box, mask->part));
+                if (!inside(within(drawing.box, mask->part)))
+                    outside("the button", node, within(drawing.box, mask->part));
                 auto& items = menus[menu];
                 if (items.empty() || items.back().first != item) items.push_back({item, {}});
                 items.back().second.push_back(drawing);
@@ -100,7 +101,8 @@ struct FrameLayout::Walk {
         if (isShown(node) && field(node, "picture") == picture) {
             const Mask* mask = layout.mask(picture);
             Box drawn = mask ? within(boxOf(node), mask->part) : boxOf(node);
-            if (!inside(drawn)) faults.push_back(popup + "'s panel drawn at " + describe(drawn) + ", outside the window");
+            if (!inside(drawn))
+                faults.push_back(popup + "'s panel drawn at " + describe(drawn) + ", outside the window");
             return;
         }
         size_t i;
@@ -133,7 +135,8 @@ bool FrameLayout::drawnOverEachOther(const std::vector<Drawing>& a, const std::v
             for (double y = y0 + 0.125; y < y1; y += 0.25)
                 for (double x = x0 + 0.125; x < x1; x += 0.25) {
                     auto on = [x, y](const Drawing& d) {
-                        return d.mask->at((x - d.box.x0) / (d.box.x1 - d.box.x0), (y - d.box.y0) / (d.box.y1 - d.box.y0));
+                        return d.mask->at((x - d.box.x0) / (d.box.x1 - d.box.x0),
+                                          (y - d.box.y0) / (d.box.y1 - d.box.y0));
                     };
                     if (on(p) && on(q)) return true;
                 }
@@ -165,7 +168,8 @@ const FrameLayout::Mask* FrameLayout::mask(const std::string& picture) {
     m.opaque.resize(static_cast<size_t>(m.width) * m.height);
     int left = m.width, right = -1, top = m.height, bottom = -1;
     for (int y = 0; y < m.height; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) + y * pixels->pitch);
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) + y * pixels->pitch);
         for (int x = 0; x < m.width; ++x) {
             if ((row[x] >> 24) < 128) continue;
             m.opaque[static_cast<size_t>(y) * m.width + x] = true;

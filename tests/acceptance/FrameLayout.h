@@ -33,7 +33,7 @@ private:
     struct Mask {
         int width = 0, height = 0;
         std::vector<bool> opaque;
-        Box part;  // the opaque part as fractions of the size, y up
+        Box part;                           // the opaque part as fractions of the size, y up
         bool at(double u, double v) const;  // fractions, y up
     };
     // A shown picture where it is drawn.
