@@ -1,10 +1,9 @@
 // The launcher's window at any size: the picture keeps the frame's shape
 // between bars, and the mouse reaches the game through the same transform.
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <jansson.h>
-
-#include <SDL_image.h>
 
 #include "LauncherJson.h"
 #include "LauncherRun.h"
@@ -20,9 +19,9 @@ TEST(LetterboxTest, TheFrameFitsTheWindowWithBarsBesideOrAboveItAndTheMouseFollo
         engine::Rect shown;
         engine::Vec2 click, game;  // a window position and the game point under it
     } cases[] = {
-        {{768, 1024}, {0, 0, 768, 1024}, {384, 645}, {384, 379}},      // as opened
-        {{384, 512}, {0, 0, 384, 512}, {192, 322.5f}, {384, 379}},     // half size
-        {{1152, 1024}, {192, 0, 768, 1024}, {576, 645}, {384, 379}},   // bars beside
+        {{768, 1024}, {0, 0, 768, 1024}, {384, 645}, {384, 379}},                // as opened
+        {{384, 512}, {0, 0, 384, 512}, {192, 322.5f}, {384, 379}},               // half size
+        {{1152, 1024}, {192, 0, 768, 1024}, {576, 645}, {384, 379}},             // bars beside
         {{400, 2048}, {0, 757.33f, 400, 533.33f}, {200, 1093.27f}, {384, 379}},  // bars above and below
     };
     for (const auto& c : cases) {
@@ -53,12 +52,11 @@ TEST(LetterboxTest, TheWindowOpensAtTheFrameOrAtTheLargestOfItsShapeInNinetyPerc
     const struct {
         engine::Size frame, usable, opening;
     } cases[] = {
-        {{768, 1024}, {1920, 1200}, {768, 1024}},   // fits
-        {{768, 1024}, {1920, 1050}, {708, 945}},    // 1080 lines less a panel
-        {{1080, 2340}, {1920, 1050}, {436, 945}},   // a phone frame
-        {{2048, 2732}, {3840, 2100}, {1416, 1890}},
-        {{1024, 768}, {1000, 2000}, {900, 675}},    // too wide
-        {{768, 1024}, {0, 0}, {768, 1024}},         // the display's size unknown
+        {{768, 1024}, {1920, 1200}, {768, 1024}},                                             // fits
+        {{768, 1024}, {1920, 1050}, {708, 945}},                                              // 1080 lines less a panel
+        {{1080, 2340}, {1920, 1050}, {436, 945}},                                             // a phone frame
+        {{2048, 2732}, {3840, 2100}, {1416, 1890}}, {{1024, 768}, {1000, 2000}, {900, 675}},  // too wide
+        {{768, 1024}, {0, 0}, {768, 1024}},  // the display's size unknown
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.frame.width << "x" << c.frame.height << " on " << c.usable.width << "x"
@@ -87,13 +85,18 @@ TEST(WindowTest, AResizedWindowPressesTheButtonDrawnUnderTheMouseAndABarReachesN
         "window-size 400 2048\n"
         // On the bar above the picture, where an unscaled frame has its play button.
         "click 384 645\nwait 0.5\n"
-        "dump \"" + dumps + "/bar.json\"\n"
-        // The play button as drawn: (384, 379) of the frame.
-        "click 200 1093\nwait 2.5\n"
-        "dump \"" + dumps + "/played.json\"\n"
-        // The shown ad's close button, at the frame's top-right corner.
-        "click 379 778\nwait 0.5\n"
-        "screenshot \"" + dumps + "/frame.png\"\n",
+        "dump \"" +
+            dumps +
+            "/bar.json\"\n"
+            // The play button as drawn: (384, 379) of the frame.
+            "click 200 1093\nwait 2.5\n"
+            "dump \"" +
+            dumps +
+            "/played.json\"\n"
+            // The shown ad's close button, at the frame's top-right corner.
+            "click 379 778\nwait 0.5\n"
+            "screenshot \"" +
+            dumps + "/frame.png\"\n",
         {"--ads", "fill"});
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     EXPECT_TRUE(runsScene(run.dir().read("bar.json"), "MainMenuScene"));

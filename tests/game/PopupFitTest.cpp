@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 
 #include "ExitDialog.h"
@@ -12,6 +13,11 @@
 #include "MainMenuScene.h"
 #include "ScreenFixture.h"
 #include "TovlaPrivacyPolicyX.h"
+
+namespace engine {
+// The frame in a test's name and messages.
+void PrintTo(const Size& size, std::ostream* out) { *out << size.width << "x" << size.height; }
+}  // namespace engine
 
 namespace {
 
