@@ -6,8 +6,8 @@
 namespace desktop {
 
 Letterbox::Letterbox(engine::Size frame, engine::Size window) : frame_(frame), window_(window) {
-    float scale = frame.width > 0 && frame.height > 0 ? std::min(window.width / frame.width, window.height / frame.height)
-                                                      : 0.0f;
+    float scale =
+        frame.width > 0 && frame.height > 0 ? std::min(window.width / frame.width, window.height / frame.height) : 0.0f;
     float w = frame.width * scale, h = frame.height * scale;
     shown_ = {0.5f * (window.width - w), 0.5f * (window.height - h), w, h};
 }
@@ -19,8 +19,8 @@ engine::Rect Letterbox::shownInPixels(float pixelsPerUnit) const {
 }
 
 std::optional<engine::Vec2> Letterbox::toGame(engine::Vec2 windowPosition) const {
-    if (!(windowPosition.x >= shown_.minX() && windowPosition.x < shown_.maxX() &&
-          windowPosition.y >= shown_.minY() && windowPosition.y < shown_.maxY()))
+    if (!(windowPosition.x >= shown_.minX() && windowPosition.x < shown_.maxX() && windowPosition.y >= shown_.minY() &&
+          windowPosition.y < shown_.maxY()))
         return std::nullopt;
     return toGameAtEdge(windowPosition);
 }

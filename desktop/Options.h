@@ -35,7 +35,8 @@ struct Options {
 // Frames the game can be drawn in: beyond these the renderer's buffers grow
 // past what a device has, and a tall, thin frame makes the content scale so
 // small that every picture is drawn many times up. Every device frame the game
-// plays at (480x800 to 1536x2048, and 1024x768) is inside.
+// plays at (the phones from 480x800 to 1440x3200, the tablets to 2048x2732,
+// and 1024x768) is inside.
 constexpr int kMinFrameSide = 200;
 constexpr int kMaxFrameSide = 4096;
 constexpr int kMaxFrameAspect = 3;

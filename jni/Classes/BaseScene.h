@@ -33,8 +33,8 @@ public:
     virtual bool init();
 
     // The centred background picture at z-order 0; the part of the window it
-    // covers becomes backgroundSize (on a frame narrower than 3:4 it is scaled
-    // up to cover the whole window).
+    // covers becomes backgroundSize (on a frame narrower than 3:4 its middle
+    // part is scaled up over the whole window).
     void setBackground(const std::string& name);
     // A picture drawn for the design's 768 by 1024 shape, made to cover a
     // window narrower than 3:4; on other windows it stays as it is.
