@@ -49,4 +49,11 @@ bool InputReach::isUnderAny(const Node* handlerNode, const std::vector<const Lay
     return false;
 }
 
+bool InputReach::cancelsTouch(const Layer* modal, Vec2 point, const std::vector<const Node*>& ownerNodes) const {
+    if (!modal->modalAreaContains(point)) return false;
+    for (const Node* owner : ownerNodes)
+        if (isUnder(owner, modal)) return true;
+    return false;
+}
+
 }  // namespace engine

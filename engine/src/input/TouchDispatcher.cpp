@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
@@ -56,6 +57,28 @@ struct TouchDispatcher::Impl {
         return out;
     }
 
+    // The touches whose step is being delivered now, and the cancels asked
+    // for meanwhile: they are delivered once that step is through.
+    int depth = 0;
+    std::set<int> inFlight;
+    std::vector<int> pendingCancels;
+
+    // The nodes of the handlers a touch goes to: those that claimed it, and,
+    // unless one of them swallows it, the standard handlers it reaches.
+    std::vector<const Node*> ownerNodes(int touchId) const {
+        std::vector<const Node*> nodes;
+        bool swallowed = false;
+        if (auto it = claims.find(touchId); it != claims.end())
+            for (TouchHandler* h : it->second) {
+                nodes.push_back(h->touchHandlerNode());
+                if (const auto* rec = find(h); rec && rec->swallows) swallowed = true;
+            }
+        if (!swallowed)
+            for (const auto& h : handlers)
+                if (!h.targeted && !isKeptFrom(touchId, h.handler)) nodes.push_back(h.handler->touchHandlerNode());
+        return nodes;
+    }
+
     bool isKeptFrom(int touchId, const TouchHandler* h) const {
         auto it = keptFrom.find(touchId);
         return it != keptFrom.end() && std::find(it->second.begin(), it->second.end(), h) != it->second.end();
@@ -87,8 +110,8 @@ namespace {
 enum class Phase { Began, Moved, Ended, Cancelled };
 }
 
-static void dispatch(TouchDispatcher& self, TouchDispatcher::Impl& d, Phase phase,
-                     const std::vector<std::pair<int, Vec2>>& input) {
+static void deliver(TouchDispatcher& self, TouchDispatcher::Impl& d, Phase phase,
+                    const std::vector<std::pair<int, Vec2>>& input) {
     TouchSet unswallowed;
     std::vector<Ptr<Touch>> keep;
     InputReach order;
@@ -178,6 +201,28 @@ static void dispatch(TouchDispatcher& self, TouchDispatcher::Impl& d, Phase phas
         }
 }
 
+// One step of some touches, then the cancels its handlers asked for.
+static void dispatch(TouchDispatcher& self, TouchDispatcher::Impl& d, Phase phase,
+                     const std::vector<std::pair<int, Vec2>>& input) {
+    std::set<int> outer = d.inFlight;
+    for (const auto& t : input) d.inFlight.insert(t.first);
+    ++d.depth;
+    deliver(self, d, phase, input);
+    --d.depth;
+    d.inFlight = std::move(outer);
+    while (d.depth == 0 && !d.pendingCancels.empty()) {
+        std::vector<int> ids = std::move(d.pendingCancels);
+        d.pendingCancels.clear();
+        std::vector<std::pair<int, Vec2>> cancelled;
+        for (int id : ids)
+            if (auto it = d.active.find(id); it != d.active.end()) cancelled.push_back({id, it->second->getLocation()});
+        if (cancelled.empty()) continue;
+        ++d.depth;
+        deliver(self, d, Phase::Cancelled, cancelled);
+        --d.depth;
+    }
+}
+
 namespace {
 using TouchList = std::vector<std::pair<int, Vec2>>;
 
@@ -245,10 +290,33 @@ void TouchDispatcher::touchesCancelled(const TouchList& t) {
     dispatch(*this, *impl_, Phase::Cancelled, touches);
 }
 
+void TouchDispatcher::cancel(const std::vector<int>& ids) {
+    if (ids.empty()) return;
+    if (impl_->depth > 0) {
+        impl_->pendingCancels.insert(impl_->pendingCancels.end(), ids.begin(), ids.end());
+        return;
+    }
+    TouchList touches;
+    for (int id : ids)
+        if (auto it = impl_->active.find(id); it != impl_->active.end())
+            touches.push_back({id, it->second->getLocation()});
+    dispatch(*this, *impl_, Phase::Cancelled, touches);
+}
+
 void TouchDispatcher::cancelAll() {
-    std::vector<std::pair<int, Vec2>> all;
-    for (auto& [id, touch] : impl_->active) all.push_back({id, touch->getLocation()});
-    if (!all.empty()) touchesCancelled(all);
+    std::vector<int> ids;
+    for (auto& [id, touch] : impl_->active)
+        if (!impl_->inFlight.contains(id)) ids.push_back(id);
+    cancel(ids);
+}
+
+void TouchDispatcher::cancelUnder(const Layer& modal) {
+    InputReach reach;
+    std::vector<int> ids;
+    for (auto& [id, touch] : impl_->active)
+        if (!impl_->inFlight.contains(id) && reach.cancelsTouch(&modal, touch->getLocation(), impl_->ownerNodes(id)))
+            ids.push_back(id);
+    cancel(ids);
 }
 
 }  // namespace engine

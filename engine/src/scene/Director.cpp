@@ -47,6 +47,8 @@ void Director::replaceScene(Scene* scene) {
     }
     next_ = scene;
     sceneChangePending_ = true;
+    // A touch on the screen that is leaving must not act on it, nor on the next one.
+    touches_->cancelAll();
 }
 
 void Director::switchScene() {
@@ -83,7 +85,11 @@ void Director::transitionFinished(TransitionScene* transition) {
     sceneChangeDone_ = true;
 }
 
-void Director::pause() { paused_ = true; }
+void Director::pause() {
+    paused_ = true;
+    // The fingers on the screen are no longer the game's.
+    touches_->cancelAll();
+}
 
 void Director::resume() {
     paused_ = false;

@@ -56,8 +56,14 @@ void Layer::setSwallowsTouches(bool on) {
 
 void Layer::setModal(bool on, Node* area) {
     assert(area != this && "setModal: pass no area for the whole window");
+    bool opens = on && !modal_;
     modal_ = on;
     modalArea_ = on && area != this ? area : nullptr;
+    if (opens && isRunning()) cancelTouchesUnder();
+}
+
+void Layer::cancelTouchesUnder() {
+    if (isShownInTree()) touches().cancelUnder(*this);
 }
 
 bool Layer::modalAreaContains(Vec2 world) const {
@@ -82,6 +88,7 @@ void Layer::onEnter() {
     Node::onEnter();
     if (touchEnabled_) registerTouch();
     if (keypadEnabled_) registerKeypad();
+    if (modal_) cancelTouchesUnder();
 }
 
 void Layer::onExit() {

@@ -135,7 +135,8 @@ TEST_F(TouchInputFaultsTest, NoNewTouchOrKeyWhileTheSceneIsBeingReplaced) {
     }
     touches().touchEnded(2, {12, 12});
     EXPECT_EQ(taps_, 0);
-    EXPECT_EQ(layer_->lines, (std::vector<std::string>{"began 2 10,10", "ended 2 12,12"}));
+    // The touch already down when the change started was cancelled then: its lift ends nothing.
+    EXPECT_EQ(layer_->lines, (std::vector<std::string>{"began 2 10,10", "cancelled 2 10,10"}));
     frames(2);
     EXPECT_EQ(dynamic_cast<TransitionScene*>(director().getRunningScene()), nullptr) << "the fade is over";
     // The new scene takes touches as soon as it runs on its own.

@@ -22,6 +22,16 @@
 //   touch begins and holds for the touch's whole length. The device keys go
 //   to no handler under any modal layer that is up (KeypadDispatcher).
 //
+// A touch ends with its screen. A touch in progress is cancelled (its
+// handlers get a cancel, never an end) when a screen change starts
+// (Director::replaceScene), when the game goes to the background
+// (Director::pause) and when a modal layer opens (enters the stage modal and
+// shown, or is made modal while running) whose area holds the touch's point
+// and is drawn above a node that owns the touch. The touch whose own step
+// started the change or opened the layer finishes that step and its end as
+// usual; the cancels of the others are delivered right after that step. A
+// cancelled finger taps nothing when it lifts: only a new touch counts.
+//
 // Example: a dialog whose panel alone is modal, so taps beside it still reach
 // the screen, and whose buttons are the only thing on the panel that answers:
 //
@@ -36,6 +46,7 @@
 
 namespace engine {
 
+class Layer;
 class Node;
 
 class Touch : public Ref {
@@ -102,12 +113,18 @@ public:
     void touchEnded(int id, Vec2 p) { touchesEnded({{id, p}}); }
     void touchCancelled(int id, Vec2 p) { touchesCancelled({{id, p}}); }
 
-    // Ends every active touch with a cancel (the app went to the background).
+    // Ends every touch in progress with a cancel (a screen change, the
+    // background), but the touches whose step is being delivered now.
     void cancelAll();
+    // The same for the touches a modal layer opening now covers (see above).
+    void cancelUnder(const Layer& modal);
 
     struct Impl;
 
 private:
+    // Cancels these touches, or, during a step, once it is delivered.
+    void cancel(const std::vector<int>& ids);
+
     std::unique_ptr<Impl> impl_;
 };
 

@@ -45,12 +45,14 @@ public:
     void runWithScene(Scene* scene);
     // The running scene is replaced at the end of this frame's update; a
     // transition scene enters at once and hands over to its inner scene when done.
+    // Touches in progress are cancelled (TouchDispatcher.h).
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return running_.get(); }
     // Set while a transition scene runs: the scene it leads to.
     Scene* getNextScene() const { return next_.get(); }
 
     // --- lifecycle
+    // The game goes to the background: time stops and touches in progress are cancelled.
     void pause();
     void resume();
     bool isPaused() const { return paused_; }

@@ -38,7 +38,8 @@ public:
     // kept inside its modal area: the whole window, or the world bounding box
     // of `area`, one of the layer's descendants (its panel), so that a touch
     // beside the panel still reaches the screen. Device keys are kept
-    // wherever the area is.
+    // wherever the area is. A modal layer that opens (enters the stage, or is
+    // made modal while running) cancels the touches in progress under it.
     void setModal(bool on, Node* area = nullptr);
     bool isModal() const { return modal_; }
     // Whether a touch beginning at this window point lies in the modal area.
@@ -69,6 +70,7 @@ private:
     void refreshTouchRegistration();
     void registerKeypad();
     void unregisterKeypad();
+    void cancelTouchesUnder();
 
     bool touchEnabled_ = false;
     TouchMode touchMode_ = TouchMode::Standard;
