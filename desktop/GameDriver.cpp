@@ -20,19 +20,17 @@ jboolean Java_com_velloria_game_VelloriaRenderer_nativeKeyDown(JNIEnv*, jclass, 
 namespace desktop {
 namespace {
 
-constexpr jint kFinger = 0;
 constexpr jint kKeyBack = 4;
 constexpr jint kKeyMenu = 82;
 
-// Calls a touch-array entry for the one finger the launcher drives.
+// Calls a touch-array entry for one finger.
 template <class Entry>
-void oneFingerArrays(Entry entry, engine::Vec2 surface) {
+void oneFingerArrays(Entry entry, jint id, engine::Vec2 surface) {
     JNIEnv* env = engine::getEnv();
     if (!env) return;
     jintArray ids = env->NewIntArray(1);
     jfloatArray xs = env->NewFloatArray(1);
     jfloatArray ys = env->NewFloatArray(1);
-    jint id = kFinger;
     jfloat x = surface.x, y = surface.y;
     env->SetIntArrayRegion(ids, 0, 1, &id);
     env->SetFloatArrayRegion(xs, 0, 1, &x);
@@ -52,37 +50,39 @@ void GameDriver::createSurface() {
 
 bool GameDriver::frame() { return Java_com_velloria_game_VelloriaRenderer_nativeRender(engine::getEnv(), nullptr); }
 
-void GameDriver::touchDown(engine::Vec2 p) {
-    if (touching_) touchUp(last_);
-    intercepted_ = interceptor_ && interceptor_(p);
-    if (intercepted_) return;
-    touching_ = true;
-    last_ = p;
+void GameDriver::touchDown(engine::Vec2 p, int finger) {
+    if (auto it = fingers_.find(finger); it != fingers_.end()) touchUp(it->second.last, finger);
+    bool intercepted = interceptor_ && interceptor_(p);
+    fingers_[finger] = {p, intercepted};
+    if (intercepted) return;
     engine::Vec2 s = toSurface(p);
-    Java_com_velloria_game_VelloriaRenderer_nativeTouchesBegin(engine::getEnv(), nullptr, kFinger, s.x, s.y);
+    Java_com_velloria_game_VelloriaRenderer_nativeTouchesBegin(engine::getEnv(), nullptr, finger, s.x, s.y);
 }
 
-void GameDriver::touchMove(engine::Vec2 p) {
-    if (!touching_ || intercepted_) return;
-    last_ = p;
-    oneFingerArrays(Java_com_velloria_game_VelloriaRenderer_nativeTouchesMove, toSurface(p));
+void GameDriver::touchMove(engine::Vec2 p, int finger) {
+    auto it = fingers_.find(finger);
+    if (it == fingers_.end() || it->second.intercepted) return;
+    it->second.last = p;
+    oneFingerArrays(Java_com_velloria_game_VelloriaRenderer_nativeTouchesMove, finger, toSurface(p));
 }
 
-void GameDriver::touchUp(engine::Vec2 p) {
-    if (intercepted_) {
-        intercepted_ = false;
-        return;
-    }
-    if (!touching_) return;
-    touching_ = false;
+void GameDriver::touchUp(engine::Vec2 p, int finger) {
+    auto it = fingers_.find(finger);
+    if (it == fingers_.end()) return;
+    bool intercepted = it->second.intercepted;
+    fingers_.erase(it);
+    if (intercepted) return;
     engine::Vec2 s = toSurface(p);
-    Java_com_velloria_game_VelloriaRenderer_nativeTouchesEnd(engine::getEnv(), nullptr, kFinger, s.x, s.y);
+    Java_com_velloria_game_VelloriaRenderer_nativeTouchesEnd(engine::getEnv(), nullptr, finger, s.x, s.y);
 }
 
-void GameDriver::touchCancel() {
-    if (!touching_) return;
-    touching_ = false;
-    oneFingerArrays(Java_com_velloria_game_VelloriaRenderer_nativeTouchesCancel, toSurface(last_));
+void GameDriver::touchCancel(int finger) {
+    auto it = fingers_.find(finger);
+    if (it == fingers_.end()) return;
+    Finger gone = it->second;
+    fingers_.erase(it);
+    if (!gone.intercepted)
+        oneFingerArrays(Java_com_velloria_game_VelloriaRenderer_nativeTouchesCancel, finger, toSurface(gone.last));
 }
 
 void GameDriver::backKey() {
@@ -98,6 +98,8 @@ void GameDriver::menuKey() {
 void GameDriver::enterBackground(Away why) {
     bool wasAway = isInBackground();
     if (!away_.insert(why).second || wasAway) return;
+    // The game cancels their touches: a finger must lift and touch again.
+    fingers_.clear();
     Java_com_velloria_game_VelloriaRenderer_nativeOnPause(engine::getEnv(), nullptr);
 }
 

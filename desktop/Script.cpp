@@ -191,6 +191,21 @@ std::string parseArgs(Command& c, const std::vector<std::string>& w) {
     return "";
 }
 
+// finger N down|move|up X Y, finger N cancel: the verb's own command for finger N.
+std::string parseFinger(Command& c, const std::vector<std::string>& w) {
+    using K = Command::Kind;
+    static const std::map<std::string, K> verbs = {
+        {"down", K::Down}, {"move", K::Move}, {"up", K::Up}, {"cancel", K::Cancel}};
+    const char* form = "finger N down|move|up X Y, or finger N cancel";
+    if (w.size() < 2) return std::string("expected: ") + form;
+    if (!toCount(w[0], c.finger) || c.finger > kMaxFinger)
+        return "N must be a finger number from 0 to " + std::to_string(kMaxFinger);
+    auto verb = verbs.find(w[1]);
+    if (verb == verbs.end()) return std::string("expected: ") + form;
+    c.kind = verb->second;
+    return parseArgs(c, std::vector<std::string>(w.begin() + 2, w.end()));
+}
+
 }  // namespace
 
 std::optional<std::vector<Command>> parseScript(const std::string& source, ScriptError& error) {
@@ -206,14 +221,22 @@ std::optional<std::vector<Command>> parseScript(const std::string& source, Scrip
         }
         if (words.empty()) continue;
         auto kind = kinds().find(words[0]);
-        if (kind == kinds().end()) {
+        if (kind == kinds().end() && words[0] != "finger") {
             error = {lineNo, "unknown command '" + words[0] + "'"};
             return std::nullopt;
         }
         Command c;
-        c.kind = kind->second;
         c.line = lineNo;
         std::vector<std::string> rest(words.begin() + 1, words.end());
+        if (words[0] == "finger") {
+            if (std::string e = parseFinger(c, rest); !e.empty()) {
+                error = {lineNo, "finger: " + e};
+                return std::nullopt;
+            }
+            commands.push_back(std::move(c));
+            continue;
+        }
+        c.kind = kind->second;
         if (std::string e = parseArgs(c, rest); !e.empty()) {
             error = {lineNo, words[0] + ": " + e};
             return std::nullopt;

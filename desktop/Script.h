@@ -2,6 +2,7 @@
 // The launcher's script language: one command a line, '#' starts a comment.
 //
 //   wait S | tap X Y | down X Y | move X Y | up X Y | cancel
+//   finger N down X Y | finger N move X Y | finger N up X Y | finger N cancel
 //   drag X1 Y1 X2 Y2 N | tap-image FILE [K] | tap-text TEXT [K] | drag-image FILE X Y N
 //   down-image FILE FX FY | move-image FILE FX FY | up-image FILE FX FY
 //   scroll-to-image FILE | close-ad
@@ -10,6 +11,10 @@
 //   window-size W H | click X Y      (with --window)
 //
 // Points are window points (origin bottom-left, y up). Words may be quoted with "".
+// Fingers are numbered from 0: down, move, up and cancel, and every command
+// that touches, use finger 0; `finger N ...` moves finger N alone, so several
+// can be down at once. pause sends the game to the background as hiding the
+// window does, which cancels the touches of every finger that is down.
 // tap-image, tap-text and drag-image start at the centre of the part of the
 // first shown node (the K-th) that a player sees; a node is shown when some
 // part of its box lies inside the window and inside every scroll view above
@@ -66,7 +71,10 @@ struct Command {
     std::string text;               // file, label text, key name, callback name
     std::vector<std::string> args;  // host callback arguments
     int index = 0;                  // K of tap-image / tap-text
+    int finger = 0;                 // N of finger N down|move|up|cancel
 };
+
+constexpr int kMaxFinger = 9;
 
 constexpr double kMaxWaitSeconds = 86400;
 constexpr double kMaxClockStepMs = 1e13;  // some 300 years

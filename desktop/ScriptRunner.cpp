@@ -135,19 +135,19 @@ bool ScriptRunner::execute(const Command& c, std::string& error) {
             tapAt({static_cast<float>(n[0]), static_cast<float>(n[1])});
             return true;
         case K::Down:
-            driver_.touchDown({static_cast<float>(n[0]), static_cast<float>(n[1])});
+            driver_.touchDown({static_cast<float>(n[0]), static_cast<float>(n[1])}, c.finger);
             frames(1);
             return true;
         case K::Move:
-            driver_.touchMove({static_cast<float>(n[0]), static_cast<float>(n[1])});
+            driver_.touchMove({static_cast<float>(n[0]), static_cast<float>(n[1])}, c.finger);
             frames(1);
             return true;
         case K::Up:
-            driver_.touchUp({static_cast<float>(n[0]), static_cast<float>(n[1])});
+            driver_.touchUp({static_cast<float>(n[0]), static_cast<float>(n[1])}, c.finger);
             frames(1);
             return true;
         case K::Cancel:
-            driver_.touchCancel();
+            driver_.touchCancel(c.finger);
             frames(1);
             return true;
         case K::Drag:
