@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "ActionsManager.h"
@@ -244,14 +245,25 @@ void LegSpaScene::prevBtnPressed() { SoundManager::sharedSoundManager()->playBut
 
 // --- treatment
 
-Vec2 LegSpaScene::backgroundPoint(const TouchSet& touches) const {
-    const Vec2 window = touches.front()->getLocation();
+Vec2 LegSpaScene::backgroundPoint(const Touch* touch) const {
+    const Vec2 window = touch->getLocation();
     return background ? background->convertToNodeSpace(window) : window;
 }
 
+const Touch* LegSpaScene::holdingTouch(const TouchSet& touches) const {
+    if (!tool_ || tool_->getTag() != kToolHeld) return nullptr;
+    for (const Touch* t : touches)
+        if (t->getId() == toolTouchId_) return t;
+    return nullptr;
+}
+
 void LegSpaScene::touchesBegan(const TouchSet& touches) {
-    if (touches.empty() || !tool_ || tool_->getTag() != kToolResting) return;
-    if (!tool_->boundingBox().containsPoint(backgroundPoint(touches))) return;
+    if (!tool_ || tool_->getTag() != kToolResting) return;
+    auto onTool = std::find_if(touches.begin(), touches.end(), [this](const Touch* t) {
+        return tool_->boundingBox().containsPoint(backgroundPoint(t));
+    });
+    if (onTool == touches.end()) return;
+    toolTouchId_ = (*onTool)->getId();
     tool_->setTag(kToolHeld);
     SoundManager* sounds = SoundManager::sharedSoundManager();
     switch (mode_) {
@@ -289,8 +301,9 @@ void LegSpaScene::dropJet(Ptr<ParticleSystem>& jet) {
 }
 
 void LegSpaScene::touchesMoved(const TouchSet& touches) {
-    if (touches.empty() || !tool_ || tool_->getTag() != kToolHeld) return;
-    const Vec2 point = backgroundPoint(touches);
+    const Touch* holding = holdingTouch(touches);
+    if (!holding) return;
+    const Vec2 point = backgroundPoint(holding);
     if (!(point.y < 0.82f * backgroundSize.height)) return;
     moveInBound(tool_, point);
     if (!isTouchingLayers(tool_->boundingBox())) return;
@@ -452,8 +465,8 @@ void LegSpaScene::enablePlayingSoundCallBack(int soundId) {
     if (bool* busy = soundBusyFlag(soundId)) *busy = false;
 }
 
-void LegSpaScene::touchesEnded(const TouchSet&) {
-    if (tool_ && tool_->getTag() == kToolHeld) {
+void LegSpaScene::touchesEnded(const TouchSet& touches) {
+    if (holdingTouch(touches)) {
         tool_->setTag(kToolResting);
         SoundManager* sounds = SoundManager::sharedSoundManager();
         switch (mode_) {
@@ -475,7 +488,18 @@ void LegSpaScene::touchesEnded(const TouchSet&) {
     checkAllDone();
 }
 
-void LegSpaScene::touchesCancelled(const TouchSet&) {
+// Another finger's cancel leaves the held tool alone.
+void LegSpaScene::touchesCancelled(const TouchSet& touches) {
+    if (tool_ && tool_->getTag() == kToolHeld && !holdingTouch(touches)) return;
+    letGoOfTool();
+}
+
+void LegSpaScene::onExit() {
+    letGoOfTool();
+    BaseScene::onExit();
+}
+
+void LegSpaScene::letGoOfTool() {
     if (tool_) {
         tool_->setTag(kToolResting);
         if (mode_ == kModeCream) dropJet(creamParticles_);

@@ -67,10 +67,14 @@ public:
     void prevBtnPressed() override;
 
     // --- treatment
+    // The tool belongs to the finger that picked it up: the other fingers
+    // neither move it nor let it go.
     void touchesBegan(const engine::TouchSet& touches) override;
     void touchesMoved(const engine::TouchSet& touches) override;
     void touchesEnded(const engine::TouchSet& touches) override;
     void touchesCancelled(const engine::TouchSet& touches) override;
+    // A screen that leaves lets go of the tool: no jet or loop outlives it.
+    void onExit() override;
 
     // Whether a tool with this bounding box (background space) rubs the leg:
     // the middle of the box lies on the shape of the first hit layer, the whole leg.
@@ -111,7 +115,11 @@ private:
     LegSpaScene() = default;
 
     // A touch's location in the background's space.
-    engine::Vec2 backgroundPoint(const engine::TouchSet& touches) const;
+    engine::Vec2 backgroundPoint(const engine::Touch* touch) const;
+    // The touch of the set that holds the tool; null when none does.
+    const engine::Touch* holdingTouch(const engine::TouchSet& touches) const;
+    // What a cancel does: the tool rests, its jet goes, every loop stops.
+    void letGoOfTool();
     bool* soundBusyFlag(int soundId);
     // The jet under the shower or the cream while it is held.
     engine::ParticleSystem* attachJet(const std::string& plist);
@@ -124,6 +132,7 @@ private:
     int mode_ = kModeNone;
     // Non-owning: children of the background; forgotten when removed.
     engine::Sprite* tool_ = nullptr;
+    int toolTouchId_ = -1;            // the touch that holds the tool, while it is held
     Character* character_ = nullptr;  // non-owning: a catalogue item
     engine::Sprite* girl_ = nullptr;
     std::vector<engine::Ptr<engine::Sprite>> hitLayers_;
