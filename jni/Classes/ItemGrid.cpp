@@ -20,6 +20,8 @@ bool ItemGrid::build(Node* parent, const std::string& panelPicture, Vec2 panelPo
     scrollView_->setBounceable(true);
     scrollView_->setPosition(scrollOrigin);
     scrollView_->setContentSize({1.7f * p.width, p.height});
+    // The view reaches above the panel, over what lies there: only a finger on the panel scrolls it.
+    scrollView_->setTouchRect(Rect{0, 0, p.width, p.height});
     panel_->addChild(scrollView_, 1);
     return true;
 }

@@ -43,6 +43,9 @@ bool ShoesMaking::init() {
 
     setBackground("4_ShoesMaker/bg_shoes_making.png");
     addCharacter();
+    setTouchMode(TouchMode::Targeted);
+    setTouchPriority(TouchDispatcher::kMenuPriority);
+    setSwallowsTouches(true);
     setTouchEnabled(true);
     category_ = kHeels;
     setGridStructure();
@@ -222,27 +225,35 @@ void ShoesMaking::prevBtnPressed() { sounds().playButtonClick(); }
 
 // --- dragging the placed add-ons
 
-Vec2 ShoesMaking::inBackground(const TouchSet& touches) const {
-    Vec2 location = touches.front()->getLocation();
+Vec2 ShoesMaking::inBackground(const Touch* touch) const {
+    Vec2 location = touch->getLocation();
     return background ? background->convertToNodeSpace(location) : location;
 }
 
-void ShoesMaking::touchesBegan(const TouchSet& touches) {
-    if (touches.empty()) return;
-    Vec2 point = inBackground(touches);
+// The add-on placed last is drawn over the others: the handler stands there.
+Node* ShoesMaking::touchHandlerNode() {
+    return adonPictures_.empty() ? static_cast<Node*>(this) : adonPictures_.back().get();
+}
+
+bool ShoesMaking::touchBegan(Touch* touch) {
+    if (dragging_) return false;  // the add-on being dragged is the other finger's
+    Vec2 point = inBackground(touch);
+    // The grid's panel is drawn over the add-ons: where it lies, none shows.
+    if (Sprite* panel = grid_.panel(); panel && panel->boundingBox().containsPoint(point)) return false;
     // The one placed last lies on top, so it is the one picked up.
     for (int i = static_cast<int>(adonPictures_.size()) - 1; i >= 0; --i) {
         if (adonPictures_[i]->boundingBox().containsPoint(point)) {
             dragging_ = true;
             draggedIndex_ = i;
-            return;
+            return true;
         }
     }
+    return false;
 }
 
-void ShoesMaking::touchesMoved(const TouchSet& touches) {
-    if (touches.empty() || !dragging_ || draggedIndex_ == -1) return;
-    Vec2 point = inBackground(touches);
+void ShoesMaking::touchMoved(Touch* touch) {
+    if (!dragging_ || draggedIndex_ == -1) return;
+    Vec2 point = inBackground(touch);
     if (point.y >= kDragCeiling * backgroundSize.height) return;
     size_t index = static_cast<size_t>(draggedIndex_);
     if (index >= adonPictures_.size() || index >= player().placedAdons.size()) return;
@@ -253,13 +264,15 @@ void ShoesMaking::touchesMoved(const TouchSet& touches) {
     if (dustbin_ && picture->boundingBox().intersectsRect(dustbin_->boundingBox())) throwAwayDragged();
 }
 
-void ShoesMaking::touchesEnded(const TouchSet& touches) {
-    (void)touches;
-    dragging_ = false;
-}
+void ShoesMaking::touchEnded(Touch*) { dragging_ = false; }
 
-// A cancelled touch ends the drag too, or the next touch anywhere would carry the add-on.
-void ShoesMaking::touchesCancelled(const TouchSet& touches) { touchesEnded(touches); }
+// A cancelled touch ends the drag too, leaving the add-on where it was last moved.
+void ShoesMaking::touchCancelled(Touch*) { dragging_ = false; }
+
+void ShoesMaking::onExit() {
+    dragging_ = false;
+    DressingScene::onExit();
+}
 
 void ShoesMaking::throwAwayDragged() {
     size_t index = static_cast<size_t>(draggedIndex_);

@@ -41,11 +41,19 @@ public:
     void nextBtnPressed() override;
     void prevBtnPressed() override;
 
-    // Dragging the placed add-ons.
-    void touchesBegan(const engine::TouchSet& touches) override;
-    void touchesMoved(const engine::TouchSet& touches) override;
-    void touchesEnded(const engine::TouchSet& touches) override;
-    void touchesCancelled(const engine::TouchSet& touches) override;
+    // Dragging the placed add-ons. The layer takes one touch at a time, one
+    // that begins on a placed add-on where it shows, and keeps it from
+    // everything else: the add-on follows that finger alone, and the grid
+    // does not scroll with it. The layer stands where the add-ons are drawn,
+    // so a menu drawn over them (the grid, the frame's buttons) comes first
+    // and a category button under one comes after it.
+    bool touchBegan(engine::Touch* touch) override;
+    void touchMoved(engine::Touch* touch) override;
+    void touchEnded(engine::Touch* touch) override;
+    void touchCancelled(engine::Touch* touch) override;
+    engine::Node* touchHandlerNode() override;
+    // A screen that leaves lets go of the add-on.
+    void onExit() override;
 
     int getCategory() const { return category_; }
     engine::Sprite* getGirl() const { return girl_; }
@@ -64,7 +72,7 @@ private:
     // A heel or strap tap (`part` kHeels or kStraps): the chosen part goes onto the shoe.
     void partItemClick(engine::MenuItem* box, Category part);
     void throwAwayDragged();
-    engine::Vec2 inBackground(const engine::TouchSet& touches) const;
+    engine::Vec2 inBackground(const engine::Touch* touch) const;
 
     Character* character_ = nullptr;  // non-owning: a catalogue item
     engine::Sprite* girl_ = nullptr;  // non-owning: these nodes live in the scene's tree

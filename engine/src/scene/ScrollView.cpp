@@ -105,6 +105,7 @@ bool ScrollView::isNodeVisible(const Node* node) const {
 // --- touches
 
 bool ScrollView::isTouchInView(Vec2 world) const {
+    if (touchRect_ && !(getParent() && touchRect_->containsPoint(getParent()->convertToNodeSpace(world)))) return false;
     return viewRectInWorld().containsPoint(world) && isWorldPointVisible(world);
 }
 

@@ -129,16 +129,16 @@ TEST_F(TouchEndsWithScreenTest, ACancelledFingerTapsNothingUntilItTouchesAgain) 
     EXPECT_EQ(log, (std::vector<std::string>{"owner began 1", "owner cancelled 1", "owner began 1", "owner ended 1"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Events, TouchEndsCaseTest,
-    ::testing::Values(EndsCase{"ScreenChangeAfterBegan", Event::ScreenChange, false, M::Targeted},
-                      EndsCase{"ScreenChangeAfterMoved", Event::ScreenChange, true, M::Standard},
-                      EndsCase{"ScreenChangeStandardAfterBegan", Event::ScreenChange, false, M::Standard},
-                      EndsCase{"BackgroundAfterBegan", Event::Background, false, M::Standard},
-                      EndsCase{"BackgroundAfterMoved", Event::Background, true, M::Targeted},
-                      EndsCase{"ModalOpenedAfterBegan", Event::ModalOpened, false, M::Standard},
-                      EndsCase{"ModalOpenedAfterMoved", Event::ModalOpened, true, M::Targeted}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Events, TouchEndsCaseTest,
+                         ::testing::Values(EndsCase{"ScreenChangeAfterBegan", Event::ScreenChange, false, M::Targeted},
+                                           EndsCase{"ScreenChangeAfterMoved", Event::ScreenChange, true, M::Standard},
+                                           EndsCase{"ScreenChangeStandardAfterBegan", Event::ScreenChange, false,
+                                                    M::Standard},
+                                           EndsCase{"BackgroundAfterBegan", Event::Background, false, M::Standard},
+                                           EndsCase{"BackgroundAfterMoved", Event::Background, true, M::Targeted},
+                                           EndsCase{"ModalOpenedAfterBegan", Event::ModalOpened, false, M::Standard},
+                                           EndsCase{"ModalOpenedAfterMoved", Event::ModalOpened, true, M::Targeted}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The button's own touch ends as always and runs the tap; the other finger's
 // touch is cancelled once that end is through.

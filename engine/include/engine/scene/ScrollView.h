@@ -11,12 +11,15 @@
 // Drawing and touches are clipped to the view rectangle (nested scroll views
 // intersect their clips): a child's part outside it is neither drawn nor
 // hit. The scroll view is a targeted handler at priority 0 that claims
-// touches beginning inside its view rectangle (and inside every clip above it); by default it does not
+// touches beginning inside its view rectangle (and inside every clip above it, and inside its touch
+// rectangle when it has one); by default it does not
 // swallow them, so the screen's own handlers still see them.
 // Children with their own touch handlers (menus) hand a touch over with
 // takeOverTouch() once it turns into a drag.
 //
 // Children added to the scroll view go into its container.
+
+#include <optional>
 
 #include "engine/scene/Layer.h"
 
@@ -42,6 +45,9 @@ public:
     Direction getDirection() const { return direction_; }
     void setBounceable(bool on) { bounceable_ = on; }
     bool isBounceable() const { return bounceable_; }
+    // Where a drag may begin besides inside the view: a rectangle of the
+    // parent's space (the panel the view stands in). None: anywhere in the view.
+    void setTouchRect(std::optional<Rect> rectInParent) { touchRect_ = rectInParent; }
 
     Node* getContainer() const { return container_.get(); }
     // The new container replaces the old one at offset (0, 0); its content
@@ -111,6 +117,7 @@ private:
     Size viewSize_;
     Direction direction_ = Direction::Both;
     bool bounceable_ = true;
+    std::optional<Rect> touchRect_;
     Ptr<Node> container_;
 
     bool dragging_ = false;
