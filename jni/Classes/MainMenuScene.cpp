@@ -205,6 +205,8 @@ void MainMenuScene::ppxBtnCalled() {
 
 void MainMenuScene::onDailyBonusButtonButtonCallBack() {
     GoogleAnalyticsX::GA_sendEvent("Game_Play", "Button", "Daily_Bonus_Button");
+    // The board opens on its own, never under a gate left standing beside it.
+    dropFeedbackGate();
     disableTouches();
     auto* board = DailyBonusBoard::create(this, enableTouchesOnClose);
     board->ignoreAnchorPointForPosition(false);

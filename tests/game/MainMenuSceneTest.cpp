@@ -205,6 +205,18 @@ TEST_F(MainMenuSceneTest, MoreFunTakesAGateStillOnScreenAway) {
     EXPECT_EQ(first<TovlaParentalGateX>(running()), nullptr);
 }
 
+// Beside the gate's panel the bonus button still answers: the gate goes first,
+// so the board is not opened under it, unseen.
+TEST_F(MainMenuSceneTest, TheBonusButtonBesideTheGateTakesTheGateAwayAndOpensTheBoard) {
+    tap(feedback());
+    wait(1.6);  // slid in
+    ASSERT_NE(first<TovlaParentalGateX>(running()), nullptr);
+    tap(dailyBonus());
+    EXPECT_FALSE(menu()->feedbackGate);
+    EXPECT_EQ(first<TovlaParentalGateX>(running()), nullptr);
+    EXPECT_NE(first<DailyBonusBoard>(running()), nullptr);
+}
+
 TEST_F(MainMenuSceneTest, PrivacyOpensTheBrandsPageThroughTheHostActivity) {
     const struct {
         int brand;
