@@ -38,6 +38,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/MessageBox.h"
+#include "engine/render/KeptFrame.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
@@ -457,7 +458,11 @@ int Launcher::run() {
         std::fprintf(stderr, "velloria: no renderer could be made\n");
         return 1;
     }
-    host_.setScreenshotTaker([this](const std::string& path) { return screenshot(path); });
+    // A photo is of the frame the game kept when the player asked for it.
+    engine::KeptFrame::setReader([this] { return renderer_ ? renderer_->readPixels() : nullptr; });
+    host_.setScreenshotTaker([this](const std::string& path) {
+        return engine::KeptFrame::isKept() ? engine::KeptFrame::save(path) : screenshot(path);
+    });
     // Scripts and headless runs advance time in exact frames; a window runs in real time.
     engine::Director::getInstance()->setFixedStep(headless || scripted);
     if (headless || scripted)  // sounds then last their length in game time: dumps are the same on every run

@@ -17,6 +17,7 @@
 #include "engine/action/ActionEase.h"
 #include "engine/action/Actions.h"
 #include "engine/platform/MessageBox.h"
+#include "engine/render/KeptFrame.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Transitions.h"
@@ -197,6 +198,10 @@ void BaseScene::onSoundButtonClicked() {
 }
 
 void BaseScene::onCameraButtonClicked() {
+    if (isFlashing_) return;
+    // Before the flash is drawn: neither it, nor an ad, nor the next screen will be in the photo.
+    KeptFrame::keep();
+    isFlashing_ = true;
     GoogleAnalyticsX::GA_sendEvent("Engagement", "Share", "Picture");
     SoundManager::sharedSoundManager()->playCamera();
     Size win = winSize();
@@ -208,9 +213,16 @@ void BaseScene::onCameraButtonClicked() {
 }
 
 void BaseScene::onPhotoTaken() {
+    if (!isFlashing_) return;
+    isFlashing_ = false;
     GoogleAnalyticsX::GA_sendEvent("Engagement", "Share", "Picture");
     Size win = winSize();
     ScreenshotX::saveScreenshotToGallery("leg_spa", static_cast<int>(win.width), static_cast<int>(win.height));
+}
+
+void BaseScene::onExit() {
+    onPhotoTaken();
+    Layer::onExit();
 }
 
 void BaseScene::onFBButtonClicked() {

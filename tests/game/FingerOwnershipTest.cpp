@@ -105,9 +105,8 @@ TEST_F(StaleTapTest, AFingerDownWhenTheScreenChangesTapsNothingWhenItLifts) {
     const ItemGrid& grid = stockings->getGrid();
     engine::MenuItem* box = grid.boxes()[firstUnlocked(grid.items())];
     engine::ScrollView* view = grid.scrollView();
-    view->setContentOffset({std::clamp(view->getViewSize().width / 2 - box->getPositionX(),
-                                       view->minContainerOffset().x, 0.0f),
-                            0});
+    view->setContentOffset(
+        {std::clamp(view->getViewSize().width / 2 - box->getPositionX(), view->minContainerOffset().x, 0.0f), 0});
     ASSERT_TRUE(view->isNodeVisible(box));
     const Vec2 at = centreOf(box);
     HostRecorder::drain();
