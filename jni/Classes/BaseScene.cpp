@@ -197,11 +197,20 @@ void BaseScene::onSoundButtonClicked() {
     }
 }
 
+namespace {
+// The flash's second, timed apart from the screen: a player who leaves the
+// screen, or the game, meanwhile still gets the photo when it has faded.
+const char* const kPhotoTimer = "BaseScene.photo";
+const int photoTimerTarget = 0;
+constexpr float kFlashSeconds = 1.0f;
+Scheduler& scheduler() { return Director::getInstance()->getScheduler(); }
+}  // namespace
+
 void BaseScene::onCameraButtonClicked() {
-    if (isFlashing_) return;
+    if (scheduler().isScheduled(kPhotoTimer, &photoTimerTarget)) return;
     // Before the flash is drawn: neither it, nor an ad, nor the next screen will be in the photo.
     KeptFrame::keep();
-    isFlashing_ = true;
+    scheduler().schedule([](float) { onPhotoTaken(); }, &photoTimerTarget, kPhotoTimer, 0, 0, kFlashSeconds, false);
     GoogleAnalyticsX::GA_sendEvent("Engagement", "Share", "Picture");
     SoundManager::sharedSoundManager()->playCamera();
     Size win = winSize();
@@ -209,20 +218,13 @@ void BaseScene::onCameraButtonClicked() {
     flash->setPosition(0, 0);
     addChild(flash, 99);
     // The faded layer stays, invisible.
-    flash->runAction(Sequence::create(FadeOut::create(1.0f), CallFunc::create([this] { onPhotoTaken(); })));
+    flash->runAction(FadeOut::create(kFlashSeconds));
 }
 
 void BaseScene::onPhotoTaken() {
-    if (!isFlashing_) return;
-    isFlashing_ = false;
     GoogleAnalyticsX::GA_sendEvent("Engagement", "Share", "Picture");
     Size win = winSize();
     ScreenshotX::saveScreenshotToGallery("leg_spa", static_cast<int>(win.width), static_cast<int>(win.height));
-}
-
-void BaseScene::onExit() {
-    onPhotoTaken();
-    Layer::onExit();
 }
 
 void BaseScene::onFBButtonClicked() {

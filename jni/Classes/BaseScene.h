@@ -71,13 +71,12 @@ public:
     virtual void onHomeButtonClicked();
     virtual void onRefreshButtonClicked();
     // The photo is of the screen as shown at the tap, kept then, and saved
-    // when the flash has faded. A tap while a flash runs does nothing.
+    // when the flash has faded, on this screen or the one that came next. A
+    // tap while a flash runs does nothing.
     virtual void onCameraButtonClicked();
     virtual void onSoundButtonClicked();
     virtual void onFBButtonClicked();
-    void onPhotoTaken();
-    // A screen that leaves while its flash runs saves its photo as it goes.
-    void onExit() override;
+    static void onPhotoTaken();
 
     // With a back button (shown or not) the key does what it does; without
     // one it pauses the music and ends the director.
@@ -111,11 +110,6 @@ public:
 
 protected:
     BaseScene() = default;
-
-private:
-    bool isFlashing_ = false;  // a photo is kept and its flash is fading
-
-protected:
     // The usual create() of a screen: a new layer whose init() succeeded,
     // autoreleased; none when init() fails.
     template <class T>

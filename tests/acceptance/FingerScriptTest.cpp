@@ -119,18 +119,18 @@ TEST(FingerScriptTest, ASecondFingerLeavesTheHeldToolAlone) {
     const std::string razor = "3_LegSpaScene/Tools/tool_razor.png";
     const std::string background = "3_LegSpaScene/background.png";
     std::string dump = run.dir().file("dump.json");
-    LauncherResult r = run.run(std::string("wait 2.5\ntap-image ") + kPlay +
-                               "\nwait 2.5\ntap-image Grid/Characters/Character_1/selection.png\nwait 2.5\n" +
-                               "scroll-to-image Grid/GridButtons/button_razor.png\n" +
-                               "tap-image Grid/GridButtons/button_razor.png\nwait 1.2\n" + "down-image " + razor +
-                               " 0.5 0.5\nmove-image " + background + " 0.6875 0.5029\n" +
-                               "finger 1 down 700 300\nfinger 1 move 650 320\nfinger 1 up 650 320\n" +
-                               "dump \"" + dump + "\"\n");
+    LauncherResult r =
+        run.run(std::string("wait 2.5\ntap-image ") + kPlay +
+                "\nwait 2.5\ntap-image Grid/Characters/Character_1/selection.png\nwait 2.5\n" +
+                "scroll-to-image Grid/GridButtons/button_razor.png\n" +
+                "tap-image Grid/GridButtons/button_razor.png\nwait 1.2\n" + "down-image " + razor +
+                " 0.5 0.5\nmove-image " + background + " 0.6875 0.5029\n" +
+                "finger 1 down 700 300\nfinger 1 move 650 320\nfinger 1 up 650 320\n" + "dump \"" + dump + "\"\n");
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     Json state = parse(run.dir().read("dump.json"));
     ASSERT_TRUE(state);
-    json_t* tool = findNode(json_object_get(state.get(), "scene"),
-                            [&](json_t* n) { return field(n, "picture") == razor; });
+    json_t* tool =
+        findNode(json_object_get(state.get(), "scene"), [&](json_t* n) { return field(n, "picture") == razor; });
     ASSERT_NE(tool, nullptr) << run.dir().read("dump.json").substr(0, 400);
     EXPECT_EQ(json_integer_value(json_object_get(tool, "tag")), 41) << "still held";
 }
