@@ -471,14 +471,21 @@ bool TovlaHTTPServiceX::parseCrossPromo(json_t* object, bool fromFile) {
         list.emplace_back(CrossPromo::create(
             priority, name.c_str(), icon.c_str(), localImagePath.c_str(), textOf(game, "link").c_str(),
             textOf(game, "gameImplementationKey").c_str(), textOf(game, "packageName").c_str()));
-        downLoadImageWithParams(icon, name);
     }
     if (parsed) {
-        crossPromoList_ = std::move(sortPriorities(list));
+        sortPriorities(list);
+        if (list.size() > kMaxCrossPromoEntries) {
+            engine::log("SDK::cross promo list of %zu entries: only the first %zu are used", list.size(),
+                        kMaxCrossPromoEntries);
+            list.resize(kMaxCrossPromoEntries);
+        }
+        // The icons of the list this one replaces are no longer wanted.
+        waitingIcons_.clear();
+        for (const auto& entry : list) downLoadImageWithParams(entry->getImageUrl(), entry->getName());
+        crossPromoList_ = std::move(list);
         sendCrossromoDelegate(crossPromoList_);
         return true;
     }
-    // Downloads already started run on and save their icons.
     if (fromFile)
         sendCrossromoDelegate(CrossPromoList{});
     else
@@ -517,16 +524,29 @@ void TovlaHTTPServiceX::downLoadImageWithParams(const std::string& url, const st
         engine::log("SDK::Icon download skipped: the game's name cannot be a file name");
         return;
     }
-    engine::log("gameName == %s", gameName.c_str());
-    auto* request = engine::HttpRequest::create();
-    request->setRequestType(engine::HttpRequest::Type::Get);
-    request->setUrl(url);
-    request->setResponseCallback(this, &TovlaHTTPServiceX::onImageDownLoaded);
-    request->setTag(gameName);
-    engine::HttpClient::getInstance()->send(request);
+    waitingIcons_.push_back({url, gameName});
+    startWaitingDownloads();
+}
+
+void TovlaHTTPServiceX::startWaitingDownloads() {
+    while (iconsInFlight_ < kMaxIconDownloads && !waitingIcons_.empty()) {
+        IconDownload next = std::move(waitingIcons_.front());
+        waitingIcons_.pop_front();
+        engine::log("gameName == %s", next.gameName.c_str());
+        auto* request = engine::HttpRequest::create();
+        request->setRequestType(engine::HttpRequest::Type::Get);
+        request->setUrl(next.url);
+        request->setResponseCallback(this, &TovlaHTTPServiceX::onImageDownLoaded);
+        request->setTag(next.gameName);
+        ++iconsInFlight_;
+        engine::HttpClient::getInstance()->send(request);
+    }
 }
 
 void TovlaHTTPServiceX::onImageDownLoaded(engine::HttpClient*, engine::HttpResponse* response) {
+    if (iconsInFlight_ > 0) --iconsInFlight_;
+    // Queued before this answer is read: its fate does not hold up the next download.
+    startWaitingDownloads();
     if (!response) {
         engine::log("No Response");
         return;

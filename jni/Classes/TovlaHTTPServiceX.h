@@ -7,6 +7,7 @@
 // thread; the HTTP client alone transfers on its worker.
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <string>
 
@@ -61,8 +62,16 @@ public:
     // Ascending priority; equal priorities keep their order.
     static CrossPromoList& sortPriorities(CrossPromoList& array);
 
+    // Queues the icon's download; at most kMaxIconDownloads run at once, the
+    // others start in the order queued as those end.
     void downLoadImageWithParams(const std::string& url, const std::string& gameName);
     void onImageDownLoaded(engine::HttpClient* client, engine::HttpResponse* response);
+    // Icon downloads in flight at once: each holds a socket, and a list of
+    // thousands would take every file handle the game has.
+    static constexpr std::size_t kMaxIconDownloads = 4;
+    // Entries of a cross-promotion list used, after the sort; the banner shows
+    // four, and the rest would only cost downloads and memory.
+    static constexpr std::size_t kMaxCrossPromoEntries = 64;
     // What the durable write puts after a file's name while it writes.
     static constexpr std::size_t kMaxTemporarySuffixBytes = engine::kTemporarySuffixLength;
     // The longest file name the file system takes, in bytes.
@@ -101,4 +110,11 @@ private:
     // While a server answer that names its own mode is handled: cached sections leave the mode alone.
     bool answerCarriesMode_ = false;
     std::function<int()> networkStatus_;
+    struct IconDownload {
+        std::string url;
+        std::string gameName;
+    };
+    void startWaitingDownloads();
+    std::deque<IconDownload> waitingIcons_;
+    std::size_t iconsInFlight_ = 0;
 };

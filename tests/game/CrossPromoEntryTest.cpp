@@ -244,7 +244,9 @@ TEST_F(CrossPromoDownloadTest, TheIconSavedLastWinsAndAFailedDownloadKeepsTheEar
     EXPECT_TRUE(testpics::near(savedColour("Same.png"), {0, 0, 255, 255}, 2));
 }
 
-TEST_F(CrossPromoDownloadTest, DownloadsStartedBeforeAParseFailureStillSaveTheirIcons) {
+// Downloads start in priority order once the whole list is sorted: a list
+// that fails part-way downloads nothing.
+TEST_F(CrossPromoDownloadTest, AListThatFailsPartWayDownloadsNoIcon) {
     serveIcon("first", picture({1, 2, 3, 255}));
     engine::LogCapture quiet;
     testing::internal::CaptureStderr();
@@ -253,7 +255,41 @@ TEST_F(CrossPromoDownloadTest, DownloadsStartedBeforeAParseFailureStillSaveTheir
     EXPECT_NE(errors.find("error: commit data 2 is not an object\n"), std::string::npos) << errors;
     ASSERT_NE(delegate_.cross(), nullptr);
     EXPECT_TRUE(delegate_.cross()->names.empty());
-    EXPECT_EQ(writable_.list(), Strings{"First.png"});
+    EXPECT_EQ(iconRequests(), 0);
+    EXPECT_TRUE(writable_.list().empty());
+}
+
+// A flood of entries: the first 64 by priority are kept, one log line says
+// so, and their icons come down four at a time, best priority first.
+TEST_F(CrossPromoDownloadTest, AFloodKeepsSixtyFourEntriesAndDownloadsFourAtATimeInPriorityOrder) {
+    const std::string icon = picture({5, 6, 7, 255});
+    std::vector<std::string> details;
+    for (int i = 0; i < 100; ++i) {
+        std::string name = "Game" + std::to_string(i);
+        serveIcon(name, icon);
+        details.push_back(doc::detail(name, 100 - i, iconUrl(name)));  // document order is the reverse of priority
+    }
+    iconDelay_ = std::chrono::milliseconds(20);
+    engine::LogCapture log;
+    parseAndSettle(details);
+
+    const auto& list = service_->getCrossPromoList();
+    ASSERT_EQ(list.size(), TovlaHTTPServiceX::kMaxCrossPromoEntries);
+    EXPECT_EQ(list.front()->getName(), "Game99");
+    EXPECT_EQ(list.back()->getName(), "Game36");
+    EXPECT_EQ(iconRequests(), 64);
+    EXPECT_LE(maxIconsAtOnce(), 4);
+    EXPECT_GE(maxIconsAtOnce(), 2) << "downloads still overlap";
+    EXPECT_EQ(
+        std::count_if(log.lines().begin(), log.lines().end(),
+                      [](const std::string& l) { return l.find("only the first 64 are used") != std::string::npos; }),
+        1);
+    Strings started;
+    for (const auto& line : log.lines())
+        if (line.starts_with("gameName == ")) started.push_back(line.substr(12));
+    ASSERT_EQ(started.size(), 64u);
+    for (size_t i = 0; i < started.size(); ++i) EXPECT_EQ(started[i], "Game" + std::to_string(99 - i));
+    EXPECT_EQ(writable_.list().size(), 64u);
 }
 
 TEST_F(CrossPromoDownloadTest, APictureOverThePixelLimitIsNotSaved) {

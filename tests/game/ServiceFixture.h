@@ -157,8 +157,14 @@ protected:
             res.set_content(configBody_, "application/json");
         });
         server_.Get(R"(/icons/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard<std::mutex> lock(mutex_);
+            std::unique_lock<std::mutex> lock(mutex_);
             ++iconRequests_;
+            // Slow answers show how many downloads the game keeps open at once.
+            maxIconsAtOnce_ = std::max(maxIconsAtOnce_, ++iconsAtOnce_);
+            lock.unlock();
+            std::this_thread::sleep_for(iconDelay_);
+            lock.lock();
+            --iconsAtOnce_;
             auto found = icons_.find(req.matches[1]);
             if (found == icons_.end()) {
                 res.status = 404;
@@ -223,6 +229,11 @@ protected:
         std::lock_guard<std::mutex> lock(mutex_);
         return iconRequests_;
     }
+    // The most icon requests the server was answering at one time.
+    int maxIconsAtOnce() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return maxIconsAtOnce_;
+    }
     std::string lastPath() {
         std::lock_guard<std::mutex> lock(mutex_);
         return lastPath_;
@@ -279,6 +290,9 @@ protected:
     std::string lastPath_;
     std::map<std::string, std::string> icons_;
     int iconRequests_ = 0;
+    int iconsAtOnce_ = 0;
+    int maxIconsAtOnce_ = 0;
+    std::chrono::milliseconds iconDelay_{0};  // set before the server is asked
 };
 
 }  // namespace servicetest
