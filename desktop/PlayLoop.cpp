@@ -1,9 +1,12 @@
 #include "PlayLoop.h"
 
+#include "engine/core/Numbers.h"
+
 namespace desktop {
 namespace {
 
-std::string number(double seconds) { return std::to_string(seconds); }
+// Read back by the script parser, which takes a decimal point only.
+std::string number(double seconds) { return engine::formatFixed(seconds, 6); }
 
 constexpr const char* kDustbin = "4_ShoesMaker/buttons/button_dustbin.png";
 

@@ -10,6 +10,7 @@
 
 #include "TovlaAdServiceX.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/core/Numbers.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
@@ -64,11 +65,8 @@ void jsonString(std::string& out, const std::string& s) {
     out += '"';
 }
 
-void jsonNumber(std::string& out, double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.6g", v);
-    out += buf;
-}
+// JSON's decimal point whatever the locale says.
+void jsonNumber(std::string& out, double v) { out += engine::formatNumber(v, 6); }
 
 // A node's children in draw order; a transition draws its two scenes first.
 std::vector<engine::Node*> childrenOf(engine::Node& node) {

@@ -5,6 +5,7 @@
 
 #include "ProcessMemory.h"
 #include "TovlaAdServiceX.h"
+#include "engine/core/Numbers.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 
@@ -128,11 +129,12 @@ void Soak::report(int loop, const LoopChoices& c, const std::string& cached, dou
     residentKb_.push_back(memory.residentKb);
     std::printf(
         "soak loop %d/%d: girl %d heel %d strap %d add-ons %s%s stocking %d decoration %d | cached %s | "
-        "ads closed %d | rss %ld KB | textures %zu | game time %.1f s (loop %.1f s)\n",
+        "ads closed %d | rss %ld KB | textures %zu | game time %s s (loop %s s)\n",
         loop, loops_, c.girl, c.heel, c.strap, joined(c.adons).c_str(), c.throwAwayAdon ? " (one thrown away)" : "",
         c.stocking, c.decoration, cached.empty() ? "at launch" : cached.c_str(), loopAdsClosed_, memory.residentKb,
-        engine::TextureCache::getInstance()->getTextureCount(), engine::Director::getInstance()->getTotalTime(),
-        loopSeconds);
+        engine::TextureCache::getInstance()->getTextureCount(),
+        engine::formatFixed(engine::Director::getInstance()->getTotalTime(), 1).c_str(),
+        engine::formatFixed(loopSeconds, 1).c_str());
     std::fflush(stdout);
 }
 
@@ -158,11 +160,11 @@ void Soak::summarise() const {
     std::printf(
         "soak summary: %d loops | cached again %d ready, %d failed | ads closed %d | rss after loop 1 %ld KB, "
         "after loop %d %ld KB, after loop %d %ld KB | median of loops %d-%d (reference) %ld KB, "
-        "of the last %d %ld KB | ratio %.4f | peak %ld KB\n",
+        "of the last %d %ld KB | ratio %s | peak %ld KB\n",
         loops_, cachedReady_, cachedFailed_, adsClosed_, residentKb_.front(), reference,
         residentKb_[static_cast<size_t>(reference - 1)], loops_, residentKb_.back(),
         std::min(kReferenceLoop + 1, loops_), std::min(kReferenceLoop + kWindow, loops_), referenceKb,
-        std::min(kWindow, loops_), lastKb, ratio, memory.peakKb);
+        std::min(kWindow, loops_), lastKb, engine::formatFixed(ratio, 4).c_str(), memory.peakKb);
     std::fflush(stdout);
 }
 

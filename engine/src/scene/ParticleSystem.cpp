@@ -15,6 +15,7 @@
 
 #include "engine/action/Action.h"
 #include "engine/core/Log.h"
+#include "engine/core/Numbers.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/storage/FileUtils.h"
@@ -80,9 +81,9 @@ private:
         const char* name = value.Name();
         const char* text = value.GetText() ? value.GetText() : "";
         if (!std::strcmp(name, "real") || !std::strcmp(name, "integer")) {
-            char* end = nullptr;
-            double d = std::strtod(text, &end);
-            if (end != text && std::isfinite(d)) values_[key] = d;
+            // Not strtod: it reads "0.7" as 0 under a decimal-comma locale.
+            std::optional<double> d = parseLeadingNumber(text);
+            if (d && std::isfinite(*d)) values_[key] = *d;
         } else if (!std::strcmp(name, "string")) {
             values_[key] = std::string(text);
         } else if (!std::strcmp(name, "true") || !std::strcmp(name, "false")) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "DecimalCommaLocale.h"
 #include "EngineFixture.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture2D.h"
@@ -106,6 +107,21 @@ TEST_F(ParticleSystemTest, ReadsEveryDocumentedKey) {
     EXPECT_EQ(c.textureFileName, "star.png");
     EXPECT_TRUE(c.blendAdditive);
     EXPECT_FLOAT_EQ(system->getDuration(), 2.5f);
+}
+
+// The host's runtime sets the process locale from the environment: a
+// decimal-comma one must not read 0.25 as 0.
+TEST_F(ParticleSystemTest, RealsReadTheSameUnderADecimalCommaLocale) {
+    DecimalCommaLocale locale;
+    ASSERT_FALSE(locale.path().empty()) << "localedef could not build " << DecimalCommaLocale::kName;
+    InLocale in(locale);
+    ASSERT_TRUE(in.active());
+    auto* system = load("full.plist");
+    ASSERT_NE(system, nullptr);
+    const ParticleConfig& c = system->getConfig();
+    EXPECT_FLOAT_EQ(c.duration, 2.5f);
+    EXPECT_FLOAT_EQ(c.lifespanVariance, 0.25f);
+    EXPECT_EQ(c.startColor, (ParticleColor{1, 0.5f, 0.25f, 0.75f}));
 }
 
 TEST_F(ParticleSystemTest, DefaultsFillWhatTheFileLeavesOut) {
