@@ -90,6 +90,7 @@ public:
 
 private:
     bool setUpFiles();
+    void ensureTemporaryDirectory();
     bool startThroughLoadingScene();
     void coverWithShownAd();
     bool signInUser();
@@ -137,11 +138,27 @@ bool Launcher::setUpFiles() {
         }
         engine::setLogSink([this](const std::string& line) { log_ << line << '\n' << std::flush; });
     }
+    ensureTemporaryDirectory();
     auto* files = engine::FileUtils::getInstance();
     files->setSearchPaths({assetsRoot()});
     files->setWritablePath(options_.dataDir);
     engine::Settings::getInstance()->reload();
     return true;
+}
+
+// The libraries and the JVM beside the game make their temporary files where
+// TMPDIR says; one that is missing, no folder, not writable or empty becomes a
+// folder of the data folder's own, before anything asks for it.
+void Launcher::ensureTemporaryDirectory() {
+    std::error_code ec;
+    fs::path system = fs::temp_directory_path(ec);
+    if (!ec && ::access(system.c_str(), W_OK | X_OK) == 0) return;
+    const char* given = std::getenv("TMPDIR");
+    fs::path own = fs::path(options_.dataDir) / "tmp";
+    fs::create_directories(own, ec);
+    engine::log("velloria: TMPDIR \"%s\" is no usable folder; temporary files go to %s", given ? given : "",
+                own.c_str());
+    setenv("TMPDIR", own.c_str(), 1);
 }
 
 void Launcher::setUpClockAndRandom() {

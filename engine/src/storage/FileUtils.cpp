@@ -29,7 +29,12 @@ void FileUtils::reset() {
 }
 
 std::string FileUtils::defaultWritablePath() const {
-    std::string path = (fs::temp_directory_path() / defaultFolder_).string();
+    // A TMPDIR that names no folder makes temp_directory_path fail: the working
+    // directory stands in (a host that knows better sets the writable path).
+    std::error_code ec;
+    fs::path temp = fs::temp_directory_path(ec);
+    if (ec) temp = ".";
+    std::string path = (temp / defaultFolder_).string();
     return path.back() == '/' ? path : path + "/";
 }
 

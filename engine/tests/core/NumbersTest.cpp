@@ -1,13 +1,12 @@
 // Numbers in text read and written with a decimal point under every locale.
 
-#include "engine/core/Numbers.h"
-
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cstdio>
 
 #include "DecimalCommaLocale.h"
+#include "engine/core/Numbers.h"
 
 namespace {
 
@@ -17,9 +16,8 @@ void expectCForms() {
         std::optional<double> value;
         std::size_t used;
     } parses[] = {
-        {"0.7", 0.7, 3},       {"  0.7", 0.7, 5}, {"+2.5", 2.5, 4}, {"-1e3", -1000, 4},
-        {"12abc", 12, 2},      {"0,7", 0, 1},     {"", {}, 0},      {"abc", {}, 0},
-        {"+-1", {}, 0},        {".5", 0.5, 2},
+        {"0.7", 0.7, 3}, {"  0.7", 0.7, 5}, {"+2.5", 2.5, 4}, {"-1e3", -1000, 4}, {"12abc", 12, 2},
+        {"0,7", 0, 1},   {"", {}, 0},       {"abc", {}, 0},   {"+-1", {}, 0},     {".5", 0.5, 2},
     };
     for (const auto& p : parses) {
         std::size_t used = 0;

@@ -136,6 +136,12 @@ TEST_F(FileUtilsTest, TheDefaultWritableFolderIsTheOneTheAppNames) {
     files().reset();
     EXPECT_EQ(writable(), inTemp("other/"));
 
+    // A TMPDIR that names no folder: the working directory, never an exception.
+    ::setenv("TMPDIR", dir.file("missing").c_str(), 1);
+    files().reset();
+    EXPECT_EQ(files().getWritablePath(), "./other/");
+    std::filesystem::remove_all("other");
+
     files().setDefaultWritableFolder("");
     if (tmp) {
         ::setenv("TMPDIR", savedTmp.c_str(), 1);
