@@ -109,6 +109,9 @@ std::optional<char32_t> nextCodePoint(std::string_view text, std::size_t& at) {
     return c;
 }
 
+// A secret of the run (the token, the key), plain or in an encoded form.
+bool holdsSecret(const std::string& text) { return engine::redactSecrets(text) != text; }
+
 std::string writablePath() { return engine::FileUtils::getInstance()->getWritablePath(); }
 
 int priorityOf(const engine::Ptr<CrossPromo>& entry) { return entry ? entry->getPriority() : 0; }
@@ -464,6 +467,12 @@ bool TovlaHTTPServiceX::parseCrossPromo(json_t* object, bool fromFile) {
         }
         int priority = integerOf(detail, "priority");
         std::string name = textOf(game, "gameImplementationName");
+        // A server that echoes a secret as a game's name must not get it shown
+        // in the banner, nor made a file name of the data folder.
+        if (holdsSecret(name)) {
+            engine::log("SDK::cross promo entry %d left out: its name holds a secret", static_cast<int>(i) + 1);
+            continue;
+        }
         std::string icon = textOf(game, "icon");
         // A name that cannot be a file of ours gets no icon file, so no local path.
         std::string localImagePath =
@@ -510,7 +519,7 @@ CrossPromoList& TovlaHTTPServiceX::sortPriorities(CrossPromoList& array) {
 
 bool TovlaHTTPServiceX::isSafeIconName(const std::string& name) {
     // A leading dot also covers "." and "..".
-    if (name.empty() || name.front() == '.') return false;
+    if (name.empty() || name.front() == '.' || holdsSecret(name)) return false;
     if (name.size() + kIconExtension.size() + kMaxTemporarySuffixBytes > kMaxFileNameBytes) return false;
     for (std::size_t at = 0; at < name.size();) {
         std::optional<char32_t> c = nextCodePoint(name, at);

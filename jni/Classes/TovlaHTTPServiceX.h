@@ -79,8 +79,8 @@ public:
     // A game's name that is safe as one file in the writable directory, with
     // ".png" and the temporary suffix after it: valid UTF-8 that is not empty,
     // "." or "..", starts with no dot and holds no "/", "\\" or control
-    // character. Any other name, accents, colons and question marks included,
-    // is the icon's file name as it stands.
+    // character, nor a secret of the run. Any other name, accents, colons and
+    // question marks included, is the icon's file name as it stands.
     static bool isSafeIconName(const std::string& name);
 
     // Points the production endpoint at a configuration server on this machine

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -62,7 +65,10 @@ public:
                                   req.method + " " + req.path + "\n" + req.body};
                         if (seen.key.empty()) seen.key = req.path.substr(req.path.rfind('/') + 1);
                         for (const auto& [name, value] : req.headers) seen.everything += name + ": " + value + "\n";
-                        std::string answer = replaced(replaced(body, "{token}", seen.authorization), "{key}", seen.key);
+                        std::string answer = body;
+                        for (const auto& [form, text] : encodedForms(seen.authorization))
+                            answer = replaced(answer, "{token:" + form + "}", text);
+                        answer = replaced(replaced(answer, "{token}", seen.authorization), "{key}", seen.key);
                         std::lock_guard<std::mutex> lock(mutex_);
                         seen_.push_back(seen);
                         answers_.push_back(answer);
@@ -84,6 +90,45 @@ public:
     std::vector<std::string> answers() {
         std::lock_guard<std::mutex> lock(mutex_);
         return answers_;
+    }
+
+    // The forms an echoing server may hand a secret back in, by name.
+    static std::vector<std::pair<std::string, std::string>> encodedForms(const std::string& secret) {
+        auto hex = [](unsigned value, int digits, bool upper) {
+            char out[8];
+            std::snprintf(out, sizeof out, upper ? "%0*X" : "%0*x", digits, value);
+            return std::string(out);
+        };
+        std::string slashes, unicodeLower, unicodeUpperMixed, percentUpper, percentLowerMixed;
+        for (size_t i = 0; i < secret.size(); ++i) {
+            auto c = static_cast<unsigned char>(secret[i]);
+            slashes += c == '/' ? std::string("\\/") : std::string(1, static_cast<char>(c));
+            unicodeLower += "\\u" + hex(c, 4, false);
+            unicodeUpperMixed += i % 2 ? "\\u" + hex(c, 4, true) : std::string(1, static_cast<char>(c));
+            percentUpper += "%" + hex(c, 2, true);
+            percentLowerMixed += i % 2 ? std::string(1, static_cast<char>(c)) : "%" + hex(c, 2, false);
+        }
+        std::vector<std::pair<std::string, std::string>> forms = {
+            {"json-slash", slashes},
+            {"json-u", unicodeLower},
+            {"json-u-mixed", unicodeUpperMixed},
+            {"percent", percentUpper},
+            {"percent-mixed", percentLowerMixed},
+        };
+        for (const char* before : {"", "a", "ab"})
+            forms.push_back({"base64-" + std::to_string(std::strlen(before)), base64(before + secret + "!")});
+        return forms;
+    }
+    static std::string base64(const std::string& bytes) {
+        static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        std::string out;
+        for (size_t i = 0; i < bytes.size(); i += 3) {
+            uint32_t group = 0;
+            for (size_t k = 0; k < 3; ++k)
+                group = group << 8 | (i + k < bytes.size() ? static_cast<unsigned char>(bytes[i + k]) : 0);
+            for (size_t k = 0; k < 4; ++k) out += k <= bytes.size() - i ? kAlphabet[(group >> (18 - 6 * k)) & 63] : '=';
+        }
+        return out;
     }
 
 private:
@@ -202,6 +247,54 @@ TEST(SecretsTest, ADocumentInTheLogIsCutAfterFourKilobytes) {
     ASSERT_EQ(second.exitCode, 0) << second.errors;
     EXPECT_NE(second.log.find("... (" + std::to_string(answer.size()) + " bytes in all)"), std::string::npos);
     EXPECT_LT(second.log.size(), first.log.size() + 64 * 1024) << "a whole document reached the log";
+}
+
+// A server that echoes the token escaped, percent-encoded or in base64, and
+// as a game's name: no form of it reaches the log, the trace or a file name,
+// and the game of that name is shown nowhere.
+TEST(SecretsTest, AnEchoedTokenIsKeptOutInEveryEncodingAndAsAGamesName) {
+    const std::string token = "TOKEN/7f3a9c-SECRET";
+    std::string document = R"({"crossPromoMode": false, "adPlacementPriorities": [{"adPlacementTag": "at_launch",
+        "adPriorities": [{"adNetworkName": "ADMOB", "adTypeTag": "Banner", "priority": 1}]}],)";
+    for (const char* form : {"json-slash", "json-u", "json-u-mixed", "base64-0", "base64-1", "base64-2"})
+        document += std::string(R"("echo-)") + form + R"(": "{token:)" + form + R"(}",)";
+    auto game = [](const std::string& name, const std::string& icon) {
+        return R"({"priority": 1, "gameImpl": {"gameImplementationName": ")" + name + R"(", "icon": ")" + icon +
+               R"(", "link": "market://details?id=com.velloria.example.echo", "gameImplementationKey": "k",
+               "packageName": "com.velloria.example.echo"}})";
+    };
+    document += R"("crossPromo": {"crossPromoDetails": [)" + game("{token:json-slash}", "http://127.0.0.1:1/a.png") +
+                "," + game("Echo One", "http://127.0.0.1:1/a.png?auth={token:percent}") + "," +
+                game("Echo Two", "http://127.0.0.1:1/b.png?auth={token:percent-mixed}") + "]}}";
+    ConfigServer server(200, document);
+    LauncherRun run;
+    run.dir().write("user.txt", kEmail + "\n" + token + "\n");
+    const std::string dump = run.dir().file("dump.json");
+    LauncherResult r = run.run("wait 4\ndump \"" + dump + "\"\n",
+                               {"--config-server", server.url(), "--user", run.dir().file("user.txt")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    ASSERT_EQ(server.answers().size(), 1u);
+    const std::string answer = server.answers()[0];
+    ASSERT_LT(answer.size(), 4000u) << "the whole document fits in one log line";
+    EXPECT_EQ(run.dir().read("data/ads.data"), answer) << "the cache keeps the document byte for byte";
+    EXPECT_NE(r.log.find("left out: its name holds a secret"), std::string::npos);
+
+    auto places = leftBehind(run, r);
+    places.push_back({"the dump", run.dir().read("dump.json")});
+    for (const auto& [form, text] : ConfigServer::encodedForms(token)) {
+        SCOPED_TRACE(form);
+        for (const auto& [place, bytes] : places) {
+            if (place == run.dataDir() + "/ads.data") continue;
+            EXPECT_EQ(bytes.find(text), std::string::npos) << "the token is in " << place;
+        }
+    }
+    for (const auto& [place, bytes] : places) {
+        if (place == run.dataDir() + "/ads.data") continue;
+        EXPECT_EQ(bytes.find("7f3a9c"), std::string::npos) << place;
+    }
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(run.dataDir(), ec))
+        EXPECT_EQ(entry.path().filename().string().find("7f3a9c"), std::string::npos) << entry.path();
 }
 
 TEST(SecretsTest, AUserFileWithoutBothLinesStopsTheRunWithoutEchoingIt) {

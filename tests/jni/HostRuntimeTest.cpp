@@ -390,6 +390,18 @@ TEST_F(HostRuntimeTest, ASecretTheGameKnowsIsRedactedInTheTraceAndTheHostsLog) {
     EXPECT_TRUE(log.contains("auth=<redacted>"));
 }
 
+// Quoting escapes a secret's quote marks and backslashes: the trace redacts first.
+TEST_F(HostRuntimeTest, ASecretHoldingQuotesIsRedactedInTheTraceToo) {
+    const std::string trace = data().file("trace.jsonl");
+    ASSERT_TRUE(restartHost("none", true, "", trace));
+    engine::addLogSecret("TOK\"7f\\3a9c");
+    GoogleAnalyticsX::GA_sendEvent("Promo", "Open", "name TOK\"7f\\3a9c here");
+    const std::string line = onlyEntry().line;
+    EXPECT_NE(line.find("name <redacted> here"), std::string::npos) << line;
+    EXPECT_EQ(line.find("7f"), std::string::npos) << line;
+    EXPECT_EQ(fileLines(trace), Strings{line});
+}
+
 TEST_F(HostRuntimeTest, WithoutAScreenshotWriterTheCallIsOnlyRecorded) {
     ASSERT_TRUE(hosttest::unregisterLauncherNatives());
     ScreenshotX::saveScreenshotToGallery("leg_spa", 768, 1024);

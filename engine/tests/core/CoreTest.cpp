@@ -270,6 +270,54 @@ TEST_F(LogTest, EveryOccurrenceOfASecretIsRedactedAndShortOnesAreIgnored) {
     EXPECT_EQ(redactSecrets("t=TOKEN-7f3a9c"), "t=TOKEN-7f3a9c");
 }
 
+// What a server that echoes the secret back does to it: JSON escapes (\/, \"
+// and \uXXXX, in either hex case, mixed with plain characters), percent codes
+// (either case), and base64 at each of the three alignments in a longer text.
+TEST_F(LogTest, ASecretIsRedactedInItsEscapedAndEncodedFormsToo) {
+    addLogSecret("TOK/7f\"3a9c-SÉCRET");
+    struct Case {
+        const char* name;
+        std::string line;
+        std::string expected;
+    } cases[] = {
+        {"JSON \\/ and \\\"", R"({"you":"TOK\/7f\"3a9c-SÉCRET"})", R"({"you":"<redacted>"})"},
+        {"JSON \\u, lower case",
+         R"(x=\u0054\u004f\u004b\u002f\u0037\u0066\u0022\u0033\u0061\u0039\u0063\u002d\u0053\u00c9\u0043\u0052\u0045\u0054!)",
+         "x=<redacted>!"},
+        {"JSON \\u, upper case and mixed with plain", R"(x=TOK\u002F7f\"3a9c-S\u00C9CRET!)", "x=<redacted>!"},
+        {"percent codes, upper case", "GET /i.png?a=TOK%2F7f%223a9c-S%C3%89CRET&b=1", "GET /i.png?a=<redacted>&b=1"},
+        {"percent codes, lower case and mixed", "a=%54OK%2f7f%223a9c-S%c3%89CRET", "a=<redacted>"},
+        {"another secret's near miss stays", R"(TOK\/7f\"3a9c-SECRET)", R"(TOK\/7f\"3a9c-SECRET)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(redactSecrets(c.line), c.expected);
+    }
+
+    // Base64 of text that holds the secret 0, 1 and 2 bytes into a group of three.
+    auto base64 = [](const std::string& bytes) {
+        static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        std::string out;
+        for (size_t i = 0; i < bytes.size(); i += 3) {
+            uint32_t group = 0;
+            for (size_t k = 0; k < 3; ++k)
+                group = group << 8 | (i + k < bytes.size() ? static_cast<unsigned char>(bytes[i + k]) : 0);
+            for (size_t k = 0; k < 4; ++k)
+                out += k <= (bytes.size() - i) ? kAlphabet[(group >> (18 - 6 * k)) & 63] : '=';
+        }
+        return out;
+    };
+    for (std::string prefix : {"", "a", "ab"}) {
+        SCOPED_TRACE("prefix of " + std::to_string(prefix.size()));
+        const std::string encoded = base64(prefix + "TOK/7f\"3a9c-SÉCRET" + " and after");
+        const std::string redacted = redactSecrets("token=" + encoded);
+        EXPECT_NE(redacted.find(kRedacted), std::string::npos) << redacted;
+        // What is left around the redaction says nothing of the secret: at most two characters each side.
+        EXPECT_LE(redacted.size() - std::string(kRedacted).size(), std::string("token=").size() + 2 + 18) << redacted;
+    }
+    EXPECT_EQ(redactSecrets(base64("nothing secret here at all")), base64("nothing secret here at all"));
+}
+
 TEST_F(LogTest, ALongLineIsCutAfterFourKilobytesSayingItsLength) {
     LogCapture capture;
     const std::string body(3 * 1024 * 1024, 'x');

@@ -44,7 +44,15 @@ final class Trace {
 
     private static String head(double t, String cls, String method, String signature, Object[] args) {
         return "{\"t\": " + Json.number(t) + ", \"class\": " + Json.quote(cls) + ", \"method\": " + Json.quote(method)
-                + ", \"signature\": " + Json.quote(signature) + ", \"args\": " + Json.array(args);
+                + ", \"signature\": " + Json.quote(signature) + ", \"args\": " + Json.array(redacted(args));
+    }
+
+    /** Texts with the game's secrets redacted before they are quoted: quoting escapes a secret's quote marks. */
+    private static Object[] redacted(Object[] args) {
+        Object[] out = args.clone();
+        for (int i = 0; i < out.length; i++)
+            if (out[i] instanceof String s) out[i] = HostLog.redacted(s);
+        return out;
     }
 
     void add(String call) {
