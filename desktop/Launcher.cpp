@@ -5,7 +5,10 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <malloc.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -53,6 +56,9 @@ namespace fs = std::filesystem;
 namespace desktop {
 namespace {
 
+// Another launcher holds the data folder (2 is a bad script line).
+constexpr int kFolderInUseExitCode = 3;
+
 // The file of the game library this process runs (the one the JVM must load too).
 std::string gameLibraryPath() {
     Dl_info info{};
@@ -83,6 +89,50 @@ std::optional<std::string> readFile(const std::string& path) {
     return s.str();
 }
 
+// The data folder held by one launcher at a time: two writing the same
+// settings and gallery undo each other's grants and take the same photo names.
+// An advisory lock on a file of the folder, which records the holder's process
+// id; the lock goes with the process, however it ends.
+class DataFolderLock {
+public:
+    static constexpr const char* kFileName = "velloria.lock";
+
+    DataFolderLock() = default;
+    ~DataFolderLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    DataFolderLock(const DataFolderLock&) = delete;
+    DataFolderLock& operator=(const DataFolderLock&) = delete;
+
+    enum class Outcome { Held, InUse, Failed };
+    // Held, or `error` says why not (with the holder's id when another launcher has it).
+    Outcome acquire(const std::string& dataDir, std::string& error) {
+        std::string path = (fs::path(dataDir) / kFileName).string();
+        // No link is followed and no FIFO waited on; nothing is written until the lock is ours.
+        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        struct stat info {};
+        if (fd_ < 0 || ::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+            error = "cannot lock the data folder " + dataDir + ": " + kFileName + " is no regular file we can open";
+            return Outcome::Failed;
+        }
+        if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            char holder[32] = {};
+            ssize_t n = ::pread(fd_, holder, sizeof holder - 1, 0);
+            std::string pid = n > 0 ? std::string(holder, static_cast<size_t>(n)) : "";
+            while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' ')) pid.pop_back();
+            error = "data folder in use: " + dataDir + " is held by process " + (pid.empty() ? "(unknown)" : pid);
+            return Outcome::InUse;
+        }
+        std::string pid = std::to_string(::getpid()) + "\n";
+        if (::ftruncate(fd_, 0) != 0 || ::pwrite(fd_, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size()))
+            engine::log("velloria: could not record this process in %s", path.c_str());
+        return Outcome::Held;
+    }
+
+private:
+    int fd_ = -1;
+};
+
 class Launcher {
 public:
     explicit Launcher(Options o) : options_(std::move(o)) {}
@@ -110,6 +160,7 @@ private:
     bool screenshot(const std::string& path);
 
     Options options_;
+    DataFolderLock lock_;
     JavaHost host_;
     std::unique_ptr<engine::Renderer> renderer_;
     std::unique_ptr<GameDriver> driver_;
@@ -117,19 +168,34 @@ private:
     std::optional<Letterbox> letterbox_;  // with a window: its transform to the game
     bool mouseDown_ = false;
     std::ofstream log_;
+    bool folderInUse_ = false;
     int64_t clockBase_ = 0;
     double clockOffset_ = 0;
 };
 
 bool Launcher::setUpFiles() {
     std::error_code ec;
-    fs::create_directories(fs::path(options_.dataDir) / "gallery", ec);
+    fs::create_directories(options_.dataDir, ec);
     if (ec) {
         std::fprintf(stderr, "velloria: cannot create the data folder %s: %s\n", options_.dataDir.c_str(),
                      ec.message().c_str());
         return false;
     }
     options_.dataDir = fs::absolute(options_.dataDir).string();
+    // Before anything of this run is written there, the log included.
+    std::string error;
+    DataFolderLock::Outcome locked = lock_.acquire(options_.dataDir, error);
+    if (locked != DataFolderLock::Outcome::Held) {
+        std::fprintf(stderr, "velloria: %s\n", error.c_str());
+        folderInUse_ = locked == DataFolderLock::Outcome::InUse;
+        return false;
+    }
+    fs::create_directories(fs::path(options_.dataDir) / "gallery", ec);
+    if (ec) {
+        std::fprintf(stderr, "velloria: cannot create the gallery in %s: %s\n", options_.dataDir.c_str(),
+                     ec.message().c_str());
+        return false;
+    }
     if (!options_.logFile.empty()) {
         log_.open(options_.logFile, std::ios::app);
         if (!log_) {
@@ -417,7 +483,7 @@ int Launcher::run() {
     bool soak = options_.soakLoops > 0;
     bool demo = options_.scriptFile.empty() && (options_.headless || !haveDisplay() || soak);
     if (demo && options_.logFile.empty()) options_.logFile = (fs::path(options_.dataDir) / "log.txt").string();
-    if (!setUpFiles()) return 1;
+    if (!setUpFiles()) return folderInUse_ ? kFolderInUseExitCode : 1;
     setUpClockAndRandom();
     // Without --seed random ads still answer from a seed, which the host logs.
     options_.ads = hostAdsMode(options_, std::random_device{}());
