@@ -1,5 +1,10 @@
 #include "FileOperation.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <mutex>
 #include <optional>
 
@@ -25,6 +30,35 @@ Unwritten& unwritten() {
     static Unwritten* u = new Unwritten();
     return *u;
 }
+
+// The cache's bytes when it is a regular file and no link: a link planted in
+// its place would have a private file read and shown in the log. Anything
+// else standing there is set aside (kept, never followed) and reads as missing.
+std::optional<std::string> readCache(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno != ELOOP) return std::nullopt;
+    struct stat info {};
+    bool regular = fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (!regular) {
+        if (fd >= 0) ::close(fd);
+        std::optional<std::string> aside = engine::setFileAside(path);
+        engine::log("%s is %s, not read; %s%s", path.c_str(), fd < 0 ? "a link" : "no regular file",
+                    aside ? "kept as " : "it could not be set aside", aside ? aside->c_str() : "");
+        return std::nullopt;
+    }
+    std::string data;
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ::close(fd);
+            if (n < 0) return std::nullopt;
+            return data;
+        }
+        data.append(buffer, static_cast<size_t>(n));
+    }
+}
 }  // namespace
 
 std::string FileOperation::getFilePath() { return engine::FileUtils::getInstance()->getWritablePath() + kFileName; }
@@ -42,7 +76,9 @@ void FileOperation::saveToFile(const std::string& text) {
     }
     engine::BackgroundWriter::getInstance()->post(path,
                                                   [path, text, generation](engine::BackgroundWriter::Report& report) {
-                                                      bool ok = engine::replaceFileDurably(path, text).ok;
+                                                      // The server's document may hold what the player's account gave
+                                                      // it: this user's alone.
+                                                      bool ok = engine::replaceFileDurably(path, text, 0600).ok;
                                                       {
                                                           Unwritten& u = unwritten();
                                                           std::lock_guard<std::mutex> lock(u.mutex);
@@ -65,7 +101,7 @@ std::string FileOperation::readFile(std::string* source) {
         if (u.pending && u.path == path) cached = u.text;
     }
     // A cache that is there but cannot be read counts as missing: the sample stands in.
-    if (!cached && files->isFileExist(path)) cached = files->getFileData(path);
+    if (!cached) cached = readCache(path);
     if (source) *source = cached ? path : kSampleAsset;
     std::string content;
     if (cached) {

@@ -3,6 +3,7 @@
 // goes on or stops cleanly, and the player's data survives every case.
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -112,6 +113,49 @@ TEST(HostileMachineTest, ASecondLauncherOnTheSameDataFolderStopsAndWritesNothing
     // Once the first has ended, a launcher takes the folder again.
     LauncherResult again = second.run("wait 0.5\n", {"--data", run.dataDir()});
     EXPECT_EQ(again.exitCode, 0) << again.errors;
+}
+
+// "ads.data" planted as a link to a private file: the cache is not read
+// through it (the file's content stays out of the log), the link is set aside
+// and kept, and the sample answers. A cache the game writes is its user's alone.
+TEST(HostileMachineTest, ALinkedCacheIsSetAsideUnreadAndTheCacheIsWrittenPrivate) {
+    LauncherRun run;
+    playersdata::plant(run.dir());
+    run.dir().write("private.txt", "PRIVATE-CONTENT-9d2f");
+    fs::create_symlink(run.dir().file("private.txt"), run.dataDir() + "/ads.data");
+    LauncherResult r = run.run(
+        "wait 3\n", {"--config-server", "http://127.0.0.1:1", "--network", "off", "--now-ms", playersdata::kNowMs});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_EQ(r.log.find("PRIVATE-CONTENT"), std::string::npos) << "the linked file was read";
+    EXPECT_NE(r.log.find("ads.data is a link, not read; kept as "), std::string::npos) << r.log.substr(0, 300);
+    EXPECT_NE(r.log.find("SDK::Game implementation file: SampleJson.txt"), std::string::npos);
+    int asideLinks = 0;
+    for (const auto& entry : fs::directory_iterator(run.dataDir()))
+        if (entry.path().filename().string().starts_with("ads.data.corrupt-") && entry.is_symlink()) ++asideLinks;
+    EXPECT_EQ(asideLinks, 1) << "the link is kept under a new name";
+    EXPECT_EQ(run.dir().read("private.txt"), "PRIVATE-CONTENT-9d2f");
+    playersdata::expectKept(run.dir());
+
+    // The server's answer becomes the cache, readable by this user only.
+    const std::string document = R"({"crossPromoMode": false, "adPlacementPriorities": [{"adPlacementTag": "at_launch",
+        "adPriorities": [{"adNetworkName": "ADMOB", "adTypeTag": "Banner", "priority": 1}]}],
+        "crossPromo": {"crossPromoDetails": [{"priority": 1, "gameImpl": {"gameImplementationName": "Tiny Bakery",
+        "icon": "http://127.0.0.1:1/none.png", "link": "market://details?id=com.velloria.example.tinybakery",
+        "gameImplementationKey": "k", "packageName": "com.velloria.example.tinybakery"}}]}})";
+    httplib::Server server;
+    server.Get(R"(/rest/game/impl/.*)",
+               [&](const httplib::Request&, httplib::Response& res) { res.set_content(document, "application/json"); });
+    int port = server.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { server.listen_after_bind(); });
+    LauncherResult served = run.run("wait 10\n", {"--config-server", "http://127.0.0.1:" + std::to_string(port)});
+    server.stop();
+    serving.join();
+    ASSERT_EQ(served.exitCode, 0) << served.errors;
+    EXPECT_EQ(run.dir().read("data/ads.data"), document);
+    struct stat info {};
+    ASSERT_EQ(::lstat((run.dataDir() + "/ads.data").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 }  // namespace

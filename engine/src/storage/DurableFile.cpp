@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +11,8 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+
+#include "engine/core/Clock.h"
 
 namespace engine {
 namespace {
@@ -62,6 +65,11 @@ DurableWrite failure(const char* step, int error, bool replaced = false) {
     return result;
 }
 
+bool entryExists(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 || errno != ENOENT;
+}
+
 bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
 
 }  // namespace
@@ -69,6 +77,14 @@ bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'
 std::string DurableWrite::describe() const {
     if (ok) return {};
     return std::string(failedStep ? failedStep : "saving") + " failed (" + std::strerror(error) + ")";
+}
+
+std::optional<std::string> setFileAside(const std::string& path) {
+    std::string base = path + ".corrupt-" + std::to_string(nowMillis());
+    std::string aside = base;
+    for (int n = 1; entryExists(aside); ++n) aside = base + "-" + std::to_string(n);
+    if (::rename(path.c_str(), aside.c_str()) != 0) return std::nullopt;
+    return aside;
 }
 
 bool isTemporaryFileName(std::string_view fileName, std::string_view of) {

@@ -99,12 +99,8 @@ ReadOutcome readStore(const std::string& path, std::string& data, std::string& r
 
 // Moves an unreadable store out of the way under a name no earlier one took.
 void setAside(const std::string& path, const std::string& reason) {
-    std::string base = path + ".corrupt-" + std::to_string(nowMillis());
-    std::string aside = base;
-    std::error_code ec;
-    for (int n = 1; fs::exists(fs::symlink_status(aside, ec)); ++n) aside = base + "-" + std::to_string(n);
-    if (::rename(path.c_str(), aside.c_str()) == 0) {
-        log("Settings: %s is corrupt (%s); kept as %s, using defaults", path.c_str(), reason.c_str(), aside.c_str());
+    if (std::optional<std::string> aside = setFileAside(path)) {
+        log("Settings: %s is corrupt (%s); kept as %s, using defaults", path.c_str(), reason.c_str(), aside->c_str());
     } else {
         log("Settings: %s is corrupt (%s) and could not be set aside (%s); using defaults", path.c_str(),
             reason.c_str(), std::strerror(errno));

@@ -15,6 +15,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,12 @@ struct DurableWrite {
 
 // `mode` is the new file's permission bits (before the umask); private files pass 0600.
 [[nodiscard]] DurableWrite replaceFileDurably(const std::string& path, std::string_view bytes, mode_t mode = 0644);
+
+// Renames the entry at `path` (a link itself, never its target) to
+// "<path>.corrupt-<ms since epoch>", with "-1", "-2"… when that is taken, so an
+// unusable file is kept rather than lost or read through. The new path, or
+// nothing (errno says why) when it could not be renamed.
+std::optional<std::string> setFileAside(const std::string& path);
 
 // Whether `fileName` is a temporary file of a write to `of` (any file when `of` is empty).
 bool isTemporaryFileName(std::string_view fileName, std::string_view of = {});
