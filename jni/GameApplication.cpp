@@ -1,6 +1,7 @@
 #include "GameApplication.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -20,6 +21,7 @@
 #include "engine/storage/BackgroundWriter.h"
 #include "engine/storage/DurableFile.h"
 #include "engine/storage/FileUtils.h"
+#include "engine/storage/Settings.h"
 
 namespace {
 
@@ -79,10 +81,27 @@ GameApplication::FirstScene& GameApplication::firstScene() {
 
 void GameApplication::setFirstScene(FirstScene first) { firstScene() = std::move(first); }
 
+bool GameApplication::isLeftoverTemporary(std::string_view name) {
+    using engine::isTemporaryFileName;
+    constexpr std::string_view kCache = "ads.data", kIcon = ".png";
+    const std::string_view settings = engine::Settings::kFileName;
+    // Today's: ".tmp" and 8 hex digits after the settings, the cache or an icon.
+    if (isTemporaryFileName(name, settings) || isTemporaryFileName(name, kCache)) return true;
+    if (isTemporaryFileName(name) && name.substr(0, name.size() - engine::kTemporarySuffixLength).ends_with(kIcon))
+        return true;
+    // The previous build's: ".tmp" after the cache and icons, ".tmp-" and six letters or digits after the settings.
+    if (name == std::string(kCache) + ".tmp" || (name.size() > 8 && name.ends_with(".png.tmp"))) return true;
+    const std::string settingsTemp = std::string(settings) + ".tmp-";
+    if (name.size() != settingsTemp.size() + 6 || !name.starts_with(settingsTemp)) return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(settingsTemp.size()), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
 void GameApplication::removeLeftoverTemporaries() {
     // A kill during a save leaves its temporary file; nothing of this run writes yet once the writer is idle.
     engine::BackgroundWriter::getInstance()->waitForPending();
-    int removed = engine::removeLeftoverTemporaries(engine::FileUtils::getInstance()->getWritablePath());
+    int removed = engine::removeLeftoverTemporaries(engine::FileUtils::getInstance()->getWritablePath(),
+                                                    &GameApplication::isLeftoverTemporary);
     if (removed > 0) engine::log("Removed %d temporary files left by an interrupted save", removed);
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -55,6 +56,10 @@ public:
     // launch runs what `first` makes of its menu. Unset, or when `first` makes
     // nothing, the launch runs the menu itself.
     static void setFirstScene(FirstScene first);
+    // A temporary file of the game's own (the settings, "ads.data", an icon),
+    // as this build or the previous one named it; the launch's sweep removes
+    // these and nothing else.
+    static bool isLeftoverTemporary(std::string_view name);
 
 private:
     static FirstScene& firstScene();

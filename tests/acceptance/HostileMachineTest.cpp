@@ -158,4 +158,20 @@ TEST(HostileMachineTest, ALinkedCacheIsSetAsideUnreadAndTheCacheIsWrittenPrivate
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
+// One integer beyond 64 bits in the settings: that key reads as its default,
+// and the grant, the privacy acceptance and the first-session flag keep theirs.
+TEST(HostileMachineTest, AHugeIntegerInTheSettingsCostsOnlyItsOwnKey) {
+    LauncherRun run;
+    playersdata::plant(run.dir());
+    std::string settings = playersdata::kSettings;
+    settings.insert(settings.find('{') + 1, "\n  \"volume\": 123456789012345678901234567890,");
+    run.dir().write("data/UserDefault.json", settings);
+    LauncherResult r = run.run("wait 1\n", {"--now-ms", playersdata::kNowMs});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_NE(r.log.find("holds a number out of range"), std::string::npos);
+    for (const auto& entry : fs::directory_iterator(run.dataDir()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("UserDefault.json.corrupt-")) << entry.path();
+    playersdata::expectKept(run.dir());
+}
+
 }  // namespace

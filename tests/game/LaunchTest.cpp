@@ -86,17 +86,27 @@ TEST_F(LaunchTest, EveryLaunchStartsWithSoundOnAndTheBackgroundMusic) {
 }
 
 // A kill during a save leaves its temporary file; the next launch removes
-// those of its saves, a planted link among them, and nothing else.
+// those of its saves (as this build and the previous one named them), a
+// planted link among them, and nothing else of the folder.
 TEST_F(LaunchTest, RemovesTheTemporaryFilesOfSavesAKillCutShort) {
     TempDir outside;
     outside.write("victim.txt", "precious");
     const std::string data = dataDir() + "/";
     auto write = [&data](const std::string& name) { std::ofstream(data + name) << "half"; };
+    // Ours: today's names, then the previous build's.
     write("ads.data.tmp0a1b2c3d");
     write("Puzzle Party.png.tmpdeadbeef");
     std::filesystem::create_symlink(outside.file("victim.txt"), data + "ads.data.tmp00ff00ff");
+    write("UserDefault.json.tmpc0ffee00");
+    write("ads.data.tmp");
+    write("Puzzle Party.png.tmp");
+    write("UserDefault.json.tmp-a1B2c3");
+    // Not ours, though named like a temporary.
     write("notes.tmp");
     write("ads.data.tmp-mine");
+    write("diary.txt.tmp0a1b2c3d");
+    write("UserDefault.json.tmp-a1B2c");
+    write("velloria.lock");
     engine::BackgroundWriter::getInstance()->waitForPending();
 
     launch();
@@ -104,10 +114,12 @@ TEST_F(LaunchTest, RemovesTheTemporaryFilesOfSavesAKillCutShort) {
 
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(dataDir()))
-        if (entry.path().filename().string().find(".tmp") != std::string::npos)
+        if (entry.path().filename().string().find(".tmp") != std::string::npos ||
+            entry.path().filename() == "velloria.lock")
             left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"ads.data.tmp-mine", "notes.tmp"}));
+    EXPECT_EQ(left, (std::vector<std::string>{"UserDefault.json.tmp-a1B2c", "ads.data.tmp-mine",
+                                              "diary.txt.tmp0a1b2c3d", "notes.tmp", "velloria.lock"}));
     EXPECT_EQ(outside.read("victim.txt"), "precious");
 }
 

@@ -98,12 +98,16 @@ bool isTemporaryFileName(std::string_view fileName, std::string_view of) {
 }
 
 int removeLeftoverTemporaries(const std::string& directory, std::string_view of) {
+    return removeLeftoverTemporaries(directory, [of](std::string_view name) { return isTemporaryFileName(name, of); });
+}
+
+int removeLeftoverTemporaries(const std::string& directory, const std::function<bool(std::string_view)>& isLeftover) {
     DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
     if (!dir) return 0;
     int removed = 0;
     // unlinkat removes a link itself, and refuses a directory.
     while (dirent* entry = ::readdir(dir))
-        if (isTemporaryFileName(entry->d_name, of) && ::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) ++removed;
+        if (isLeftover(entry->d_name) && ::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) ++removed;
     ::closedir(dir);
     return removed;
 }

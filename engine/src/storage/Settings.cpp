@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <climits>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -107,17 +109,52 @@ void setAside(const std::string& path, const std::string& reason) {
     }
 }
 
-json_t* loadObject(const std::string& path) {
+// jansson refuses a whole document for one number it cannot hold: such a
+// number becomes null, which every get reads as missing. At most this many.
+constexpr int kMaxOutOfRangeNumbers = 64;
+
+bool isOutOfRangeNumber(const json_error_t& error) {
+    return std::strncmp(error.text, "too big", 7) == 0 || std::strncmp(error.text, "real number overflow", 20) == 0;
+}
+
+// The number that ends at `end` replaced by null.
+void nullNumberEndingAt(std::string& data, std::size_t end) {
+    std::size_t start = std::min(end, data.size());
+    while (start > 0 && std::strchr("0123456789+-.eE", data[start - 1]) != nullptr) --start;
+    data.replace(start, end - start, "null");
+}
+
+json_t* parseStore(const std::string& path, std::string& data, json_error_t& error) {
+    for (int replaced = 0;; ++replaced) {
+        json_t* root = json_loadb(data.data(), data.size(), JSON_ALLOW_NUL, &error);
+        if (root || !isOutOfRangeNumber(error) || replaced == kMaxOutOfRangeNumbers) return root;
+        log("Settings: %s holds a number out of range at line %d; its key reads as missing", path.c_str(), error.line);
+        nullNumberEndingAt(data, static_cast<std::size_t>(error.position));
+    }
+}
+
+json_t* loadObject(const std::string& path, bool& keepFileAsItIs) {
     // A flush cut short by a crash leaves its temporary file behind.
     fs::path file(path);
     removeLeftoverTemporaries(file.parent_path().string(), file.filename().string());
     std::string data, reason;
+    keepFileAsItIs = false;
     switch (readStore(path, data, reason)) {
         case ReadOutcome::Missing:
             return json_object();
-        case ReadOutcome::Unreadable:
-            log("Settings: cannot read %s (%s); using defaults", path.c_str(), std::strerror(errno));
+        case ReadOutcome::Unreadable: {
+            std::string why = std::strerror(errno);
+            // Set aside as a corrupt file is: its bytes kept, and the progress made from now on saved.
+            if (std::optional<std::string> aside = setFileAside(path)) {
+                log("Settings: cannot read %s (%s); kept as %s, using defaults", path.c_str(), why.c_str(),
+                    aside->c_str());
+            } else {
+                log("Settings: cannot read %s (%s) nor set it aside (%s); using defaults and writing nothing over it",
+                    path.c_str(), why.c_str(), std::strerror(errno));
+                keepFileAsItIs = true;
+            }
             return json_object();
+        }
         case ReadOutcome::NotAStore:
             setAside(path, reason);
             return json_object();
@@ -125,7 +162,7 @@ json_t* loadObject(const std::string& path) {
             break;
     }
     json_error_t error;
-    json_t* root = json_loadb(data.data(), data.size(), JSON_ALLOW_NUL, &error);
+    json_t* root = parseStore(path, data, error);
     if (root && json_is_object(root)) return root;
     reason = root ? "not a JSON object" : std::string(error.text) + " at line " + std::to_string(error.line);
     json_decref(root);
@@ -146,7 +183,7 @@ void Settings::reload() {
     // The file must hold every flush before it is read back.
     waitForFlushes();
     path_ = FileUtils::getInstance()->getWritablePath() + kFileName;
-    values_.reset(loadObject(path_));
+    values_.reset(loadObject(path_, keepFileAsItIs_));
 }
 
 void Settings::ensureLoaded() {
@@ -219,6 +256,10 @@ void Settings::setStringForKey(const std::string& key, const std::string& value)
 
 bool Settings::flush() {
     ensureLoaded();
+    if (keepFileAsItIs_) {
+        log("Settings: %s could not be read nor set aside; not written over", path_.c_str());
+        return false;
+    }
     char* text = json_dumps(values_.get(), JSON_INDENT(2) | JSON_SORT_KEYS);
     if (!text) {
         log("Settings: could not encode the values for %s; the saved file is unchanged", path_.c_str());

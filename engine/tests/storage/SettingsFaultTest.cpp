@@ -175,3 +175,88 @@ TEST_F(SettingsFaultTest, AnEntryThatIsNoRegularFileIsSetAsideUnreadAndDefaultsA
 }
 
 }  // namespace
+
+namespace {
+
+// Loads the store while the file cannot be read (mode 000) and the folder has
+// `folderMode`. Root reads every file: for root the load runs as nobody.
+void loadUnreadable(const TempDir& dir, mode_t folderMode) {
+    const std::string store = dir.file(Settings::kFileName);
+    ASSERT_EQ(::chmod(store.c_str(), 0), 0);
+    ASSERT_EQ(::chmod(dir.path().c_str(), folderMode), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::seteuid(65534), 0);
+    }
+    Settings::getInstance()->reload();
+    if (root) {
+        ASSERT_EQ(::seteuid(0), 0);
+    }
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0700), 0);
+}
+
+const char* const kPlayersStore = R"({"index": 5, "accepted": true})";
+
+}  // namespace
+
+// A store the game may not read is set aside with its bytes, as a corrupt one
+// is, and the game's progress from then on is saved.
+TEST_F(SettingsFaultTest, AFileThatCannotBeReadIsSetAsideWithItsBytesAndProgressIsSaved) {
+    TempDir dir;
+    FileUtils::getInstance()->setWritablePath(dir.path());
+    dir.write(Settings::kFileName, kPlayersStore);
+    LogCapture log;
+    loadUnreadable(dir, 0777);
+    EXPECT_TRUE(log.contains("Settings: cannot read " + dir.file(Settings::kFileName)));
+    EXPECT_TRUE(log.contains("kept as " + dir.file(Settings::kFileName) + ".corrupt-"));
+    EXPECT_EQ(settings().getIntegerForKey("index", -1), -1);
+    std::vector<std::string> names = dir.list();
+    ASSERT_EQ(names.size(), 1u);
+    ASSERT_TRUE(names[0].starts_with("UserDefault.json.corrupt-")) << names[0];
+    ::chmod(dir.file(names[0]).c_str(), 0600);
+    EXPECT_EQ(dir.read(names[0]), kPlayersStore);
+
+    settings().setIntegerForKey("index", 1);
+    ASSERT_TRUE(settings().flush());
+    ASSERT_TRUE(settings().waitForFlushes());
+    settings().reload();
+    EXPECT_EQ(settings().getIntegerForKey("index", -1), 1);
+    EXPECT_EQ(dir.read(names[0]), kPlayersStore);
+}
+
+// Where it cannot be set aside either, the game runs on defaults and no flush writes over it.
+TEST_F(SettingsFaultTest, AFileThatCanBeNeitherReadNorSetAsideIsNeverWrittenOver) {
+    TempDir dir;
+    FileUtils::getInstance()->setWritablePath(dir.path());
+    dir.write(Settings::kFileName, kPlayersStore);
+    LogCapture log;
+    loadUnreadable(dir, 0555);
+    EXPECT_TRUE(log.contains("nor set it aside")) << ::testing::PrintToString(log.lines());
+    EXPECT_EQ(settings().getIntegerForKey("index", -1), -1);
+    settings().setIntegerForKey("index", 1);
+    EXPECT_FALSE(settings().flush());
+    settings().waitForFlushes();
+    EXPECT_EQ(dir.list(), std::vector<std::string>{Settings::kFileName});
+    ::chmod(dir.file(Settings::kFileName).c_str(), 0600);
+    EXPECT_EQ(dir.read(Settings::kFileName), kPlayersStore);
+    EXPECT_EQ(settings().getIntegerForKey("index", -1), 1) << "the values live on in memory";
+}
+
+// A number no value can hold fails the whole parse; it alone reads as missing.
+TEST_F(SettingsFaultTest, ANumberOutOfRangeReadsAsItsKeysDefaultAndTheOtherKeysKeepTheirs) {
+    TempDir dir;
+    FileUtils::getInstance()->setWritablePath(dir.path());
+    dir.write(Settings::kFileName, R"({"index": 5, "huge": 123456789012345678901234567890, "accepted": true,
+        "below": -99999999999999999999999, "far": 1e999, "name": "kept"})");
+    LogCapture log;
+    settings().reload();
+    EXPECT_EQ(settings().getIntegerForKey("index", -1), 5);
+    EXPECT_TRUE(settings().getBoolForKey("accepted", false));
+    EXPECT_EQ(settings().getStringForKey("name"), "kept");
+    EXPECT_EQ(settings().getIntegerForKey("huge", 7), 7);
+    EXPECT_EQ(settings().getIntegerForKey("below", 7), 7);
+    EXPECT_EQ(settings().getDoubleForKey("far", 7), 7);
+    EXPECT_EQ(settings().getStringForKey("huge", "default"), "default");
+    EXPECT_EQ(dir.list(), std::vector<std::string>{Settings::kFileName}) << "nothing is set aside";
+    EXPECT_TRUE(log.contains("holds a number out of range at line 1"));
+}

@@ -15,6 +15,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,5 +56,8 @@ bool isTemporaryFileName(std::string_view fileName, std::string_view of = {});
 // `directory` (only those of `of` when given); links are removed, never
 // followed. Returns how many went. Call it at start, while nothing writes there.
 int removeLeftoverTemporaries(const std::string& directory, std::string_view of = {});
+// The same for the entries whose names `isLeftover` accepts: an app that knows
+// its own files (and the temporary names earlier builds gave them) says which.
+int removeLeftoverTemporaries(const std::string& directory, const std::function<bool(std::string_view)>& isLeftover);
 
 }  // namespace engine

@@ -17,8 +17,12 @@
 // device is never waited on). Anything else there, and a file that cannot be
 // parsed or holds something other than a JSON object, is renamed to
 // "UserDefault.json.corrupt-<ms since epoch>" (kept, never deleted), the log says
-// so, and the store starts empty. Temporary files left by a flush that a crash cut
-// short are removed at load.
+// so, and the store starts empty. So is a file that cannot be read (permission
+// denied); when it cannot be set aside either, the store runs on defaults and
+// no flush writes over it. A number past what a value holds (an integer beyond
+// 64 bits, a real past a double) reads as missing, so its key gives the default
+// and the other keys keep theirs. Temporary files left by a flush that a crash
+// cut short are removed at load.
 //
 // A get gives the default when the key is missing or holds another type. Integer
 // gets read JSON integers within int range only; float and double gets read any
@@ -79,6 +83,8 @@ private:
     };
     std::unique_ptr<json_t, JsonRelease> values_;
     std::string path_;
+    // A file that could be neither read nor set aside: flushes leave it as it is.
+    bool keepFileAsItIs_ = false;
 };
 
 }  // namespace engine
