@@ -329,13 +329,14 @@ int Launcher::runScript(const std::string& source, const std::string& name) {
     ScriptError parseError;
     auto commands = parseScript(source, parseError);
     if (!commands) {
-        std::fprintf(stderr, "velloria: %s line %d: %s\n", name.c_str(), parseError.line, parseError.message.c_str());
+        std::fprintf(stderr, "velloria: %s line %d: %s\n    %s\n", name.c_str(), parseError.line,
+                     withNulShown(parseError.message).c_str(), withNulShown(parseError.text).c_str());
         return 2;
     }
     ScriptRunner runner(*driver_, scriptHost());
     std::string error;
     int code = runner.run(*commands, error);
-    if (code != 0) std::fprintf(stderr, "velloria: %s %s\n", name.c_str(), error.c_str());
+    if (code != 0) std::fprintf(stderr, "velloria: %s %s\n", name.c_str(), withNulShown(error).c_str());
     return code;
 }
 

@@ -208,6 +208,18 @@ std::string parseFinger(Command& c, const std::vector<std::string>& w) {
 
 }  // namespace
 
+std::string withNulShown(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '\0')
+            out += "\\0";
+        else
+            out += c;
+    }
+    return out;
+}
+
 std::optional<std::vector<Command>> parseScript(const std::string& source, ScriptError& error) {
     std::vector<Command> commands;
     std::istringstream in(source);
@@ -216,13 +228,13 @@ std::optional<std::vector<Command>> parseScript(const std::string& source, Scrip
         ++lineNo;
         std::vector<std::string> words;
         if (!splitWords(withoutComment(line), words)) {
-            error = {lineNo, "unclosed quote"};
+            error = {lineNo, "unclosed quote", line};
             return std::nullopt;
         }
         if (words.empty()) continue;
         auto kind = kinds().find(words[0]);
         if (kind == kinds().end() && words[0] != "finger") {
-            error = {lineNo, "unknown command '" + words[0] + "'"};
+            error = {lineNo, "unknown command '" + words[0] + "'", line};
             return std::nullopt;
         }
         Command c;
@@ -230,7 +242,7 @@ std::optional<std::vector<Command>> parseScript(const std::string& source, Scrip
         std::vector<std::string> rest(words.begin() + 1, words.end());
         if (words[0] == "finger") {
             if (std::string e = parseFinger(c, rest); !e.empty()) {
-                error = {lineNo, "finger: " + e};
+                error = {lineNo, "finger: " + e, line};
                 return std::nullopt;
             }
             commands.push_back(std::move(c));
@@ -238,7 +250,7 @@ std::optional<std::vector<Command>> parseScript(const std::string& source, Scrip
         }
         c.kind = kind->second;
         if (std::string e = parseArgs(c, rest); !e.empty()) {
-            error = {lineNo, words[0] + ": " + e};
+            error = {lineNo, words[0] + ": " + e, line};
             return std::nullopt;
         }
         commands.push_back(std::move(c));

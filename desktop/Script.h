@@ -33,6 +33,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace desktop {
@@ -83,7 +84,12 @@ constexpr int kMaxWindowSide = 16384;
 struct ScriptError {
     int line;
     std::string message;
+    std::string text;  // the whole line as written
 };
+
+// Text for a terminal: each NUL byte as the two characters \0, which a C
+// string would otherwise end at.
+std::string withNulShown(std::string_view text);
 
 // Parses a whole script; stops at the first bad line.
 std::optional<std::vector<Command>> parseScript(const std::string& source, ScriptError& error);

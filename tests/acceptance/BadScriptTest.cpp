@@ -58,4 +58,15 @@ TEST(BadScriptTest, TheFirstLineThatIsNotACommandIsNamed) {
     }
 }
 
+// A NUL in a line would end the message as a C string: it is shown as \0, and
+// the whole line follows the message.
+TEST(BadScriptTest, TheMessageShowsTheWholeLineWithANulAsBackslashZero) {
+    LauncherRun run;
+    LauncherResult r = run.run(std::string("wait 0.1\ntap 10\0 20 # after the NUL\n", 36));
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.errors.find("line 2: tap: '10\\0' is not a number\n"), std::string::npos) << r.errors;
+    EXPECT_NE(r.errors.find("    tap 10\\0 20 # after the NUL\n"), std::string::npos) << r.errors;
+    EXPECT_EQ(r.errors.find('\0'), std::string::npos);
+}
+
 }  // namespace
