@@ -14,6 +14,8 @@ pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo freetype2)
 pkg_check_modules(PIXMAN REQUIRED IMPORTED_TARGET pixman-1)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# Tests only: progressive JPEGs with many scans, which SDL_image cannot write.
+pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
 
 # OpenJDK 17 by its own path: the machine may carry other JDKs.
 set(VELLORIA_JAVA_HOME "/usr/lib/jvm/java-17-openjdk-amd64" CACHE PATH "JDK used for jni.h, libjvm and javac")

@@ -7,11 +7,14 @@
 #include "PlayGameScene.h"
 #include "StoreLink.h"
 #include "TovlaAdServiceX.h"
+#include "TovlaHTTPServiceX.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Log.h"
+#include "engine/render/Image.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/storage/FileUtils.h"
 
 namespace {
 
@@ -38,9 +41,19 @@ constexpr BuiltInGame kBuiltInGames[] = {
 constexpr const char* kMarketDetails = "market://details?id=";
 
 // An icon is on disk when a sprite can be made of it. The parser leaves the
-// path empty for a name that cannot be a file of ours, so such an entry never counts.
+// path empty for a name that cannot be a file of ours, so such an entry never
+// counts; nor does a file over the icon limit (planted, or left by an older
+// build), which would take the frame loop a second to decode.
 bool iconLoads(const CrossPromo* entry) {
     if (!entry || entry->getLocalImagePath().empty()) return false;
+    std::optional<std::string> bytes = engine::FileUtils::getInstance()->getFileData(entry->getLocalImagePath());
+    std::optional<engine::Image::PixelSize> size = bytes ? engine::Image::readPixelSize(*bytes) : std::nullopt;
+    if (!size) return false;
+    if (size->width > TovlaHTTPServiceX::kMaxIconSide || size->height > TovlaHTTPServiceX::kMaxIconSide) {
+        engine::log("SDK::cross promo icon %s is %ux%u, over the icon limit: not shown",
+                    entry->getLocalImagePath().c_str(), size->width, size->height);
+        return false;
+    }
     return engine::Sprite::create(entry->getLocalImagePath()) != nullptr;
 }
 

@@ -3,14 +3,21 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <jansson.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <climits>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "BuildSettings.h"
 #include "FileOperation.h"
@@ -18,6 +25,7 @@
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
 #include "engine/render/Image.h"
+#include "engine/scene/Director.h"
 #include "engine/storage/BackgroundWriter.h"
 #include "engine/storage/DurableFile.h"
 #include "engine/storage/FileUtils.h"
@@ -149,8 +157,9 @@ bool parsePlacement(json_t* placement, int index, AdPlacementDictionary& diction
     return true;
 }
 
-// The header's picture size within the decoder's limit: a small hostile file
-// must not make the decoder allocate gigabytes.
+// The header's picture size within the icon limit, checked before any decoding:
+// a small hostile file must not make the decoder allocate gigabytes, nor spend
+// a minute on scan after scan of a huge progressive picture.
 bool isDecodableIcon(const std::string& bytes) {
     if (engine::Image::detectFormat(bytes) == engine::Image::Format::Unknown) {
         engine::log("Image: not a PNG, JPEG or TIFF picture (%zu bytes)", bytes.size());
@@ -163,6 +172,11 @@ bool isDecodableIcon(const std::string& bytes) {
     }
     if (uint64_t{size->width} * size->height > engine::Image::getMaxPixels()) {
         engine::log("Image: refused a %ux%u picture: over the pixel limit", size->width, size->height);
+        return false;
+    }
+    if (size->width > TovlaHTTPServiceX::kMaxIconSide || size->height > TovlaHTTPServiceX::kMaxIconSide) {
+        engine::log("Image: refused a %ux%u icon: over the icon limit of %ux%u", size->width, size->height,
+                    TovlaHTTPServiceX::kMaxIconSide, TovlaHTTPServiceX::kMaxIconSide);
         return false;
     }
     return true;
@@ -189,7 +203,108 @@ bool saveIcon(const std::string& bytes, const std::string& path, engine::Backgro
     return written.ok;
 }
 
+// Icons are decoded, re-encoded and saved on a thread of their own, not on the
+// background writer: going to the background and exiting wait for that one,
+// and it holds the player's own data. Nothing waits for this thread but
+// waitForIconSaves(); the process may end while it works, and a write cut short
+// leaves a temporary file that the next launch removes.
+struct IconSaver {
+    struct Job {
+        std::string bytes;
+        std::string path;
+    };
+    std::mutex mutex;
+    std::condition_variable work;
+    std::condition_variable finished;
+    std::deque<Job> queue;
+    uint64_t posted = 0;
+    uint64_t done = 0;
+    std::vector<std::string> lines;  // for the log, on the main thread
+    bool started = false;
+
+    // A forked child has no worker: it starts on a saver of its own.
+    static IconSaver*& live() {
+        static IconSaver* saver = [] {
+            pthread_atfork(nullptr, nullptr, [] { live() = new IconSaver(); });
+            return new IconSaver();
+        }();
+        return saver;
+    }
+
+    void post(Job job) {
+        std::lock_guard<std::mutex> lock(mutex);
+        queue.push_back(std::move(job));
+        ++posted;
+        if (!started) {
+            try {
+                std::thread([this] { run(); }).detach();
+                started = true;
+            } catch (const std::system_error&) {
+                runHere(queue.back());
+                queue.pop_back();
+                return;
+            }
+        }
+        work.notify_one();
+    }
+
+    void run() {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            work.wait(lock, [this] { return !queue.empty(); });
+            Job job = std::move(queue.front());
+            queue.pop_front();
+            lock.unlock();
+            engine::BackgroundWriter::Report report = save(job);
+            lock.lock();
+            finish(report);
+            lock.unlock();
+            engine::Director::getInstance()->getScheduler().performInMainThread([] { live()->deliver(); });
+            lock.lock();
+        }
+    }
+
+    // No thread to be had: the icon is saved on the calling thread rather than never. Lock held.
+    void runHere(const Job& job) {
+        engine::BackgroundWriter::Report report = save(job);
+        finish(report);
+    }
+
+    static engine::BackgroundWriter::Report save(const Job& job) {
+        engine::BackgroundWriter::Report report;
+        bool saved = saveIcon(job.bytes, job.path, report);
+        report.line(saved ? "Image saved successfully" : "Image saved unsuccessfully");
+        return report;
+    }
+
+    void finish(engine::BackgroundWriter::Report& report) {
+        ++done;
+        for (auto& line : report.lines()) lines.push_back(std::move(line));
+        finished.notify_all();
+    }
+
+    void deliver() {
+        std::vector<std::string> out;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            out.swap(lines);
+        }
+        for (const auto& line : out) engine::log("%s", line.c_str());
+    }
+
+    void waitForAll() {
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            uint64_t target = posted;
+            finished.wait(lock, [&] { return done >= target; });
+        }
+        deliver();
+    }
+};
+
 }  // namespace
+
+void TovlaHTTPServiceX::waitForIconSaves() { IconSaver::live()->waitForAll(); }
 
 TovlaHTTPServiceX* TovlaHTTPServiceX::create() {
     auto* service = new TovlaHTTPServiceX();
@@ -582,9 +697,5 @@ void TovlaHTTPServiceX::onImageDownLoaded(engine::HttpClient*, engine::HttpRespo
     }
     // Decoding and encoding a store icon takes tens of milliseconds: off the frame loop.
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_TIF);
-    engine::BackgroundWriter::getInstance()->post(path, [bytes, path](engine::BackgroundWriter::Report& report) {
-        bool saved = saveIcon(bytes, path, report);
-        if (!saved) report.fail();
-        report.line(saved ? "Image saved successfully" : "Image saved unsuccessfully");
-    });
+    IconSaver::live()->post({bytes, path});
 }

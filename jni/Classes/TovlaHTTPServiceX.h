@@ -66,6 +66,13 @@ public:
     // others start in the order queued as those end.
     void downLoadImageWithParams(const std::string& url, const std::string& gameName);
     void onImageDownLoaded(engine::HttpClient* client, engine::HttpResponse* response);
+    // The largest icon side in pixels; a bigger icon is refused, from its
+    // header, before anything decodes it.
+    static constexpr unsigned kMaxIconSide = 1024;
+    // Blocks until every icon handed over so far is decoded and saved (or
+    // refused) and logs what became of each: for tests. Going to the
+    // background and exiting never wait for icons.
+    static void waitForIconSaves();
     // Icon downloads in flight at once: each holds a socket, and a list of
     // thousands would take every file handle the game has.
     static constexpr std::size_t kMaxIconDownloads = 4;

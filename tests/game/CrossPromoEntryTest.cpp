@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "ProgressiveJpeg.h"
 #include "ServiceFixture.h"
 #include "TestPictures.h"
 #include "engine/render/Image.h"
@@ -290,6 +291,42 @@ TEST_F(CrossPromoDownloadTest, AFloodKeepsSixtyFourEntriesAndDownloadsFourAtATim
     ASSERT_EQ(started.size(), 64u);
     for (size_t i = 0; i < started.size(); ++i) EXPECT_EQ(started[i], "Game" + std::to_string(99 - i));
     EXPECT_EQ(writable_.list().size(), 64u);
+}
+
+// The icon limit is read from the header, before any decoding: an icon wider
+// or taller than 1024 pixels is refused as a missing one would be.
+TEST_F(CrossPromoDownloadTest, AnIconOverTheIconLimitIsRefusedFromItsHeader) {
+    auto sized = [this](int w, int h) {
+        auto surface = testpics::solid(w, h, {9, 9, 9, 255});
+        return testpics::savePng(surface.get(), pictures_.file("sized.png"));
+    };
+    serveIcon("wide", sized(1025, 4));
+    serveIcon("tall", sized(4, 1025));
+    serveIcon("edge", sized(1024, 1024));
+    engine::LogCapture log;
+    parseAndSettle({doc::detail("Wide", 1, iconUrl("wide")), doc::detail("Tall", 2, iconUrl("tall")),
+                    doc::detail("Edge", 3, iconUrl("edge"))});
+    EXPECT_EQ(writable_.list(), Strings{"Edge.png"});
+    EXPECT_TRUE(log.contains("Image: refused a 1025x4 icon: over the icon limit of 1024x1024"));
+    EXPECT_TRUE(log.contains("Image: refused a 4x1025 icon: over the icon limit of 1024x1024"));
+}
+
+// Icons are decoded and saved on a thread of their own: what going to the
+// background and exiting wait for (the background writer, with the player's
+// settings, photos and cache) never waits for a slow icon.
+TEST_F(CrossPromoDownloadTest, TheWaitForThePlayersDataNeverWaitsForASlowIcon) {
+    serveIcon("slow", progressiveJpegOfManyScans(1024));
+    Json section = parse(R"({"crossPromoDetails":[)" + doc::detail("Slow", 1, iconUrl("slow")) + "]}");
+    engine::LogCapture log;
+    ASSERT_TRUE(service_->parseCrossPromo(section.get(), true));
+    ASSERT_TRUE(pumpUntil([] { return engine::HttpClient::getInstance()->getPendingCount() == 0; }));
+    engine::BackgroundWriter::getInstance()->waitForPending();
+    EXPECT_FALSE(std::filesystem::exists(writable_.file("Slow.png"))) << "the wait took the icon's decode";
+    EXPECT_FALSE(log.contains("Image saved"));
+
+    TovlaHTTPServiceX::waitForIconSaves();
+    EXPECT_TRUE(std::filesystem::exists(writable_.file("Slow.png")));
+    EXPECT_TRUE(log.contains("Image saved successfully"));
 }
 
 TEST_F(CrossPromoDownloadTest, APictureOverThePixelLimitIsNotSaved) {

@@ -69,6 +69,25 @@ TEST_F(CrossPromoServerListTest, DownloadedIconsAreFoundAtTheEntriesPathsAndAMis
     }
 }
 
+// An icon file over the icon limit already on disk (planted, or left by an
+// older build) counts as missing: the screens would decode it on the frame loop.
+TEST_F(CrossPromoServerListTest, AnIconOnDiskOverTheIconLimitCountsAsMissing) {
+    serveIcon("bakery", png_);
+    serveIcon("puppy", png_);
+    const CrossPromoList& list =
+        answer({doc::detail("Tiny Bakery", 1, iconUrl("bakery")), doc::detail("Puppy Spa", 2, iconUrl("puppy"))});
+    ASSERT_EQ(list.size(), 2u);
+    CrossPromoX::CPX_setGamesItemsOnResponse(list);
+    ASSERT_NE(CrossPromoX::sharedCrossPromoX()->getGameItemsFromServer(), nullptr);
+
+    auto big = testpics::solid(2048, 16, {1, 2, 3, 255});
+    ASSERT_FALSE(testpics::savePng(big.get(), writable_.file("Puppy Spa.png")).empty());
+    engine::LogCapture log;
+    CrossPromoX::CPX_setGamesItemsOnResponse(list);
+    EXPECT_EQ(CrossPromoX::sharedCrossPromoX()->getGameItemsFromServer(), nullptr);
+    EXPECT_TRUE(log.contains("is 2048x16, over the icon limit: not shown"));
+}
+
 TEST_F(CrossPromoServerListTest, ANameThatCannotBeAFileNeverReachesTheDiskNorTheScreens) {
     serveIcon("bakery", png_);
     serveIcon("sneaky", png_);

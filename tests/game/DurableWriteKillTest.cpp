@@ -314,6 +314,7 @@ TEST_F(DurableWriteKillTest, DownloadedIcon) {
         serving = n;
         service->downLoadImageWithParams("http://127.0.0.1:9/icons/puzzle.png", name);
         engine::Director::getInstance()->getScheduler().runMainThreadQueue();
+        TovlaHTTPServiceX::waitForIconSaves();
     };
     store.observe = [&]() -> std::optional<int> {
         engine::Ptr<engine::Image> image = engine::Image::create();

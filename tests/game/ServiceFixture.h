@@ -271,6 +271,7 @@ protected:
     // and the files they brought are written.
     bool settle() {
         bool answered = pumpUntil([] { return engine::HttpClient::getInstance()->getPendingCount() == 0; });
+        TovlaHTTPServiceX::waitForIconSaves();
         engine::BackgroundWriter::getInstance()->waitForPending();
         return answered;
     }

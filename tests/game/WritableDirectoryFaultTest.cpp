@@ -108,7 +108,10 @@ protected:
         return found;
     }
     // Files reach the disk on the background writer: waits for it and takes its log lines.
-    static void settle() { engine::BackgroundWriter::getInstance()->waitForPending(); }
+    static void settle() {
+        TovlaHTTPServiceX::waitForIconSaves();
+        engine::BackgroundWriter::getInstance()->waitForPending();
+    }
     bool logged(const std::string& text) const { return log_->contains(text); }
     std::string logText() const { return ::testing::PrintToString(log_->lines()); }
 
