@@ -33,8 +33,8 @@ inline std::string progressiveJpegOfManyScans(int side) {
         scans.push_back(s);
     };
     scan(3, 0, 0, 0, 0, 1);
-    for (auto [ah, al] : {std::pair{0, 5}, std::pair{5, 4}, std::pair{4, 3}, std::pair{3, 2}, std::pair{2, 1},
-                          std::pair{1, 0}})
+    for (auto [ah, al] :
+         {std::pair{0, 5}, std::pair{5, 4}, std::pair{4, 3}, std::pair{3, 2}, std::pair{2, 1}, std::pair{1, 0}})
         for (int component = 0; component < 3; ++component)
             for (int k = 1; k < 64; ++k) scan(1, component, k, k, ah, al);
     scan(3, 0, 0, 0, 1, 0);
