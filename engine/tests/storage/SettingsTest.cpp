@@ -13,6 +13,7 @@
 #include <functional>
 #include <set>
 
+#include "DecimalCommaLocale.h"
 #include "TempDir.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -106,6 +107,21 @@ TEST_F(SettingsTest, EveryTypeRoundTripsThroughTheFile) {
     settings().reload();
     check("after reload");
     EXPECT_TRUE(log.lines().empty());
+}
+
+// The host's runtime sets the process locale from the environment; the file
+// keeps JSON's decimal point under a decimal-comma one.
+TEST_F(SettingsTest, RealsRoundTripUnderADecimalCommaLocale) {
+    DecimalCommaLocale locale;
+    ASSERT_FALSE(locale.path().empty()) << "localedef could not build " << DecimalCommaLocale::kName;
+    InLocale in(locale);
+    ASSERT_TRUE(in.active());
+    settings().setDoubleForKey("volume", 0.7);
+    ASSERT_TRUE(settings().flush());
+    ASSERT_TRUE(settings().waitForFlushes());
+    EXPECT_NE(dir.read(Settings::kFileName).find("\"volume\": 0."), std::string::npos) << dir.read(Settings::kFileName);
+    settings().reload();
+    EXPECT_DOUBLE_EQ(settings().getDoubleForKey("volume"), 0.7);
 }
 
 TEST_F(SettingsTest, DecimalStringsStayStrings) {
