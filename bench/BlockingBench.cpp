@@ -5,12 +5,13 @@
 //     loading → play-game path with the game-implementation request sent to a
 //     server that does not answer within the run;
 //   - the longest frame from that request until everything it caused is done,
-//     against a server that answers after 5 s with a document listing
-//     cross-promotion icons that it also serves after 5 s: the frames that
-//     parse the answer, write "ads.data" and decode and save the icons;
+//     as a fraction of the 16.67 ms frame, against a server that answers
+//     after 5 s with a document listing cross-promotion icons that it also
+//     serves after 5 s: the frames that parse the answer, write "ads.data"
+//     and decode and save the icons;
 //   - Settings::flush() on this machine's disk, in a data folder beside the
 //     program (not /tmp, which may be tmpfs), as a fraction of a frame, and the
-//     longest frame of a run that flushes every frame.
+//     longest frame of a run that flushes every frame, of the frame too.
 // Prints one table row per measure.
 
 #include <SDL.h>
@@ -57,6 +58,7 @@ namespace {
 
 constexpr int kFrames = 600;
 constexpr double kFrameMs = 1000.0 / 60;
+constexpr double kStallGoal = 0.25;  // the longest frame during a stall, of the frame budget
 constexpr auto kAnswerDelay = std::chrono::seconds(5);
 constexpr int kIconSide = 512;  // a store icon
 constexpr int kMaxSettleFrames = 60 * 60;
@@ -475,16 +477,19 @@ int main(int argc, char** argv) {
                        "", "—", std::nullopt));
     rows.push_back(row("loading → play game, request unanswered: normal frame p99 ÷ 16.67 ms",
                        fraction(loadingP99 / kFrameMs), "", "", "—", std::nullopt));
-    auto againstNormal = [&](const std::string& measure, double ms) {
-        rows.push_back(row(measure, fraction(ms / kFrameMs), fraction(normalP99 / kFrameMs), ratio(ms, normalP99),
-                           "< 2", normalP99 > 0 && ms < 2 * normalP99));
+    // A stall is held to the frame budget: its longest frame a fraction of 16.67 ms, beside the normal p99.
+    auto duringStall = [&](const std::string& measure, double ms) {
+        rows.push_back(row(measure, fraction(ms / kFrameMs), fraction(normalP99 / kFrameMs), "", "≤ 0.25",
+                           ms / kFrameMs <= kStallGoal));
     };
-    againstNormal(
-        "request answered after 5 s: longest frame from the send until icons are saved, ÷ 16.67 ms (vs normal p99)",
+    duringStall(
+        "request answered after 5 s: longest frame from the send until icons are saved ÷ 16.67 ms (baseline: normal "
+        "p99)",
         worst);
-    againstNormal("request answered after 5 s: the frame that parses the answer and writes ads.data",
-                  request.answerFrame);
-    againstNormal("request answered after 5 s: longest frame that decodes and saves an icon", request.iconFrames);
+    duringStall("request answered after 5 s: the frame that parses the answer and writes ads.data ÷ 16.67 ms",
+                request.answerFrame);
+    duringStall("request answered after 5 s: longest frame that decodes and saves an icon ÷ 16.67 ms",
+                request.iconFrames);
     double flushMedian = quantile(flushCost, 0.5), flushP99 = quantile(flushCost, 0.99);
     double durableMedian = quantile(durableCost, 0.5), durableP99 = quantile(durableCost, 0.99);
     rows.push_back(row("Settings::flush() on the main thread ÷ 16.67 ms, median / p99 (baseline: until durable)",
@@ -492,10 +497,10 @@ int main(int argc, char** argv) {
                        fraction(durableMedian / kFrameMs) + " / " + fraction(durableP99 / kFrameMs),
                        ratio(flushP99, durableP99), "p99 < 0.05", flushP99 / kFrameMs < 0.05));
     double flushWorst = longest(flushing);
-    rows.push_back(row(std::string("main menu flushing every frame: longest frame ÷ 16.67 ms (vs normal p99)") +
+    rows.push_back(row(std::string("main menu flushing every frame: longest frame ÷ 16.67 ms (baseline: normal p99)") +
                            (lastFlushKept ? "" : " — last flush LOST"),
-                       fraction(flushWorst / kFrameMs), fraction(menuP99 / kFrameMs), ratio(flushWorst, menuP99), "< 2",
-                       lastFlushKept && menuP99 > 0 && flushWorst < 2 * menuP99));
+                       fraction(flushWorst / kFrameMs), fraction(menuP99 / kFrameMs), "", "≤ 0.25",
+                       lastFlushKept && flushWorst / kFrameMs <= kStallGoal));
 
     fs::remove_all(data);
     std::printf("\n");

@@ -9,7 +9,9 @@
 // game has just made: each iteration runs a frame untimed, turns its list into
 // SDL calls untimed, and times only their replay. All three thus cover the
 // same run of frames. Then 600 frames, each timed as (a) and as (b), for the
-// budget. Prints one table row per measure.
+// budget. Then (a) and (b) again at phone and tablet frames other than
+// 768×1024, where every picture is drawn scaled, with (a)'s cost per pixel
+// against its cost at 768×1024. Prints one table row per measure.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -37,6 +39,27 @@ namespace {
 constexpr int kBudgetFrames = 600;
 constexpr int kWholeFrames = 300;
 constexpr double kFrameMs = 1000.0 / 60;
+constexpr double kGoal = 0.3;          // (a) ÷ (b), at every frame size
+constexpr double kPerPixelGoal = 1.3;  // (a) per pixel ÷ (a) per pixel at 768×1024
+
+struct FrameSize {
+    int width = 0, height = 0;
+};
+
+// "480x800,1080x2340": the frames; entries that are not WxH are left out.
+std::vector<FrameSize> parseFrames(const std::string& text) {
+    std::vector<FrameSize> out;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = std::min(text.find(',', at), text.size());
+        FrameSize f;
+        if (std::sscanf(text.substr(at, end - at).c_str(), "%dx%d", &f.width, &f.height) == 2 && f.width > 0 &&
+            f.height > 0)
+            out.push_back(f);
+        at = end + 1;
+    }
+    return out;
+}
 
 std::string slug(const std::string& name) {
     std::string out;
@@ -125,13 +148,84 @@ private:
     std::map<std::string, double> ms_;
 };
 
+// (a) and (b) of every screen at another frame: the game launched for that
+// frame, its pictures drawn scaled by the content scale it sets. Rows: (a)
+// against (b), and (a)'s cost per pixel against its cost at 768×1024.
+bool measureAt(FrameSize frame, const std::vector<Screen>& all, const std::map<std::string, double>& designMs,
+               MedianReporter& reporter, std::vector<std::string>& rows) {
+    setFrameSize(frame.width, frame.height);
+    auto ours = engine::Renderer::createHeadless(frame.width, frame.height);
+    auto theirs = engine::Renderer::createHeadless(frame.width, frame.height, engine::Renderer::Software::Sdl);
+    if (!ours || !theirs) return false;
+    SDL_Renderer* sdl = theirs->getSDLRenderer();
+    engine::ScaledCopies copies(sdl);
+    const std::string at = std::to_string(frame.width) + "x" + std::to_string(frame.height);
+    const std::string label = std::to_string(frame.width) + "×" + std::to_string(frame.height);
+    const double pixelsRatio = double(kWidth) * kHeight / (double(frame.width) * frame.height);
+    for (const Screen& screen : all) {
+        std::string s = slug(screen.name) + "@" + at;
+        benchmark::RegisterBenchmark((s + "/a_full_frame").c_str(),
+                                     [](benchmark::State& state) {
+                                         for (auto _ : state) {
+                                             auto t0 = Clock::now();
+                                             Director::getInstance()->mainLoop();
+                                             state.SetIterationTime(msSince(t0) / 1000);
+                                         }
+                                     })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(9)
+            ->ReportAggregatesOnly(true);
+        benchmark::RegisterBenchmark((s + "/b_raw_sdl").c_str(),
+                                     [sdl, &copies](benchmark::State& state) {
+                                         for (auto _ : state) {
+                                             SdlReplay replay = nextFrameAs(sdl, SdlReplay::Style::Raw, copies);
+                                             auto t0 = Clock::now();
+                                             replay.draw();
+                                             state.SetIterationTime(msSince(t0) / 1000);
+                                         }
+                                     })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(9)
+            ->ReportAggregatesOnly(true);
+
+        screen.open();
+        ours->attachToDirector();
+        frames(3);
+        const engine::RenderStats stats = ours->getLastFrameStats();
+        double wholeMs = paintedWholeMs(*ours, Director::getInstance()->getDrawList());
+        std::printf("== %s at %s: %d drawings, %d of them kept from the frame before; painted whole in %.3f ms\n",
+                    screen.name.c_str(), label.c_str(), stats.drawings, stats.kept, wholeMs);
+        std::fflush(stdout);
+        benchmark::RunSpecifiedBenchmarks(&reporter, "^" + s + "/");
+        ours->detachFromDirector();
+
+        double a = reporter.ms(s + "/a_full_frame"), b = reporter.ms(s + "/b_raw_sdl");
+        rows.push_back(row(screen.name + " at " + label + ": full frame (a) / raw SDL (b)", ms(a), ms(b), ratio(a, b),
+                           "≤ 0.30", b > 0 && a / b <= kGoal));
+        auto design = designMs.find(screen.name);
+        if (design == designMs.end() || design->second <= 0) continue;
+        // Both as the cost of 768×1024 pixels: (a) here scaled by the pixels, against (a) there.
+        double perPixel = a * pixelsRatio;
+        rows.push_back(
+            row(screen.name + " at " + label + ": (a) per pixel / (a) per pixel at 768×1024 (as ms a 768×1024 frame)",
+                number(perPixel, 3, " ms"), number(design->second, 3, " ms"), ratio(perPixel, design->second), "≤ 1.30",
+                perPixel / design->second <= kPerPixelGoal));
+    }
+    Director::getInstance()->reset();
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     static char interleave[] = "--benchmark_enable_random_interleaving=true";
     // --screen=TEXT: only the screens whose name holds TEXT (for profiling one).
     // --shots=DIR: each screen's state saved as DIR/<name>.png, to look at.
+    // --frames=WxH,...: the other frame sizes measured (none: "--frames=").
     std::string only, shots;
+    std::vector<FrameSize> otherFrames = {{480, 800}, {1080, 2340}, {1536, 2048}};
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
         std::string arg = argv[i];
@@ -139,6 +233,8 @@ int main(int argc, char** argv) {
             only = arg.substr(9);
         else if (arg.rfind("--shots=", 0) == 0)
             shots = arg.substr(8);
+        else if (arg.rfind("--frames=", 0) == 0)
+            otherFrames = parseFrames(arg.substr(9));
         else
             args.push_back(argv[i]);
     }
@@ -199,6 +295,8 @@ int main(int argc, char** argv) {
     // change, so their cost grows by some 0.1 µs a quad: less than the
     // medians move from run to run.
     std::map<std::string, std::pair<int, double>> work;
+    // (a)'s median at 768×1024, by screen: the cost per pixel the other frames are held to.
+    std::map<std::string, double> fullFrameMs;
     for (const Screen& screen : all) {
         std::string s = slug(screen.name);
         screen.open();
@@ -238,15 +336,16 @@ int main(int argc, char** argv) {
 
         double a = reporter.ms(s + "/a_full_frame"), b = reporter.ms(s + "/b_raw_sdl"),
                c = reporter.ms(s + "/c_naive_geometry");
-        rows.push_back(row(screen.name + ": full frame (a) / raw SDL (b)", ms(a), ms(b), ratio(a, b), "≤ 0.40",
-                           b > 0 && a / b <= 0.4));
+        fullFrameMs[screen.name] = a;
+        rows.push_back(row(screen.name + ": full frame (a) / raw SDL (b)", ms(a), ms(b), ratio(a, b), "≤ 0.30",
+                           b > 0 && a / b <= kGoal));
         rows.push_back(
             row(screen.name + ": full frame (a) / naive geometry (c)", ms(a), ms(c), ratio(a, c), "—", std::nullopt));
         double fullMedian = quantile(full, 0.5), rawMedian = quantile(raw, 0.5);
         work[screen.name] = {stats.drawings, wholeMs};
         rows.push_back(row(screen.name + ": same, frame by frame a b a b over 600 frames (medians)", ms(fullMedian),
-                           ms(rawMedian), ratio(fullMedian, rawMedian), "≤ 0.40",
-                           rawMedian > 0 && fullMedian / rawMedian <= 0.4));
+                           ms(rawMedian), ratio(fullMedian, rawMedian), "≤ 0.30",
+                           rawMedian > 0 && fullMedian / rawMedian <= kGoal));
         double p99 = quantile(full, 0.99) / kFrameMs, rawP99 = quantile(raw, 0.99) / kFrameMs;
         rows.push_back(row(screen.name + ": frame cost ÷ 16.67 ms, median / p99 (raw p99)",
                            fraction(fullMedian / kFrameMs) + " / " + fraction(p99), fraction(rawP99), "", "p99 < 0.5",
@@ -268,6 +367,9 @@ int main(int argc, char** argv) {
                 late / early <= 1.25));
 
     renderer->detachFromDirector();
+    for (const FrameSize& frame : otherFrames)
+        if (!measureAt(frame, all, fullFrameMs, reporter, rows)) return 1;
+    setFrameSize(kWidth, kHeight);
     director->reset();
     benchmark::Shutdown();
 

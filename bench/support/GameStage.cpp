@@ -32,6 +32,8 @@ using engine::Vec2;
 
 Director& director() { return *Director::getInstance(); }
 
+engine::Size frameSize{float(kWidth), float(kHeight)};
+
 Vec2 centreOf(const engine::Node* node) {
     engine::Size s = node->getContentSize();
     return node->convertToWorldSpace({s.width / 2, s.height / 2});
@@ -250,9 +252,11 @@ void prepareGame() {
     engine::AudioEngine::getInstance()->setTimeSource([] { return Director::getInstance()->getTotalTime(); });
 }
 
+void setFrameSize(int width, int height) { frameSize = {float(width), float(height)}; }
+
 void launchGame() {
     director().reset();
-    engine::GLView::sharedOpenGLView()->setFrameSize({float(kWidth), float(kHeight)});
+    engine::GLView::sharedOpenGLView()->setFrameSize(frameSize);
     GameApplication app;
     app.applicationDidFinishLaunching();
     director().setFixedStep(true);

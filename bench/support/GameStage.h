@@ -1,7 +1,8 @@
 #pragma once
-// The game on a clean director, headless at 768×1024 in fixed-step time, with
-// the asset pack as search root, and each screen brought into a state a
-// player would see for a while: the benchmarks time frames of these states.
+// The game on a clean director, headless in fixed-step time (at 768×1024
+// unless another frame is set), with the asset pack as search root, and each
+// screen brought into a state a player would see for a while: the benchmarks
+// time frames of these states.
 
 #include <functional>
 #include <string>
@@ -12,7 +13,11 @@
 
 namespace bench {
 
+// The design frame, in pixels: pictures are drawn at their own size.
 constexpr int kWidth = 768, kHeight = 1024;
+
+// The frame, in pixels, that later launches lay the game out for.
+void setFrameSize(int width, int height);
 
 struct Screen {
     std::string name;
