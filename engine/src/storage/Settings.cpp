@@ -268,9 +268,15 @@ bool Settings::flush() {
     std::string data(text);
     std::free(text);
     data += '\n';
-    BackgroundWriter::getInstance()->post(
-        path_,
-        [path = path_, data = std::move(data)](BackgroundWriter::Report& report) { replaceFile(path, data, report); });
+    BackgroundWriter::getInstance()->post(path_,
+                                          [path = path_, data = std::move(data)](BackgroundWriter::Report& report) {
+                                              // A file that already holds these bytes stays as it is: no rewrite, no
+                                              // fsync.
+                                              std::string saved, reason;
+                                              if (readStore(path, saved, reason) == ReadOutcome::Read && saved == data)
+                                                  return;
+                                              replaceFile(path, data, report);
+                                          });
     return true;
 }
 

@@ -200,6 +200,42 @@ TEST_F(SettingsTest, FlushReplacesTheFileLeavingNoTemporaries) {
     EXPECT_EQ(st.st_mode & 0077, 0u) << "the player's settings are for this user only";
 }
 
+TEST_F(SettingsTest, FlushOfUnchangedBytesLeavesTheFileAlone) {
+    const std::string file = dir.file(Settings::kFileName);
+    auto inode = [&file] {
+        struct stat st {};
+        return ::stat(file.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    settings().setIntegerForKey("k", 1);
+    ASSERT_TRUE(settings().flush());
+    ASSERT_TRUE(settings().waitForFlushes());
+    const ino_t first = inode();
+    ASSERT_NE(first, ino_t(0));
+
+    // The same values again, also loaded back from the file: nothing is rewritten.
+    ASSERT_TRUE(settings().flush());
+    ASSERT_TRUE(settings().waitForFlushes());
+    EXPECT_EQ(inode(), first);
+    settings().reload();
+    ASSERT_TRUE(settings().flush());
+    ASSERT_TRUE(settings().waitForFlushes());
+    EXPECT_EQ(inode(), first);
+
+    // Other bytes on disk than the values', changed either way: replaced.
+    dir.write(Settings::kFileName, R"({"k": 99})");
+    ASSERT_TRUE(settings().flush());
+    ASSERT_TRUE(settings().waitForFlushes());
+    EXPECT_EQ(settings().getIntegerForKey("k", 0), 1);
+    EXPECT_EQ(json_integer_value(Stored(dir.read(Settings::kFileName))["k"]), 1);
+    const ino_t restored = inode();
+    EXPECT_NE(restored, first);
+    settings().setIntegerForKey("k", 2);
+    ASSERT_TRUE(settings().flush());
+    ASSERT_TRUE(settings().waitForFlushes());
+    EXPECT_EQ(json_integer_value(Stored(dir.read(Settings::kFileName))["k"]), 2);
+    EXPECT_NE(inode(), restored);
+}
+
 TEST_F(SettingsTest, LoadRemovesTemporariesLeftByAnInterruptedFlushOnly) {
     dir.write("UserDefault.json.tmp0a1b2c3d", R"({"half": )");
     std::filesystem::create_symlink("/nonexistent/elsewhere", dir.file("UserDefault.json.tmpffff0000"));

@@ -6,7 +6,8 @@
 // and has the background writer make it durable in "<writable path>UserDefault.json",
 // one JSON object of key to value: a temporary file beside it, fsynced, renamed over
 // the old file, then the directory fsynced, so a flushed value survives a crash and
-// no reader ever sees a half-written file. The frame loop never waits for the disk:
+// no reader ever sees a half-written file. A file that already holds the bytes a
+// flush would write is left as it is. The frame loop never waits for the disk:
 // fsync on a phone's flash takes tens of milliseconds. Flushes land in the order
 // made; waitForFlushes() returns once every one made so far is on disk. A flush
 // that fails logs why (on the main thread, at the next frame or in the wait) and
