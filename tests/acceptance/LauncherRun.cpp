@@ -28,6 +28,13 @@ LauncherResult LauncherRun::runInWindow(const std::string& script, const std::ve
     return result;
 }
 
+LauncherResult LauncherRun::runUnrecorded(const std::string& script) {
+    recorded_ = false;
+    LauncherResult result = run(script);
+    recorded_ = true;
+    return result;
+}
+
 void LauncherRun::setEnvironment(const std::string& name, std::optional<std::string> value) {
     environment_.emplace_back(name, std::move(value));
 }
@@ -46,9 +53,9 @@ pid_t LauncherRun::start(const std::string& scriptFile, const std::vector<std::s
 LauncherResult LauncherRun::finish(pid_t child) { return collect(child, dir_.file("stderr-started.txt")); }
 
 pid_t LauncherRun::spawn(std::vector<std::string> extra, const std::string& errFile) {
-    std::vector<std::string> args = {VELLORIA_LAUNCHER,        "--data", dataDir(),           "--trace",
-                                     dir_.file("trace.jsonl"), "--log",  dir_.file("log.txt")};
+    std::vector<std::string> args = {VELLORIA_LAUNCHER, "--data", dataDir()};
     if (!window_) args.insert(args.begin() + 1, "--headless");
+    if (recorded_) args.insert(args.end(), {"--trace", dir_.file("trace.jsonl"), "--log", dir_.file("log.txt")});
     args.insert(args.end(), extra.begin(), extra.end());
 
     pid_t child = fork();

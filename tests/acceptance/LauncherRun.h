@@ -28,6 +28,8 @@ public:
     // The script drives a window (--window) on SDL's dummy video driver,
     // which needs no display.
     LauncherResult runInWindow(const std::string& script, const std::vector<std::string>& extra = {});
+    // As a player launches it: no trace or log file (whose writing loads classes of its own).
+    LauncherResult runUnrecorded(const std::string& script);
     const TempDir& dir() const { return dir_; }
     std::string dataDir() const { return dir_.file("data"); }
 
@@ -47,6 +49,7 @@ private:
     LauncherResult collect(pid_t child, const std::string& errFile);
     TempDir dir_;
     bool window_ = false;
+    bool recorded_ = true;
     std::vector<std::pair<std::string, std::optional<std::string>>> environment_;
     long openFileLimit_ = 0;
 };

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 
 #include "FrameLayout.h"
 #include "LauncherJson.h"
@@ -80,14 +81,15 @@ TEST(LauncherTest, TheLaunchStartsAnalyticsThenTheAdServiceInItsOrder) {
     EXPECT_LT(banner, moreApps);
 }
 
-// The build's class-data archive fits the JVM and the jar: the host's classes
-// are mapped from it at launch, not loaded and verified one by one. (The JVM
-// takes a stale archive without a word, only slower.)
-TEST(LauncherTest, TheHostClassesAreMappedFromTheBuildsClassDataArchive) {
+// The build's class-data archive fits the JVM and the jar: the host's classes,
+// and every JDK class the launch needs up to the first frame, are mapped from
+// it, not loaded and verified one by one. (The JVM takes a stale archive, or
+// loads a class missing from it, without a word, only slower.)
+TEST(LauncherTest, TheLaunchMapsEveryClassFromTheBuildsClassDataArchive) {
     LauncherRun run;
     const std::string classLog = run.dir().file("classes.txt");
     ASSERT_EQ(setenv("JAVA_TOOL_OPTIONS", ("-Xlog:class+load=info:file=" + classLog).c_str(), 1), 0);
-    LauncherResult r = run.run("wait 0.0167\n");
+    LauncherResult r = run.runUnrecorded("wait 0.0167\n");
     unsetenv("JAVA_TOOL_OPTIONS");
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     std::string classes = run.dir().read("classes.txt");
@@ -95,6 +97,11 @@ TEST(LauncherTest, TheHostClassesAreMappedFromTheBuildsClassDataArchive) {
         size_t at = classes.find(std::string(name) + " source: ");
         ASSERT_NE(at, std::string::npos) << name << " was never loaded";
         EXPECT_EQ(classes.substr(at, classes.find('\n', at) - at), std::string(name) + " source: shared objects file");
+    }
+    std::istringstream lines(classes);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(" source: ") == std::string::npos) continue;
+        EXPECT_NE(line.find(" source: shared objects file"), std::string::npos) << line;
     }
 }
 
