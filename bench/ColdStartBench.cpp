@@ -3,7 +3,8 @@
 // frame is drawn and presented), against jvm_sdl_baseline, which only creates
 // the JVM and an SDL renderer. Runs alternate A B A B after one warm-up each,
 // so page cache and machine load fall on both alike. Then the same pinned to
-// two cores, as a smaller machine would run them.
+// two cores, as a smaller machine would run them, three times over: there the
+// ratio moves most from run to run, and the row gives the median run.
 
 #include <fcntl.h>
 #include <sched.h>
@@ -26,6 +27,8 @@ extern char** environ;
 namespace {
 
 constexpr int kPairs = 20;
+constexpr int kPinnedRuns = 3;
+constexpr double kAllCoresGoal = 1.12, kTwoCoresGoal = 1.25;
 
 // Milliseconds from spawn to exit; negative when the program failed.
 double runMs(const std::vector<std::string>& argv) {
@@ -83,20 +86,32 @@ int main() {
     CPU_ZERO(&two);
     CPU_SET(0, &two);
     CPU_SET(1, &two);
-    Medians pinned = sched_setaffinity(0, sizeof two, &two) == 0 ? measure("two cores") : Medians{};
+    std::vector<Medians> pinned;
+    if (sched_setaffinity(0, sizeof two, &two) == 0)
+        for (int run = 0; run < kPinnedRuns; ++run) pinned.push_back(measure("two cores"));
     fs::remove_all(dir);
-    if (all.ours < 0 || pinned.ours < 0) {
+    bool failed = all.ours < 0 || pinned.size() < size_t(kPinnedRuns) ||
+                  std::any_of(pinned.begin(), pinned.end(), [](const Medians& m) { return m.ours < 0; });
+    if (failed) {
         std::fprintf(stderr, "cold_start_bench: a run failed\n");
         return 1;
     }
+    std::sort(pinned.begin(), pinned.end(),
+              [](const Medians& x, const Medians& y) { return x.ours / x.base < y.ours / y.base; });
+    std::string runs;
+    for (const Medians& m : pinned) runs += (runs.empty() ? "" : ", ") + bench::ratio(m.ours, m.base);
+    const Medians& middle = pinned[pinned.size() / 2];
     std::printf("\n");
     bench::printHeader();
-    for (auto [measured, name] :
-         {std::pair{all, "cold start to the main menu's first frame, headless, medians of 20 A B pairs"},
-          std::pair{pinned, "cold start, the same pinned to two cores (CPUs 0 and 1)"}})
-        std::printf("%s\n", bench::row(name, bench::ms(measured.ours), bench::ms(measured.base),
-                                       bench::ratio(measured.ours, measured.base), "≤ 1.30",
-                                       measured.ours / measured.base <= 1.3)
-                                .c_str());
+    std::printf("%s\n", bench::row("cold start to the main menu's first frame, headless, medians of 20 A B pairs",
+                                   bench::ms(all.ours), bench::ms(all.base), bench::ratio(all.ours, all.base), "≤ 1.12",
+                                   all.ours / all.base <= kAllCoresGoal)
+                            .c_str());
+    std::printf(
+        "%s\n",
+        bench::row("cold start, the same pinned to two cores (CPUs 0 and 1), the median of three runs (" + runs + ")",
+                   bench::ms(middle.ours), bench::ms(middle.base), bench::ratio(middle.ours, middle.base), "≤ 1.25",
+                   middle.ours / middle.base <= kTwoCoresGoal)
+            .c_str());
     return 0;
 }
