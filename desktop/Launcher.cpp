@@ -171,6 +171,7 @@ private:
     bool folderInUse_ = false;
     int64_t clockBase_ = 0;
     double clockOffset_ = 0;
+    int framesDrawn_ = 0;
 };
 
 bool Launcher::setUpFiles() {
@@ -499,14 +500,13 @@ int Launcher::run() {
     std::string library = gameLibraryPath();
     std::string error;
     // The JVM takes longer to start than the first screen's pictures to
-    // decode; meanwhile this thread loads the font libraries the process
-    // starts without, opens the audio device with the menu's music read, and
-    // makes a headless renderer with its copies of those pictures.
+    // decode; meanwhile this thread opens the audio device with the menu's
+    // music read and makes a headless renderer with its copies of those
+    // pictures. The font libraries wait for the second frame (see below).
     FirstScreenPictures firstPictures;
     host_.beginStartVm();
     // Before this thread logs: the worker may log too.
     std::vector<engine::Texture2D*> firstTextures = firstPictures.handOver();
-    engine::Label::loadLibraries();
     SoundManager::sharedSoundManager()->preloadBackgroundMusic();
     if (headless) renderer_ = engine::Renderer::createHeadless(options_.width, options_.height);
     if (renderer_)
@@ -555,6 +555,10 @@ int Launcher::run() {
     engine::Size window(static_cast<float>(options_.width), static_cast<float>(options_.height));
     overlay_ = std::make_unique<AdOverlay>(window);
     engine::Director::getInstance()->setFrameSink([this](const engine::DrawList& list) {
+        // The first screen draws no text: the font libraries the process starts
+        // without are opened once its first frame is out, not while the JVM
+        // starts, whose CPU they took on two cores.
+        if (++framesDrawn_ == 2) engine::Label::loadLibraries();
         if (!overlay_->isShowing()) return renderer_->drawFrame(list);
         engine::DrawList withOverlay = list;
         overlay_->draw(withOverlay);
