@@ -27,6 +27,7 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/render/ScaledCopies.h"
+#include "engine/render/TextureCache.h"
 #include "support/GameStage.h"
 #include "support/SdlReplay.h"
 #include "support/Table.h"
@@ -195,8 +196,12 @@ bool measureAt(FrameSize frame, const std::vector<Screen>& all, const std::map<s
         frames(3);
         const engine::RenderStats stats = ours->getLastFrameStats();
         double wholeMs = paintedWholeMs(*ours, Director::getInstance()->getDrawList());
-        std::printf("== %s at %s: %d drawings, %d of them kept from the frame before; painted whole in %.3f ms\n",
-                    screen.name.c_str(), label.c_str(), stats.drawings, stats.kept, wholeMs);
+        auto* cache = engine::TextureCache::getInstance();
+        std::printf(
+            "== %s at %s: %d drawings, %d of them kept from the frame before; painted whole in %.3f ms; the texture "
+            "cache holds %zu pictures, %.1f MB, and %.1f MB of their pre-scaled copies\n",
+            screen.name.c_str(), label.c_str(), stats.drawings, stats.kept, wholeMs, cache->getTextureCount(),
+            double(cache->getPixelBytes()) / 1048576.0, double(cache->getScaledCopyBytes()) / 1048576.0);
         std::fflush(stdout);
         benchmark::RunSpecifiedBenchmarks(&reporter, "^" + s + "/");
         ours->detachFromDirector();

@@ -175,6 +175,10 @@ public:
     void drawPicture(const DrawCommand& cmd, const PixelQuad& quad) override {
         PixelRect source{int(std::lround(cmd.source.origin.x)), int(std::lround(cmd.source.origin.y)),
                          int(std::lround(cmd.source.size.width)), int(std::lround(cmd.source.size.height))};
+        if (Texture2D* copy = scaledCopy(*cmd.texture, source, quad)) {
+            composite(*copy, {0, 0, copy->getPixelsWide(), copy->getPixelsHigh()}, cmd.color, cmd.blend, quad);
+            return;
+        }
         composite(*cmd.texture, source, cmd.color, cmd.blend, quad);
     }
 
@@ -272,6 +276,44 @@ private:
     }
     static PixelRect uprightRect(const PixelQuad& quad) {
         return snapped(quad.origin.x, quad.origin.y, quad.origin.x + quad.across.x, quad.origin.y + quad.down.y);
+    }
+
+    // A whole picture drawn upright at its content size, where that is not
+    // its own (a frame not 1024 high): the copy scaled once to the size it
+    // lands at, made on first use and kept by the texture. Composited
+    // unscaled, the copy gives the pixels the scaled composite gives, bit for
+    // bit: it is that composite, made with the same transform. Null for any
+    // other drawing, which is sampled from the picture as before.
+    Texture2D* scaledCopy(Texture2D& texture, const PixelRect& source, const PixelQuad& quad) {
+        const int w = texture.getPixelsWide(), h = texture.getPixelsHigh();
+        if (!upright(quad) || source != PixelRect{0, 0, w, h}) return nullptr;
+        const PixelRect at = uprightRect(quad);
+        const Size content = texture.getContentSize();
+        if ((at.w == w && at.h == h) || std::fabs(float(at.w) - content.width) >= 1 ||
+            std::fabs(float(at.h) - content.height) >= 1 || at.empty())
+            return nullptr;
+        if (Texture2D* copy = texture.getScaledCopy(at.w, at.h)) return copy;
+        SDL_Surface* pixels = texture.getSurface();
+        if (!pixels || SDL_MUSTLOCK(pixels)) return nullptr;
+        SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, at.w, at.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!scaled) return nullptr;
+        ImagePtr from(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, w, h, static_cast<uint32_t*>(pixels->pixels),
+                                                        pixels->pitch));
+        ImagePtr to(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, at.w, at.h,
+                                                      static_cast<uint32_t*>(scaled->pixels), scaled->pitch));
+        if (!from || !to) {
+            SDL_FreeSurface(scaled);
+            return nullptr;
+        }
+        // Nearest texels chosen from the colours as stored: the copy's
+        // premultiplied pixels are then those the frame would sample.
+        pixman_transform_t scale;
+        pixman_transform_init_scale(&scale, fixed(double(w) / at.w), fixed(double(h) / at.h));
+        pixman_image_set_transform(from.get(), &scale);
+        pixman_image_set_filter(from.get(), PIXMAN_FILTER_NEAREST, nullptr, 0);
+        pixman_image_composite32(PIXMAN_OP_SRC, from.get(), nullptr, to.get(), 0, 0, 0, 0, 0, 0, at.w, at.h);
+        Texture2D* copy = Texture2D::createWithSurface(scaled, texture.getName());
+        return texture.keepScaledCopy(copy) ? copy : nullptr;
     }
 
     // Whether an upright picture at `at` is blended by blendRows(): unscaled

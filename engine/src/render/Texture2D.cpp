@@ -157,7 +157,27 @@ void Texture2D::replaceSurface(SDL_Surface* surface) {
     surface_ = nullptr;
     premultiplied_.clear();
     clearTiles_.clear();
+    scaledCopies_.clear();
     adopt(surface);
+}
+
+Texture2D* Texture2D::getScaledCopy(int w, int h) const {
+    for (const Ptr<Texture2D>& copy : scaledCopies_)
+        if (copy->width_ == w && copy->height_ == h) return copy.get();
+    return nullptr;
+}
+
+bool Texture2D::keepScaledCopy(Texture2D* copy) {
+    if (!copy || scaledCopies_.size() >= kMaxScaledCopies) return false;
+    scaledCopies_.emplace_back(copy);
+    return true;
+}
+
+size_t Texture2D::getScaledCopyBytes() const {
+    size_t bytes = 0;
+    for (const Ptr<Texture2D>& copy : scaledCopies_)
+        bytes += size_t(copy->width_) * size_t(copy->height_) * 4 * (copy->premultiplied_.empty() ? 1 : 2);
+    return bytes;
 }
 
 }  // namespace engine

@@ -87,6 +87,12 @@ size_t TextureCache::getPixelBytes() const {
     return bytes;
 }
 
+size_t TextureCache::getScaledCopyBytes() const {
+    size_t bytes = 0;
+    for (const auto& [key, entry] : textures_) bytes += entry.texture->getScaledCopyBytes();
+    return bytes;
+}
+
 void TextureCache::removeAllTextures() { textures_.clear(); }
 
 void TextureCache::reloadAllTextures() {

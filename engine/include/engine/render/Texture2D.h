@@ -57,6 +57,17 @@ public:
     // Replaces the pixels (a label re-rendered); the renderer's copy follows.
     void replaceSurface(SDL_Surface* surface);
 
+    // The picture at other sizes, for a renderer that draws it scaled: made
+    // by that renderer, kept until the pixels change or the texture goes (so
+    // a cached picture's copies go with the cache's entry). At most
+    // kMaxScaledCopies; null when none is w × h.
+    static constexpr size_t kMaxScaledCopies = 4;
+    Texture2D* getScaledCopy(int w, int h) const;
+    // Takes a reference; false (and nothing kept) when kMaxScaledCopies are.
+    bool keepScaledCopy(Texture2D* copy);
+    // Bytes of those copies' pixels, their premultiplied ones included.
+    size_t getScaledCopyBytes() const;
+
 private:
     Texture2D(SDL_Surface* surface, std::string name);
     void adopt(SDL_Surface* surface);
@@ -68,6 +79,7 @@ private:
     std::string name_;
     std::vector<uint32_t> premultiplied_;
     std::vector<uint8_t> clearTiles_;
+    std::vector<Ptr<Texture2D>> scaledCopies_;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
 };

@@ -46,6 +46,8 @@ public:
     // Decoded pixels held by the cached textures (4 bytes a pixel), not
     // counting the copies renderers make of them.
     size_t getPixelBytes() const;
+    // Bytes of the pre-scaled copies the cached textures hold (Texture2D::getScaledCopyBytes).
+    size_t getScaledCopyBytes() const;
     // Files decoded since start (reloads included): proves "decoded once".
     unsigned long getDecodeCount() const { return decodes_; }
 

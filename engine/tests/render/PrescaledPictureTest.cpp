@@ -1,0 +1,151 @@
+// On a frame that is not 1024 high every picture is drawn scaled by the
+// content scale. The pixman frame scales such a picture once, to the size it
+// lands at, and then draws that copy unscaled: the pixels must be those the
+// scaled composite gives, bit for bit. The reference is the same picture
+// taken as part of a wider one, which is never copied.
+
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "TestPictures.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+
+using namespace engine;
+using namespace testpics;
+
+namespace {
+
+// Straight-alpha noise: clear, opaque and translucent pixels, or all opaque.
+Surface noise(int w, int h, uint32_t seed, bool opaque) {
+    Surface s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    uint32_t state = seed;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < w; ++x) {
+            uint32_t kind = uint32_t(x / 7 + y / 5) % 3, a = kind == 0 ? 0 : kind == 1 ? 255 : next() & 0xFF;
+            row[x] = ((opaque ? 255 : a) << 24) | (next() & 0xFFFFFF);
+        }
+    }
+    return s;
+}
+
+// The picture in the left half of one twice as wide, noise in the right half.
+Surface widened(SDL_Surface* picture, uint32_t seed) {
+    Surface wide = noise(picture->w * 2, picture->h, seed, false);
+    SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(picture, nullptr, wide.get(), nullptr);
+    return wide;
+}
+
+class PrescaledPictureTest : public EngineFixture {
+protected:
+    void TearDown() override {
+        director().setContentScaleFactor(1.0f);
+        EngineFixture::TearDown();
+    }
+
+    // `part` of the picture drawn upright at `size` points with its top-left corner at (x, y).
+    static void addPicture(DrawList& list, Texture2D* t, Rect part, Size size, float x, float y, Color4B colour,
+                           BlendMode blend) {
+        DrawCommand& cmd = list.add(DrawCommand::Kind::Quad);
+        cmd.texture = t;
+        cmd.source = part;
+        cmd.size = size;
+        cmd.transform = {1, 0, 0, 1, x, 1024 - y - size.height};
+        cmd.color = colour;
+        cmd.blend = blend;
+    }
+
+    // The frame of a fresh renderer: the background, then the picture.
+    SurfacePtr draw(Texture2D* background, Texture2D* t, Rect part, Size size, float x, float y, Color4B colour,
+                    BlendMode blend) {
+        auto renderer = Renderer::createHeadless(768, 1024, Renderer::Software::Pixman);
+        if (!renderer) return nullptr;
+        DrawList list;
+        addPicture(list, background, {0, 0, 768, 1024}, {768, 1024}, 0, 0, {255, 255, 255, 255}, BlendMode::Alpha);
+        addPicture(list, t, part, size, x, y, colour, blend);
+        renderer->drawFrame(list);
+        return renderer->readPixels();
+    }
+
+    static long differing(const SDL_Surface* a, const SDL_Surface* b) {
+        long n = 0;
+        for (int y = 0; y < a->h; ++y) {
+            auto* ra = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a->pixels) + y * a->pitch);
+            auto* rb = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b->pixels) + y * b->pitch);
+            for (int x = 0; x < a->w; ++x) n += ra[x] != rb[x];
+        }
+        return n;
+    }
+};
+
+TEST_F(PrescaledPictureTest, APictureAtItsContentSizeIsCopiedOnceAndDrawsThePixelsOfTheScaledComposite) {
+    const struct {
+        float contentScale;  // 1024 ÷ the frame's height
+        int w, h;
+        bool opaque;
+        Color4B colour;
+        BlendMode blend;
+        float x, y;
+    } cases[] = {
+        {1.28f, 97, 61, false, {255, 255, 255, 255}, BlendMode::Alpha, 101.3f, 203.6f},  // 480×800
+        {1.28f, 200, 150, true, {255, 255, 255, 255}, BlendMode::Alpha, 10.5f, 7.25f},
+        {0.5f, 97, 61, false, {255, 255, 255, 128}, BlendMode::Alpha, 33.7f, 40.1f},  // 1536×2048
+        {0.5f, 120, 80, true, {255, 255, 255, 255}, BlendMode::None, 0.f, 0.f},
+        {1024.f / 2340, 41, 57, false, {255, 120, 40, 200}, BlendMode::Alpha, 300.9f, 500.4f},  // 1080×2340
+        {1024.f / 2340, 41, 57, false, {255, 255, 255, 255}, BlendMode::Additive, 12.2f, 600.8f},
+    };
+    Texture2D* background = Texture2D::createWithSurface(noise(768, 1024, 3, true).release(), "background");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "×" << c.h << " at content scale " << c.contentScale
+                                        << (c.opaque ? ", opaque" : "") << ", blend " << int(c.blend));
+        director().setContentScaleFactor(c.contentScale);
+        Surface pixels = noise(c.w, c.h, uint32_t(c.w * 131 + c.h), c.opaque);
+        Texture2D* wide = Texture2D::createWithSurface(widened(pixels.get(), 11).release(), "wide");
+        Texture2D* picture = Texture2D::createWithSurface(pixels.release(), "picture");
+        const Size size = picture->getContentSize();
+
+        SurfacePtr copied = draw(background, picture, {0, 0, float(c.w), float(c.h)}, size, c.x, c.y, c.colour,
+                                 c.blend);
+        SurfacePtr scaled = draw(background, wide, {0, 0, float(c.w), float(c.h)}, size, c.x, c.y, c.colour,
+                                 c.blend);
+        ASSERT_TRUE(copied && scaled);
+        EXPECT_EQ(differing(copied.get(), scaled.get()), 0);
+        EXPECT_GT(picture->getScaledCopyBytes(), 0u) << "the picture drew from a copy";
+        EXPECT_EQ(wide->getScaledCopyBytes(), 0u) << "a part of a picture is sampled from it";
+
+        // Drawn again at the same size, it is not copied again.
+        size_t bytes = picture->getScaledCopyBytes();
+        draw(background, picture, {0, 0, float(c.w), float(c.h)}, size, c.x, c.y, c.colour, c.blend);
+        EXPECT_EQ(picture->getScaledCopyBytes(), bytes);
+    }
+}
+
+TEST_F(PrescaledPictureTest, OnlyTheContentSizeIsCopiedAndNewPixelsDropTheCopies) {
+    director().setContentScaleFactor(1.28f);
+    Texture2D* background = Texture2D::createWithSurface(noise(768, 1024, 3, true).release(), "background");
+    Texture2D* picture = Texture2D::createWithSurface(noise(100, 50, 5, false).release(), "picture");
+    const Rect whole{0, 0, 100, 50};
+    const Color4B white{255, 255, 255, 255};
+    // At its own size, and at a tenth more than its content size (a button
+    // pulsing): sampled from the picture itself.
+    draw(background, picture, whole, {100, 50}, 20, 30, white, BlendMode::Alpha);
+    Size content = picture->getContentSize();
+    draw(background, picture, whole, {content.width * 1.1f, content.height * 1.1f}, 20, 30, white, BlendMode::Alpha);
+    EXPECT_EQ(picture->getScaledCopyBytes(), 0u);
+
+    draw(background, picture, whole, content, 20, 30, white, BlendMode::Alpha);
+    int w = int(std::lround(content.width)), h = int(std::lround(content.height));
+    ASSERT_NE(picture->getScaledCopy(w, h), nullptr);
+
+    picture->replaceSurface(noise(100, 50, 6, false).release());
+    EXPECT_EQ(picture->getScaledCopy(w, h), nullptr);
+    EXPECT_EQ(picture->getScaledCopyBytes(), 0u);
+}
+
+}  // namespace
