@@ -293,27 +293,22 @@ private:
             std::fabs(float(at.h) - content.height) >= 1 || at.empty())
             return nullptr;
         if (Texture2D* copy = texture.getScaledCopy(at.w, at.h)) return copy;
-        SDL_Surface* pixels = texture.getSurface();
-        if (!pixels || SDL_MUSTLOCK(pixels)) return nullptr;
-        SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, at.w, at.h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!scaled) return nullptr;
-        ImagePtr from(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, w, h, static_cast<uint32_t*>(pixels->pixels),
-                                                        pixels->pitch));
-        ImagePtr to(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, at.w, at.h,
-                                                      static_cast<uint32_t*>(scaled->pixels), scaled->pitch));
-        if (!from || !to) {
-            SDL_FreeSurface(scaled);
-            return nullptr;
-        }
-        // Nearest texels chosen from the colours as stored: the copy's
-        // premultiplied pixels are then those the frame would sample.
+        std::span<const uint32_t> pixels = texture.getPremultipliedPixels();
+        if (pixels.empty()) return nullptr;
+        std::vector<uint32_t> scaled(size_t(at.w) * size_t(at.h));
+        ImagePtr from(
+            pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, w, h, const_cast<uint32_t*>(pixels.data()), w * 4));
+        ImagePtr to(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, at.w, at.h, scaled.data(), at.w * 4));
+        if (failed(from && to ? &texture : nullptr, "a scaled copy")) return nullptr;
+        // The nearest texel of each pixel, as the scaled composite picks it.
         pixman_transform_t scale;
         pixman_transform_init_scale(&scale, fixed(double(w) / at.w), fixed(double(h) / at.h));
         pixman_image_set_transform(from.get(), &scale);
         pixman_image_set_filter(from.get(), PIXMAN_FILTER_NEAREST, nullptr, 0);
         pixman_image_composite32(PIXMAN_OP_SRC, from.get(), nullptr, to.get(), 0, 0, 0, 0, 0, 0, at.w, at.h);
-        Texture2D* copy = Texture2D::createWithSurface(scaled, texture.getName());
-        return texture.keepScaledCopy(copy) ? copy : nullptr;
+        Texture2D* copy = Texture2D::createScaledCopy(at.w, at.h, std::move(scaled), texture.getName());
+        texture.keepScaledCopy(copy);
+        return copy;
     }
 
     // Whether an upright picture at `at` is blended by blendRows(): unscaled

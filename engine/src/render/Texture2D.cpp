@@ -28,6 +28,38 @@ Texture2D::Texture2D(SDL_Surface* surface, std::string name) : name_(std::move(n
     liveTextures().insert(this);
 }
 
+Texture2D* Texture2D::createScaledCopy(int w, int h, std::vector<uint32_t> premultiplied, const std::string& name) {
+    if (w <= 0 || h <= 0 || premultiplied.size() != size_t(w) * size_t(h)) return nullptr;
+    return pooled(new Texture2D(w, h, std::move(premultiplied), name));
+}
+
+Texture2D::Texture2D(int w, int h, std::vector<uint32_t> premultiplied, std::string name)
+    : width_(w),
+      height_(h),
+      pixelsId_(nextPixelsId()),
+      name_(std::move(name)),
+      premultiplied_(std::move(premultiplied)) {
+    int tilesWide = (w + kClearTile - 1) / kClearTile;
+    clearTiles_.assign(size_t(tilesWide) * size_t((h + kClearTile - 1) / kClearTile), 1);
+    uint32_t all = 0xFF000000u;
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = premultiplied_.data() + size_t(y) * size_t(w);
+        uint8_t* tiles = clearTiles_.data() + size_t(y / kClearTile) * size_t(tilesWide);
+        for (int x = 0; x < w; ++x) {
+            all &= row[x];
+            if (row[x]) tiles[x / kClearTile] = 0;
+        }
+    }
+    opaque_ = (all >> 24) == 0xFF;
+    liveTextures().insert(this);
+}
+
+uint64_t Texture2D::nextPixelsId() {
+    // Pictures are decoded on workers too.
+    static std::atomic<uint64_t> lastPixelsId{0};
+    return ++lastPixelsId;
+}
+
 Texture2D::~Texture2D() {
     liveTextures().erase(this);
     releaseRendererTexture();
@@ -40,9 +72,7 @@ void Texture2D::adopt(SDL_Surface* surface) {
         SDL_FreeSurface(surface);
         surface = converted;
     }
-    // Pictures are decoded on workers too.
-    static std::atomic<uint64_t> lastPixelsId{0};
-    pixelsId_ = ++lastPixelsId;
+    pixelsId_ = nextPixelsId();
     surface_ = surface;
     width_ = surface ? surface->w : 0;
     height_ = surface ? surface->h : 0;
@@ -167,16 +197,15 @@ Texture2D* Texture2D::getScaledCopy(int w, int h) const {
     return nullptr;
 }
 
-bool Texture2D::keepScaledCopy(Texture2D* copy) {
-    if (!copy || scaledCopies_.size() >= kMaxScaledCopies) return false;
+void Texture2D::keepScaledCopy(Texture2D* copy) {
+    if (!copy) return;
+    if (scaledCopies_.size() >= kMaxScaledCopies) scaledCopies_.erase(scaledCopies_.begin());
     scaledCopies_.emplace_back(copy);
-    return true;
 }
 
 size_t Texture2D::getScaledCopyBytes() const {
     size_t bytes = 0;
-    for (const Ptr<Texture2D>& copy : scaledCopies_)
-        bytes += size_t(copy->width_) * size_t(copy->height_) * 4 * (copy->premultiplied_.empty() ? 1 : 2);
+    for (const Ptr<Texture2D>& copy : scaledCopies_) bytes += size_t(copy->width_) * size_t(copy->height_) * 4;
     return bytes;
 }
 

@@ -110,10 +110,9 @@ TEST_F(PrescaledPictureTest, APictureAtItsContentSizeIsCopiedOnceAndDrawsThePixe
         Texture2D* picture = Texture2D::createWithSurface(pixels.release(), "picture");
         const Size size = picture->getContentSize();
 
-        SurfacePtr copied = draw(background, picture, {0, 0, float(c.w), float(c.h)}, size, c.x, c.y, c.colour,
-                                 c.blend);
-        SurfacePtr scaled = draw(background, wide, {0, 0, float(c.w), float(c.h)}, size, c.x, c.y, c.colour,
-                                 c.blend);
+        SurfacePtr copied =
+            draw(background, picture, {0, 0, float(c.w), float(c.h)}, size, c.x, c.y, c.colour, c.blend);
+        SurfacePtr scaled = draw(background, wide, {0, 0, float(c.w), float(c.h)}, size, c.x, c.y, c.colour, c.blend);
         ASSERT_TRUE(copied && scaled);
         EXPECT_EQ(differing(copied.get(), scaled.get()), 0);
         EXPECT_GT(picture->getScaledCopyBytes(), 0u) << "the picture drew from a copy";
@@ -126,7 +125,7 @@ TEST_F(PrescaledPictureTest, APictureAtItsContentSizeIsCopiedOnceAndDrawsThePixe
     }
 }
 
-TEST_F(PrescaledPictureTest, OnlyTheContentSizeIsCopiedAndNewPixelsDropTheCopies) {
+TEST_F(PrescaledPictureTest, OnlyTheContentSizeIsCopiedAtMostFourSizesAreKeptAndNewPixelsDropThem) {
     director().setContentScaleFactor(1.28f);
     Texture2D* background = Texture2D::createWithSurface(noise(768, 1024, 3, true).release(), "background");
     Texture2D* picture = Texture2D::createWithSurface(noise(100, 50, 5, false).release(), "picture");
@@ -143,8 +142,17 @@ TEST_F(PrescaledPictureTest, OnlyTheContentSizeIsCopiedAndNewPixelsDropTheCopies
     int w = int(std::lround(content.width)), h = int(std::lround(content.height));
     ASSERT_NE(picture->getScaledCopy(w, h), nullptr);
 
-    picture->replaceSurface(noise(100, 50, 6, false).release());
+    // Other content scales (another frame): the oldest copies give way.
+    for (float scale : {1.5f, 0.5f, 0.8f, 2.0f}) {
+        director().setContentScaleFactor(scale);
+        draw(background, picture, whole, picture->getContentSize(), 20, 30, white, BlendMode::Alpha);
+    }
     EXPECT_EQ(picture->getScaledCopy(w, h), nullptr);
+    EXPECT_NE(picture->getScaledCopy(50, 25), nullptr);
+    EXPECT_EQ(picture->getScaledCopyBytes(), size_t(4 * (67 * 33 + 200 * 100 + 125 * 63 + 50 * 25)));
+
+    picture->replaceSurface(noise(100, 50, 6, false).release());
+    EXPECT_EQ(picture->getScaledCopy(50, 25), nullptr);
     EXPECT_EQ(picture->getScaledCopyBytes(), 0u);
 }
 

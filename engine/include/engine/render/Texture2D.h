@@ -59,18 +59,25 @@ public:
 
     // The picture at other sizes, for a renderer that draws it scaled: made
     // by that renderer, kept until the pixels change or the texture goes (so
-    // a cached picture's copies go with the cache's entry). At most
-    // kMaxScaledCopies; null when none is w × h.
+    // a cached picture's copies go with the cache's entry): a picture lands
+    // at one of at most four sizes near its content size. Null when none is
+    // w × h.
     static constexpr size_t kMaxScaledCopies = 4;
+    // Such a copy, w × h premultiplied pixels in rows of w: it has those
+    // pixels and its clear tiles only (no surface, no renderer texture).
+    static Texture2D* createScaledCopy(int w, int h, std::vector<uint32_t> premultiplied, const std::string& name);
     Texture2D* getScaledCopy(int w, int h) const;
-    // Takes a reference; false (and nothing kept) when kMaxScaledCopies are.
-    bool keepScaledCopy(Texture2D* copy);
-    // Bytes of those copies' pixels, their premultiplied ones included.
+    // Takes a reference; the oldest copy goes when kMaxScaledCopies are kept
+    // (a content scale changed).
+    void keepScaledCopy(Texture2D* copy);
+    // Bytes of those copies' pixels.
     size_t getScaledCopyBytes() const;
 
 private:
     Texture2D(SDL_Surface* surface, std::string name);
+    Texture2D(int w, int h, std::vector<uint32_t> premultiplied, std::string name);
     void adopt(SDL_Surface* surface);
+    static uint64_t nextPixelsId();
 
     SDL_Surface* surface_ = nullptr;
     int width_ = 0, height_ = 0;
