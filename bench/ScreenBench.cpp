@@ -154,6 +154,9 @@ private:
 // against (b), and (a)'s cost per pixel against its cost at 768×1024.
 bool measureAt(FrameSize frame, const std::vector<Screen>& all, const std::map<std::string, double>& designMs,
                MedianReporter& reporter, std::vector<std::string>& rows) {
+    // As a device launches at its frame: no picture cached yet, none copied at another scale.
+    Director::getInstance()->reset();
+    engine::TextureCache::getInstance()->removeAllTextures();
     setFrameSize(frame.width, frame.height);
     auto ours = engine::Renderer::createHeadless(frame.width, frame.height);
     auto theirs = engine::Renderer::createHeadless(frame.width, frame.height, engine::Renderer::Software::Sdl);
