@@ -1,5 +1,7 @@
 // Static-method calls through a real JVM started with -Xcheck:jni, whose
-// warnings (pending exceptions, local-reference overflow) fail any test.
+// warnings (pending exceptions among them) fail any test. Leaked local
+// references are counted by the VM's own heap walk, which every JDK update
+// reports alike.
 
 #include <gtest/gtest.h>
 
@@ -189,12 +191,10 @@ TEST_F(JniTest, MalformedUtf8BecomesReplacementCharacters) {
               "b\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
-// -Xcheck:jni warns as soon as a frame holds more local references than it
-// planned for (its capacity and a margin of 32), so calls that leaked would be
-// reported inside a small frame.
 TEST_F(JniTest, TenThousandCallsLeaveNoLocalReferences) {
     LogCapture log;
-    ASSERT_EQ(env_->PushLocalFrame(16), 0);
+    const int before = test::JvmHarness::localReferences();
+    ASSERT_GE(before, 0);
     int expected = 0;
     for (int i = 0; i < 10000; ++i) {
         switch (i % 5) {
@@ -217,22 +217,30 @@ TEST_F(JniTest, TenThousandCallsLeaveNoLocalReferences) {
                 break;
         }
     }
-    EXPECT_EQ(test::JvmHarness::output().find("exceeds capacity"), std::string::npos) << test::JvmHarness::output();
-    env_->PopLocalFrame(nullptr);
+    EXPECT_EQ(test::JvmHarness::localReferences(), before);
     EXPECT_EQ(javaCalls(), expected);
     EXPECT_EQ(log.lines().size(), 4000u);  // one line per failed lookup and per exception
 }
 
-// The detector the test above relies on: a real leak is reported.
-TEST(JniLeakDetector, ReportsLocalReferencesBeyondTheFrame) {
+// The count the test above relies on: every reference left behind is
+// counted, in the current local frame and in the frames under it, and a
+// deleted or popped one no longer is.
+TEST(JniLeakDetector, CountsEveryLocalReferenceLeftBehind) {
     ASSERT_NE(test::JvmHarness::start(ENGINE_TEST_CLASSES, {"-Xcheck:jni"}), nullptr);
     JNIEnv* env = getEnv();
+    const int before = test::JvmHarness::localReferences();
+    ASSERT_GE(before, 0);
+    jstring outer = env->NewStringUTF("outer");
     ASSERT_EQ(env->PushLocalFrame(16), 0);
-    test::JvmHarness::clearOutput();
-    for (int i = 0; i < 100; ++i) env->NewStringUTF("leak");
-    EXPECT_NE(test::JvmHarness::output().find("exceeds capacity"), std::string::npos);
+    jstring kept = nullptr;
+    for (int i = 0; i < 100; ++i) kept = env->NewStringUTF("leak");
+    EXPECT_EQ(test::JvmHarness::localReferences(), before + 101);
+    env->DeleteLocalRef(kept);
+    EXPECT_EQ(test::JvmHarness::localReferences(), before + 100);
     env->PopLocalFrame(nullptr);
-    test::JvmHarness::clearOutput();
+    EXPECT_EQ(test::JvmHarness::localReferences(), before + 1);
+    env->DeleteLocalRef(outer);
+    EXPECT_EQ(test::JvmHarness::localReferences(), before);
 }
 
 TEST_F(JniTest, CallsFromAnotherThreadAttachAndDetach) {

@@ -1,6 +1,9 @@
 #include "JvmHarness.h"
 
+#include <jvmti.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -29,6 +32,31 @@ jint JNICALL capture(FILE* stream, const char* format, va_list args) {
         if (n > 0) gOutput.append(buffer, std::min(static_cast<size_t>(n), sizeof buffer - 1));
     }
     return std::vfprintf(stream, format, args);
+}
+
+// The heap walk's root report: counts the JNI-local roots of one thread,
+// known by its tag, and follows no object further.
+struct LocalRoots {
+    jlong threadTag;
+    int count;
+};
+
+jint JNICALL countLocalRoot(jvmtiHeapReferenceKind kind, const jvmtiHeapReferenceInfo* info, jlong, jlong, jlong,
+                            jlong*, jlong*, jint, void* data) {
+    auto* roots = static_cast<LocalRoots*>(data);
+    if (kind == JVMTI_HEAP_REFERENCE_JNI_LOCAL && info->jni_local.thread_tag == roots->threadTag) ++roots->count;
+    return 0;
+}
+
+// A JVMTI environment that may tag objects; null when the VM has none.
+jvmtiEnv* openTaggingJvmti() {
+    jvmtiEnv* jvmti = nullptr;
+    JavaVM* vm = JvmHarness::vm();
+    if (!vm || vm->GetEnv(reinterpret_cast<void**>(&jvmti), JVMTI_VERSION_1_2) != JNI_OK) return nullptr;
+    jvmtiCapabilities capabilities{};
+    capabilities.can_tag_objects = 1;
+    if (jvmti->AddCapabilities(&capabilities) != JVMTI_ERROR_NONE) return nullptr;
+    return jvmti;
 }
 
 }  // namespace
@@ -74,6 +102,27 @@ std::string JvmHarness::output() {
 void JvmHarness::clearOutput() {
     std::lock_guard lock(gOutputMutex);
     gOutput.clear();
+}
+
+int JvmHarness::localReferences() {
+    static jvmtiEnv* const jvmti = openTaggingJvmti();
+    JNIEnv* env = getEnv();
+    if (!jvmti || !env) return -1;
+    // The thread is known in the walk by a tag of its own; the reference to
+    // its Thread object is dropped before the walk so that it is not counted.
+    static std::atomic<jlong> nextTag{1};
+    thread_local const jlong tag = nextTag++;
+    jthread self = nullptr;
+    if (jvmti->GetCurrentThread(&self) != JVMTI_ERROR_NONE) return -1;
+    jvmtiError tagged = jvmti->SetTag(self, tag);
+    env->DeleteLocalRef(self);
+    if (tagged != JVMTI_ERROR_NONE) return -1;
+
+    jvmtiHeapCallbacks callbacks{};
+    callbacks.heap_reference_callback = countLocalRoot;
+    LocalRoots roots{tag, 0};
+    if (jvmti->FollowReferences(0, nullptr, nullptr, &callbacks, &roots) != JVMTI_ERROR_NONE) return -1;
+    return roots.count;
 }
 
 }  // namespace engine::test

@@ -22,6 +22,12 @@ public:
     // What the JVM printed since the last clear.
     static std::string output();
     static void clearOutput();
+
+    // The calling thread's JNI local references, over all its local frames,
+    // as a JVMTI heap walk reports them (its JNI-local roots). Unlike the
+    // warnings of -Xcheck:jni, this holds on every JDK update. -1 when the
+    // VM offers no JVMTI with object tags.
+    static int localReferences();
 };
 
 }  // namespace engine::test
