@@ -182,8 +182,11 @@ bool drawTool(Canvas& c, const std::string& kind) {
                Paint::linear(Color::rgb(255, 190, 140), {0, 94}, Color::rgb(240, 130, 90), {0, 18}));
         c.fill(Path().roundRect(22, 88, 106, 26, 10), Color::rgb(120, 200, 160));
         Random rnd(33);
-        for (int i = 0; i < 40; ++i)
-            c.fill(Path().circle({rnd.range(36, 114), rnd.range(28, 84)}, rnd.range(1.5f, 3)), white.withAlpha(0.85f));
+        for (int i = 0; i < 40; ++i) {
+            float r = rnd.range(1.5f, 3);
+            Point p{rnd.range(36, 114), rnd.range(28, 84)};
+            c.fill(Path().circle(p, r), white.withAlpha(0.85f));
+        }
         c.fill(Path().roundRect(60, 108, 14, 34, 6), Color::rgb(200, 160, 120));  // spatula
     } else if (kind == "shower") {
         c.fill(Path().taperedSegment({34, 14}, {98, 102}, 10, 9), Color::rgb(180, 190, 205));
@@ -206,9 +209,12 @@ bool drawTool(Canvas& c, const std::string& kind) {
         c.fill(Path().blob({{26, 96}, {76, 108}, {128, 98}, {126, 118}, {76, 128}, {24, 116}}),
                Color::rgb(110, 200, 120));
         Random rnd(51);
-        for (int i = 0; i < 16; ++i)
-            c.fill(Path().ellipse({rnd.range(38, 114), rnd.range(46, 92)}, rnd.range(3, 6), rnd.range(2, 4)),
-                   Color::rgb(232, 180, 40));
+        for (int i = 0; i < 16; ++i) {
+            float ry = rnd.range(2, 4);
+            float rx = rnd.range(3, 6);
+            Point p{rnd.range(38, 114), rnd.range(46, 92)};
+            c.fill(Path().ellipse(p, rx, ry), Color::rgb(232, 180, 40));
+        }
     } else {
         return false;
     }

@@ -102,8 +102,10 @@ void legOverlay(Canvas& c, const PictureJob& job) {
     } else if (kind == "scrub") {
         layer.fillAll(Color::rgb(244, 165, 130).withAlpha(0.5f));
         const Color grains[3] = {Color::rgb(240, 138, 93), Color::rgb(247, 197, 159), Color::white()};
-        for (int i = 0; i < 3500; ++i)
-            layer.fill(Path().circle(anyPoint(), rnd.range(1.2f, 2.8f)), grains[i % 3].withAlpha(0.9f));
+        for (int i = 0; i < 3500; ++i) {
+            float r = rnd.range(1.2f, 2.8f);
+            layer.fill(Path().circle(anyPoint(), r), grains[i % 3].withAlpha(0.9f));
+        }
     } else if (kind == "cream") {
         layer.fillAll(Color::rgb(255, 246, 230).withAlpha(0.8f));
         for (int i = 0; i < 40; ++i) {

@@ -84,10 +84,11 @@ void panel(Canvas& c, const PictureJob& job) {
     }
     if (job.hasParam("dots")) {
         Random rnd(seedOf(job.entry().name.c_str()));
-        for (int i = 0; i < 24; ++i)
-            c.fill(Path().heart({rnd.range(edge * 3, w - edge * 3), rnd.range(edge * 3, h - edge * 3 - header)},
-                                rnd.range(10, 18)),
-                   border.withAlpha(0.12f));
+        for (int i = 0; i < 24; ++i) {
+            float size = rnd.range(10, 18);
+            Point p{rnd.range(edge * 3, w - edge * 3), rnd.range(edge * 3, h - edge * 3 - header)};
+            c.fill(Path().heart(p, size), border.withAlpha(0.12f));
+        }
     }
     if (job.hasParam("gifts"))
         for (float x : {0.15f, 0.85f}) giftBox(c, {w * x, h * 0.2f}, h * 0.26f, border, Color::rgb(255, 214, 90));

@@ -121,8 +121,11 @@ void brandScreen(Canvas& c, const PictureJob& job) {
     const Color bottom = job.color("color2", Color::rgb(170, 140, 255));
     c.fillAll(Paint::linear(top, {0, h}, bottom, {0, 0}));
     Random rnd(seedOf(job.entry().name.c_str()));
-    for (int i = 0; i < 30; ++i)
-        c.fill(Path().circle({rnd.range(0, w), rnd.range(0, h)}, rnd.range(10, 40)), Color::white().withAlpha(0.12f));
+    for (int i = 0; i < 30; ++i) {
+        float r = rnd.range(10, 40);
+        Point p{rnd.range(0, w), rnd.range(0, h)};
+        c.fill(Path().circle(p, r), Color::white().withAlpha(0.12f));
+    }
     sparkles(c, {0, 0, w, h}, 24, rnd.next(), Color::white().withAlpha(0.7f), 12);
     const float unit = std::min(w, h);
     // Narrow windows show less than the design's width (600 of 768 points on a

@@ -42,14 +42,18 @@ void menuBackground(Canvas& c) {
     cloud(c, {w * 0.72f, h * 0.78f}, 90, 0.75f);
     cloud(c, {w * 0.12f, h * 0.56f}, 70, 0.6f);
     Random rnd(5);
-    for (int i = 0; i < 18; ++i)
-        c.fill(Path().heart({rnd.range(0, w), rnd.range(h * 0.3f, h)}, rnd.range(14, 34)),
-               Color::rgb(255, 120, 180).withAlpha(0.28f));
+    for (int i = 0; i < 18; ++i) {
+        float size = rnd.range(14, 34);
+        Point p{rnd.range(0, w), rnd.range(h * 0.3f, h)};
+        c.fill(Path().heart(p, size), Color::rgb(255, 120, 180).withAlpha(0.28f));
+    }
     c.fill(Path().ellipse({w * 0.25f, 40}, w * 0.55f, 220), Color::rgb(150, 226, 170));
     c.fill(Path().ellipse({w * 0.85f, 20}, w * 0.5f, 190), Color::rgb(120, 208, 150));
-    for (int i = 0; i < 14; ++i)
-        flowerDot(c, {rnd.range(10, w - 10), rnd.range(10, 170)}, rnd.range(8, 13),
-                  i % 2 ? Color::rgb(255, 140, 190) : Color::white());
+    for (int i = 0; i < 14; ++i) {
+        float r = rnd.range(8, 13);
+        Point p{rnd.range(10, w - 10), rnd.range(10, 170)};
+        flowerDot(c, p, r, i % 2 ? Color::rgb(255, 140, 190) : Color::white());
+    }
 }
 
 void selectionBackground(Canvas& c) {
@@ -163,9 +167,11 @@ void endBackground(Canvas& c) {
     }
     c.fill(Path().rect(0, 0, w, h * 0.16f), Color::rgb(130, 210, 140));
     Random rnd(13);
-    for (int i = 0; i < 16; ++i)
-        flowerDot(c, {rnd.range(10, w - 10), rnd.range(10, h * 0.14f)}, rnd.range(8, 12),
-                  i % 2 ? Color::rgb(255, 150, 200) : Color::white());
+    for (int i = 0; i < 16; ++i) {
+        float r = rnd.range(8, 12);
+        Point p{rnd.range(10, w - 10), rnd.range(10, h * 0.14f)};
+        flowerDot(c, p, r, i % 2 ? Color::rgb(255, 150, 200) : Color::white());
+    }
 }
 
 void background(Canvas& c, const PictureJob& job) {

@@ -228,17 +228,23 @@ Sound synthEffect(const std::string& kind) {
         Track t(1.65f, Ends::Open);
         t.noise(0, 1.65f, 0.8f, 0.55f, 0, 0, 6);
         Random rnd(61);
-        for (int i = 0; i < 30; ++i)
-            t.tone(rnd.range(0, 1.5f), 0.02f, rnd.range(2000, 4000), 1500, 0.15f, 0.001f, 0.018f);
+        for (int i = 0; i < 30; ++i) {
+            float hz = rnd.range(2000, 4000);
+            float at = rnd.range(0, 1.5f);
+            t.tone(at, 0.02f, hz, 1500, 0.15f, 0.001f, 0.018f);
+        }
         t.crossfadeLoop(0.15f);
         return t.sound();
     }
     if (kind == "soap") {
         Track t(0.46f, Ends::Open);
         Random rnd(71);
-        for (int i = 0; i < 6; ++i)
-            t.tone(i * 0.065f + rnd.range(0, 0.02f), 0.06f, rnd.range(350, 500), rnd.range(800, 1100), 0.6f, 0.003f,
-                   0.05f);
+        for (int i = 0; i < 6; ++i) {
+            float toHz = rnd.range(800, 1100);
+            float fromHz = rnd.range(350, 500);
+            float at = i * 0.065f + rnd.range(0, 0.02f);
+            t.tone(at, 0.06f, fromHz, toHz, 0.6f, 0.003f, 0.05f);
+        }
         return t.sound();
     }
     if (kind == "razor") {
