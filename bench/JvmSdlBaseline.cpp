@@ -11,7 +11,7 @@
 #include "JvmOptions.h"
 
 int main() {
-    desktop::JvmInitArgs args;
+    desktop::JvmInitArgs args(VELLORIA_HOST_ARCHIVE);
     JavaVM* vm = nullptr;
     JNIEnv* env = nullptr;
     if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), args.get()) != JNI_OK) {

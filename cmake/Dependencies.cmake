@@ -17,14 +17,35 @@ pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 # Tests only: progressive JPEGs with many scans, which SDL_image cannot write.
 pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
 
-# OpenJDK 17 by its own path: the machine may carry other JDKs.
-set(VELLORIA_JAVA_HOME "/usr/lib/jvm/java-17-openjdk-amd64" CACHE PATH "JDK used for jni.h, libjvm and javac")
+# OpenJDK 17 by its own path: the machine may carry other JDKs. Debian names
+# the folder after the CPU (java-17-openjdk-amd64, -arm64); the JDK taken is the
+# one with a JVM library, under the sysroot when cross-compiling.
+file(GLOB VELLORIA_JDK_CANDIDATES LIST_DIRECTORIES true "${CMAKE_SYSROOT}/usr/lib/jvm/java-17-openjdk*")
+set(VELLORIA_FOUND_JDK "")
+foreach(jdk IN LISTS VELLORIA_JDK_CANDIDATES)
+  if(NOT VELLORIA_FOUND_JDK AND EXISTS "${jdk}/lib/server/libjvm.so")
+    set(VELLORIA_FOUND_JDK "${jdk}")
+  endif()
+endforeach()
+set(VELLORIA_JAVA_HOME "${VELLORIA_FOUND_JDK}" CACHE PATH "JDK 17 of the target: jni.h, libjvm and the java that makes the class-data archive")
+# javac and jar run on the build machine; Java classes are the same for every CPU.
+if(CMAKE_CROSSCOMPILING)
+  file(GLOB VELLORIA_TOOL_JAVACS "/usr/lib/jvm/java-17-openjdk*/bin/javac")
+  if(NOT VELLORIA_TOOL_JAVACS)
+    message(FATAL_ERROR "No JDK 17 for the build machine in /usr/lib/jvm (openjdk-17-jdk-headless)")
+  endif()
+  list(GET VELLORIA_TOOL_JAVACS 0 VELLORIA_TOOL_JAVAC)
+  get_filename_component(VELLORIA_TOOL_JDK "${VELLORIA_TOOL_JAVAC}/../.." ABSOLUTE)
+else()
+  set(VELLORIA_TOOL_JDK "${VELLORIA_JAVA_HOME}")
+endif()
+set(VELLORIA_JAVA_TOOLS_HOME "${VELLORIA_TOOL_JDK}" CACHE PATH "JDK 17 whose javac and jar run on the build machine")
 set(JAVA_HOME "${VELLORIA_JAVA_HOME}")
-find_program(JAVAC javac PATHS "${VELLORIA_JAVA_HOME}/bin" NO_DEFAULT_PATH REQUIRED)
-find_program(JAR jar PATHS "${VELLORIA_JAVA_HOME}/bin" NO_DEFAULT_PATH REQUIRED)
-find_program(JAVA java PATHS "${VELLORIA_JAVA_HOME}/bin" NO_DEFAULT_PATH REQUIRED)
-find_path(JNI_INCLUDE_DIR jni.h PATHS "${VELLORIA_JAVA_HOME}/include" NO_DEFAULT_PATH REQUIRED)
-find_library(JVM_LIBRARY jvm PATHS "${VELLORIA_JAVA_HOME}/lib/server" NO_DEFAULT_PATH REQUIRED)
+find_program(JAVAC javac PATHS "${VELLORIA_JAVA_TOOLS_HOME}/bin" NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+find_program(JAR jar PATHS "${VELLORIA_JAVA_TOOLS_HOME}/bin" NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+find_program(JAVA java PATHS "${VELLORIA_JAVA_HOME}/bin" NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+find_path(JNI_INCLUDE_DIR jni.h PATHS "${VELLORIA_JAVA_HOME}/include" NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+find_library(JVM_LIBRARY jvm PATHS "${VELLORIA_JAVA_HOME}/lib/server" NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 add_library(velloria_jni INTERFACE)
 target_include_directories(velloria_jni SYSTEM INTERFACE "${JNI_INCLUDE_DIR}" "${JNI_INCLUDE_DIR}/linux")
 # libjvm itself: only for programs that create a VM (launcher, tests).

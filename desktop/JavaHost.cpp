@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "ClassDataArchive.h"
 #include "JvmOptions.h"
 #include "Options.h"
 #include "engine/core/Log.h"
@@ -36,6 +37,22 @@ void JNICALL nativeLog(JNIEnv* env, jclass, jstring line) {
 jstring JNICALL nativeRedact(JNIEnv* env, jclass, jstring text) {
     if (!text) return nullptr;
     return engine::jni::toJString(env, engine::redactSecrets(engine::jni::toStdString(env, text).value_or("")));
+}
+
+// Whether the JVM maps a class-data archive: it then says "sharing" in its
+// java.vm.info, as `java -version` shows.
+bool sharesClassData(JNIEnv* env) {
+    jclass system = env->FindClass("java/lang/System");
+    jmethodID getProperty =
+        system ? env->GetStaticMethodID(system, "getProperty", "(Ljava/lang/String;)Ljava/lang/String;") : nullptr;
+    jstring key = env->NewStringUTF("java.vm.info");
+    auto info =
+        getProperty && key ? static_cast<jstring>(env->CallStaticObjectMethod(system, getProperty, key)) : nullptr;
+    std::optional<std::string> text = engine::jni::toStdString(env, info);
+    env->ExceptionClear();
+    for (jobject ref : {static_cast<jobject>(system), static_cast<jobject>(key), static_cast<jobject>(info)})
+        if (ref) env->DeleteLocalRef(ref);
+    return text && text->find("sharing") != std::string::npos;
 }
 
 std::string joined(const std::vector<std::string>& items, const char* separator) {
@@ -71,12 +88,21 @@ bool JavaHost::waitForVm(std::string& error) {
 }
 
 bool JavaHost::startVm(std::string& error) {
-    desktop::JvmInitArgs args;
+    const std::string fault = archiveFault(VELLORIA_HOST_ARCHIVE, VELLORIA_HOST_ARCHIVE_RECORD);
+    if (!fault.empty())
+        engine::log("host: class-data archive %s not used (%s); the JVM starts without it", VELLORIA_HOST_ARCHIVE,
+                    fault.c_str());
+    desktop::JvmInitArgs args(fault.empty() ? VELLORIA_HOST_ARCHIVE : "");
     JNIEnv* env = nullptr;
     if (JNI_CreateJavaVM(&vm_, reinterpret_cast<void**>(&env), args.get()) != JNI_OK) {
         error = "cannot start the Java VM";
         return false;
     }
+    if (fault.empty() && !sharesClassData(env))
+        engine::log(
+            "host: the JVM refused the class-data archive %s (made by another JVM?); the host classes load "
+            "without it",
+            VELLORIA_HOST_ARCHIVE);
     jclass runtime = env->FindClass(kRuntime);
     if (!runtime) {
         env->ExceptionClear();

@@ -83,8 +83,8 @@ TEST(LauncherTest, TheLaunchStartsAnalyticsThenTheAdServiceInItsOrder) {
 
 // The build's class-data archive fits the JVM and the jar: the host's classes,
 // and every JDK class the launch needs up to the first frame, are mapped from
-// it, not loaded and verified one by one. (The JVM takes a stale archive, or
-// loads a class missing from it, without a word, only slower.)
+// it, not loaded and verified one by one. (A class missing from the archive
+// is loaded without a word, only slower.)
 TEST(LauncherTest, TheLaunchMapsEveryClassFromTheBuildsClassDataArchive) {
     LauncherRun run;
     const std::string classLog = run.dir().file("classes.txt");
@@ -92,6 +92,7 @@ TEST(LauncherTest, TheLaunchMapsEveryClassFromTheBuildsClassDataArchive) {
     LauncherResult r = run.runUnrecorded("wait 0.0167\n");
     unsetenv("JAVA_TOOL_OPTIONS");
     ASSERT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_EQ(r.log.find("class-data archive"), std::string::npos) << r.log;
     std::string classes = run.dir().read("classes.txt");
     for (const char* name : {"com.velloria.host.HostRuntime", "com.tovlasoft.AdNetworks.AdsHandler"}) {
         size_t at = classes.find(std::string(name) + " source: ");
@@ -103,6 +104,18 @@ TEST(LauncherTest, TheLaunchMapsEveryClassFromTheBuildsClassDataArchive) {
         if (line.find(" source: ") == std::string::npos) continue;
         EXPECT_NE(line.find(" source: shared objects file"), std::string::npos) << line;
     }
+}
+
+// The JVM takes an archive that does not fit it without a word, only slower;
+// the launcher says so. (An archive made with compressed object pointers does
+// not fit a JVM without them.)
+TEST(LauncherTest, AClassDataArchiveTheJvmRefusesIsLogged) {
+    LauncherRun run;
+    ASSERT_EQ(setenv("JAVA_TOOL_OPTIONS", "-XX:-UseCompressedOops", 1), 0);
+    LauncherResult r = run.run("wait 0.0167\n");
+    unsetenv("JAVA_TOOL_OPTIONS");
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_NE(r.log.find("the JVM refused the class-data archive"), std::string::npos) << r.log;
 }
 
 TEST(LauncherTest, SimulatedNetworksAnswerBetweenFramesAfterADelay) {
