@@ -3,6 +3,10 @@
 // each one that returned; after each kill the files are read as the next
 // launch reads them. They must parse and hold the last reported version or
 // the one that was in flight, never a torn or older one.
+//
+// The kills spread over a few writes as long as the children take for them by
+// their own clock, from the moment each child starts: a cold or emulated
+// child writes many times slower than the parent did warm.
 
 #include <SDL.h>
 #include <fcntl.h>
@@ -67,6 +71,13 @@ struct Store {
     int lastVersion = std::numeric_limits<int>::max();
 };
 
+// What a child reports through its pipe: first its start (the version it
+// goes on from), then each write it made durable, with how long that took.
+struct Report {
+    int version = 0;
+    double millis = 0;
+};
+
 struct Tally {
     int kills = 0;
     int survived = 0;
@@ -107,14 +118,16 @@ protected:
         return false;
     }
 
-    // Kills a child writing `store` `kills` times, each after a random wait of
-    // up to `longestWait`, and checks the files after each kill.
-    Tally killRepeatedly(const Store& store, Millis longestWait) {
+    // Kills a child writing `store` `kills` times, each at a random moment
+    // within a few writes of its start, and checks the files after each kill.
+    // A write is first taken to last `firstGuess`, then as long as the last
+    // child's writes took it.
+    Tally killRepeatedly(const Store& store, Millis firstGuess) {
         Tally tally;
         std::optional<int> start = store.observe();
         EXPECT_TRUE(start) << "the store holds no version before the first kill";
         int onDisk = start.value_or(0);
-        std::uniform_real_distribution<double> wait(0, longestWait.count());
+        Millis writeTime = firstGuess;
         for (int k = 0; k < kKillsPerStore; ++k) {
             int base = store.startFrom(onDisk);
             int acks[2];
@@ -126,9 +139,13 @@ protected:
             pid_t child = fork();
             if (child == 0) {
                 close(acks[0]);
+                Report report{base, 0};
+                if (::write(acks[1], &report, sizeof report) != sizeof report) _exit(3);
                 for (int n = base + 1; n <= store.lastVersion; ++n) {
+                    auto begin = std::chrono::steady_clock::now();
                     durably(store.write, n);
-                    if (::write(acks[1], &n, sizeof n) != sizeof n) _exit(3);
+                    report = {n, Millis(std::chrono::steady_clock::now() - begin).count()};
+                    if (::write(acks[1], &report, sizeof report) != sizeof report) _exit(3);
                 }
                 for (;;) ::pause();
             }
@@ -138,18 +155,25 @@ protected:
                 tally.failures.push_back("fork failed");
                 break;
             }
-            std::this_thread::sleep_for(Millis(wait(random_)));
+            Report started;
+            bool running = ::read(acks[0], &started, sizeof started) == sizeof started;
+            Millis waited(std::uniform_real_distribution<double>(0, spreadOver(writeTime).count())(random_));
+            if (running) std::this_thread::sleep_for(waited);
             kill(child, SIGKILL);
             int status = 0;
             waitpid(child, &status, 0);
             ++tally.kills;
 
             int acked = base;
-            for (int n = 0; ::read(acks[0], &n, sizeof n) == sizeof n;) {
-                acked = n;
+            std::vector<double> times;
+            for (Report report; ::read(acks[0], &report, sizeof report) == sizeof report;) {
+                acked = report.version;
+                times.push_back(report.millis);
                 ++tally.acknowledged;
             }
             close(acks[0]);
+            // No write returned before the kill: one takes longer than that wait.
+            writeTime = times.empty() ? std::max(writeTime, waited) : Millis(middle(times));
             if (acked == base) ++tally.beforeFirstDone;
             if (temporaryLeft(store.temporaryMark)) ++tally.cutMidWrite;
             // As the next launch does; so the next kill's count sees only what that kill left.
@@ -193,8 +217,8 @@ protected:
         engine::BackgroundWriter::getInstance()->waitForPending();
     }
 
-    // How long a write takes here (the middle of five, versions 1 to 5), so the
-    // kills can spread over a few of them.
+    // How long a write takes here, warm (the middle of five, versions 1 to 5):
+    // the first guess, until a child has measured its own.
     static Millis typicalWrite(const std::function<void(int)>& write) {
         std::vector<Millis> times;
         for (int n = 1; n <= 5; ++n) {
@@ -206,6 +230,10 @@ protected:
         return times[2];
     }
     static Millis spreadOver(Millis oneWrite) { return std::max(Millis(2), oneWrite * 6); }
+    static double middle(std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    }
 
     int64_t now_ = kFirstLaunch;
     std::unique_ptr<engine::LogCapture> log_;
@@ -236,7 +264,7 @@ TEST_F(DurableWriteKillTest, SettingsFlush) {
     store.temporaryMark = std::string(engine::Settings::kFileName) + ".tmp";
     Millis one = typicalWrite(store.write);
     durably(store.write, 0);
-    expectAllSurvived("settings", killRepeatedly(store, spreadOver(one)));
+    expectAllSurvived("settings", killRepeatedly(store, one));
 }
 
 // A whole server document whose one network is named after the version.
@@ -278,7 +306,7 @@ TEST_F(DurableWriteKillTest, ServerDocumentCache) {
     store.temporaryMark = "ads.data.tmp";
     Millis one = typicalWrite(store.write);
     durably(store.write, 0);
-    expectAllSurvived("ads.data", killRepeatedly(store, spreadOver(one)));
+    expectAllSurvived("ads.data", killRepeatedly(store, one));
 }
 
 // An icon whose first pixel carries the version and whose size follows it.
@@ -333,7 +361,7 @@ TEST_F(DurableWriteKillTest, DownloadedIcon) {
     Millis one = typicalWrite(store.write);
     durably(store.write, 0);
     ASSERT_EQ(engine::HttpClient::getInstance()->getPendingCount(), 0u);
-    expectAllSurvived("icon", killRepeatedly(store, spreadOver(one)));
+    expectAllSurvived("icon", killRepeatedly(store, one));
     std::remove(scratch.c_str());
 }
 
@@ -388,7 +416,7 @@ TEST_F(DurableWriteKillTest, DailyBonusGrant) {
     settings().setStringForKey(DailyBonus::kLastOpenedKey, std::to_string(kFirstLaunch));
     settings().setStringForKey(DailyBonus::kUnlockIndexKey, "0");
     EXPECT_TRUE(settings().flush());
-    expectAllSurvived("daily bonus", killRepeatedly(store, spreadOver(one)));
+    expectAllSurvived("daily bonus", killRepeatedly(store, one));
 }
 
 // A first launch: the player accepts the privacy notice, then collects a daily
@@ -432,7 +460,7 @@ TEST_F(DurableWriteKillTest, PrivacyAcceptOnAFirstLaunch) {
     Millis one = typicalWrite(store.write);
     freshInstall();
     // Kills from the moment the child starts: many land before or inside the accept.
-    expectAllSurvived("privacy", killRepeatedly(store, spreadOver(one)));
+    expectAllSurvived("privacy", killRepeatedly(store, one));
 }
 
 }  // namespace
