@@ -50,8 +50,7 @@ TEST(ClassDataArchiveTest, OnlyAnArchiveThatFitsItsRecordIsMapped) {
          },
          "checksum"},
         {"record missing", [](const std::string&, const std::string& r) { fs::remove(r); }, "record"},
-        {"record garbled", [](const std::string&, const std::string& r) { std::ofstream(r) << "12 x 0\n"; },
-         "record"},
+        {"record garbled", [](const std::string&, const std::string& r) { std::ofstream(r) << "12 x 0\n"; }, "record"},
         {"archive missing", [](const std::string& a, const std::string&) { fs::remove(a); }, "missing"},
     };
     std::string bytes(1 << 20, '\0');
