@@ -23,6 +23,7 @@
 #include <set>
 #include <string>
 
+#include "ChildProgram.h"
 #include "Manifest.h"
 #include "Pitch.h"
 #include "engine/storage/FileUtils.h"
@@ -798,7 +799,7 @@ namespace {
 fs::path generateAgain(const std::string& tag, const std::string& environment = "") {
     const fs::path out = fs::temp_directory_path() / ("velloria-assets-" + tag + "-" + std::to_string(::getpid()));
     fs::remove_all(out);
-    const std::string command = environment + " '" + VELLORIA_ASSETS_GENERATOR + "' --manifest '" +
+    const std::string command = environment + " " + childProgramCommand(VELLORIA_ASSETS_GENERATOR) + " --manifest '" +
                                 VELLORIA_ASSETS_MANIFEST + "' --out '" + out.string() + "' --fonts '" +
                                 VELLORIA_FONT_DIR + "' 2>/dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
@@ -818,7 +819,8 @@ TEST_F(AssetPack, GeneratorWritesTheSameBytesOnAFreshMachine) {
     fs::create_directories(tmp);
     const char* path = std::getenv("PATH");
     const std::string command = "env -i HOME='" + home.string() + "' TMPDIR='" + tmp.string() + "' PATH='" +
-                                (path ? path : "/usr/bin:/bin") + "' '" + VELLORIA_ASSETS_GENERATOR + "' --manifest '" +
+                                (path ? path : "/usr/bin:/bin") + "' " +
+                                childProgramCommand(VELLORIA_ASSETS_GENERATOR) + " --manifest '" +
                                 VELLORIA_ASSETS_MANIFEST + "' --out '" + again.string() + "' --fonts '" +
                                 VELLORIA_FONT_DIR + "' 2>'" + (root / "errors.txt").string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command << "\n" << readAll(root / "errors.txt");
@@ -852,7 +854,7 @@ TEST_F(AssetPack, GeneratorLeavesAForeignFolderAlone) {
     const fs::path foreign = fs::temp_directory_path() / ("velloria-not-a-pack-" + std::to_string(::getpid()));
     fs::create_directories(foreign);
     { std::ofstream(foreign / "keep.txt") << "mine"; }
-    const std::string command = std::string("'") + VELLORIA_ASSETS_GENERATOR + "' --manifest '" +
+    const std::string command = childProgramCommand(VELLORIA_ASSETS_GENERATOR) + " --manifest '" +
                                 VELLORIA_ASSETS_MANIFEST + "' --out '" + foreign.string() + "' --fonts '" +
                                 VELLORIA_FONT_DIR + "' 2>/dev/null";
     EXPECT_NE(std::system(command.c_str()), 0);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "ChildProgram.h"
 #include "Manifest.h"
 #include "SheetLayout.h"
 
@@ -99,7 +100,7 @@ TEST_P(ContactSheetRun, WritesOneCellPerPictureOnTheExpectedPages) {
     SheetLayout layout;
     layout.maxPageHeight = GetParam();
     const std::string first = (dir_ / "sheet.png").string();
-    const std::string command = std::string("'") + VELLORIA_CONTACT_SHEET + "' --max-height " +
+    const std::string command = childProgramCommand(VELLORIA_CONTACT_SHEET) + " --max-height " +
                                 std::to_string(GetParam()) + " '" + first + "' >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 

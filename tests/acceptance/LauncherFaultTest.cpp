@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "ChildProgram.h"
 #include "LauncherRun.h"
 
 namespace {
@@ -134,7 +135,12 @@ Exit runForAWindow(const std::vector<std::pair<std::string, std::string>>& envir
             dup2(fd, 2);
             dup2(fd, 1);
         }
-        execl(VELLORIA_LAUNCHER, VELLORIA_LAUNCHER, "--data", data.c_str(), static_cast<char*>(nullptr));
+        std::vector<std::string> args = childProgramArgv(VELLORIA_LAUNCHER);
+        args.insert(args.end(), {"--data", data});
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
         _exit(127);
     }
     Exit result;

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "ChildProgram.h"
+
 LauncherResult LauncherRun::run(const std::string& script, const std::vector<std::string>& extra) {
     dir_.write("script.txt", script);
     std::vector<std::string> args = {"--script", dir_.file("script.txt")};
@@ -53,9 +55,11 @@ pid_t LauncherRun::start(const std::string& scriptFile, const std::vector<std::s
 LauncherResult LauncherRun::finish(pid_t child) { return collect(child, dir_.file("stderr-started.txt")); }
 
 pid_t LauncherRun::spawn(std::vector<std::string> extra, const std::string& errFile) {
-    std::vector<std::string> args = {VELLORIA_LAUNCHER, "--data", dataDir()};
-    if (!window_) args.insert(args.begin() + 1, "--headless");
-    if (recorded_) args.insert(args.end(), {"--trace", dir_.file("trace.jsonl"), "--log", dir_.file("log.txt")});
+    std::vector<std::string> options = {"--data", dataDir()};
+    if (!window_) options.insert(options.begin(), "--headless");
+    if (recorded_) options.insert(options.end(), {"--trace", dir_.file("trace.jsonl"), "--log", dir_.file("log.txt")});
+    std::vector<std::string> args = childProgramArgv(VELLORIA_LAUNCHER);
+    args.insert(args.end(), options.begin(), options.end());
     args.insert(args.end(), extra.begin(), extra.end());
 
     pid_t child = fork();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "ChildProgram.h"
 #include "TempDir.h"
 
 namespace {
@@ -39,7 +40,7 @@ std::string bareToolsPath(const TempDir& dir) {
 }
 
 TEST(PlayHelpTest, TheScriptPrintsTheLaunchersUsageWithoutSetupOrBuild) {
-    Output launcher = runShell(std::string("'") + VELLORIA_LAUNCHER + "' --help");
+    Output launcher = runShell(childProgramCommand(VELLORIA_LAUNCHER) + " --help");
     ASSERT_EQ(launcher.status, 0);
     ASSERT_NE(launcher.text.find("usage: velloria"), std::string::npos);
 

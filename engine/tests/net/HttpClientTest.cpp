@@ -491,7 +491,9 @@ TEST_F(HttpClientTest, ShutdownDropsAResponseAlreadyHandedOver) {
 }
 
 TEST_F(HttpClientTest, ProcessExitsCleanlyWithATransferInFlight) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // A thread-safe death test starts this program again, which under a cross
+    // build's emulator only the emulator could; there the child is forked.
+    GTEST_FLAG_SET(death_test_style, std::string(VELLORIA_TEST_EMULATOR).empty() ? "threadsafe" : "fast");
     EXPECT_EXIT(
         {
             alarm(20);  // a hang fails instead of blocking the run
