@@ -8,10 +8,13 @@
 #include <cstdio>
 #include <string>
 
+#include "ClassDataArchive.h"
 #include "JvmOptions.h"
 
 int main() {
-    desktop::JvmInitArgs args(VELLORIA_HOST_ARCHIVE);
+    // The archive as the launcher takes it: checked first.
+    const bool archiveFits = desktop::archiveFault(VELLORIA_HOST_ARCHIVE, VELLORIA_HOST_ARCHIVE_RECORD).empty();
+    desktop::JvmInitArgs args(archiveFits ? VELLORIA_HOST_ARCHIVE : "");
     JavaVM* vm = nullptr;
     JNIEnv* env = nullptr;
     if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), args.get()) != JNI_OK) {
