@@ -12,6 +12,7 @@
 #include <mutex>
 #include <thread>
 
+#include "ChildProgram.h"
 #include "EngineFixture.h"
 #include "engine/net/HttpClient.h"
 
@@ -491,9 +492,13 @@ TEST_F(HttpClientTest, ShutdownDropsAResponseAlreadyHandedOver) {
 }
 
 TEST_F(HttpClientTest, ProcessExitsCleanlyWithATransferInFlight) {
-    // A thread-safe death test starts this program again, which under a cross
-    // build's emulator only the emulator could; there the child is forked.
-    GTEST_FLAG_SET(death_test_style, std::string(VELLORIA_TEST_EMULATOR).empty() ? "threadsafe" : "fast");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The death test starts this program again: under a cross build's
+    // emulator, through the emulator.
+    std::vector<std::string> argv = testing::internal::GetArgvs();
+    std::vector<std::string> again = childProgramArgv(argv.front());
+    again.insert(again.end(), argv.begin() + 1, argv.end());
+    testing::internal::SetInjectableArgvs(again);
     EXPECT_EXIT(
         {
             alarm(20);  // a hang fails instead of blocking the run
