@@ -15,6 +15,7 @@
 #include "TovlaAdServiceX.h"
 #include "engine/core/Log.h"
 #include "engine/platform/OpenURL.h"
+#include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -22,16 +23,6 @@
 #include "engine/storage/DurableFile.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/Settings.h"
-
-namespace {
-
-// Made with new rather than create(): the autorelease pool belongs to the main thread.
-class WorkerImage final : public engine::Image {
-public:
-    WorkerImage() = default;
-};
-
-}  // namespace
 
 GameApplication::GameApplication() {
     introduceToEngine();
@@ -145,7 +136,7 @@ FirstScreenPictures::FirstScreenPictures() {
     auto* files = engine::FileUtils::getInstance();
     files->setResourceDirectory(GameApplication::kResourceDirectory);
     for (const char* name : MainMenuScene::kFirstFramePictures)
-        if (files->isFileExist(name)) pictures_.push_back({name, files->fullPathForFilename(name), nullptr});
+        if (files->isFileExist(name)) pictures_.push_back({name, files->fullPathForFilename(name), std::nullopt});
     try {
         worker_ = std::thread([this] { decodeAll(); });
     } catch (const std::system_error&) {
@@ -163,8 +154,7 @@ void FirstScreenPictures::decodeAll() {
         std::ostringstream bytes;
         bytes << in.rdbuf();
         if (!in) continue;
-        engine::Ptr<engine::Image> image = engine::adopt<engine::Image>(new WorkerImage());
-        if (image->initWithImageData(bytes.view())) picture.image = image;
+        picture.decoded = std::move(engine::PictureDecoder::decode(bytes.view()).picture);
     }
 }
 
@@ -174,8 +164,9 @@ std::vector<engine::Texture2D*> FirstScreenPictures::handOver() {
     worker_.join();
     auto* cache = engine::TextureCache::getInstance();
     for (Picture& picture : pictures_)
-        if (picture.image)
-            if (engine::Texture2D* texture = cache->addDecodedImage(picture.name, picture.image))
+        if (picture.decoded)
+            if (engine::Texture2D* texture =
+                    cache->addDecodedImage(picture.name, engine::Image::create(std::move(*picture.decoded))))
                 cached.push_back(texture);
     pictures_.clear();
     return cached;

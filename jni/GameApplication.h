@@ -6,13 +6,14 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
-#include "engine/render/Image.h"
+#include "engine/render/PictureDecoder.h"
 #include "engine/render/Texture2D.h"
 
 class MainMenuScene;
@@ -91,7 +92,7 @@ private:
     struct Picture {
         std::string name;
         std::string path;
-        engine::Ptr<engine::Image> image;
+        std::optional<engine::DecodedPicture> decoded;
     };
     void decodeAll();
 

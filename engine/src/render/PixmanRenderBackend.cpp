@@ -11,7 +11,6 @@
 // stay from frame to frame, for the Renderer to paint again only what
 // changed.
 
-#include <SDL.h>
 #include <pixman.h>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -220,15 +219,15 @@ public:
         }
     }
 
-    SurfacePtr readPixels() const override {
-        SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888));
-        if (!out) {
-            log("Renderer: cannot read the frame: %s", SDL_GetError());
-            return nullptr;
+    Pixels readPixels() const override {
+        Pixels out = Pixels::forOverwrite(width_, height_);
+        if (out.empty()) {
+            log("Renderer: cannot read the frame: no memory for %dx%d pixels", width_, height_);
+            return out;
         }
         for (int y = 0; y < height_; ++y) {
             const uint32_t* in = pixels_.data() + size_t(y) * size_t(width_);
-            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + y * out->pitch);
+            uint32_t* row = out.row(y);
             for (int x = 0; x < width_; ++x) {
                 uint32_t p = in[x], a = p >> 24;
                 if (a == 255 || a == 0) {
