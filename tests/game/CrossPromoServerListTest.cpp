@@ -24,7 +24,7 @@ protected:
         CrossPromoX::sharedCrossPromoX()->resetForTesting();
         TempDir scratch;
         auto icon = testpics::solid(88, 88, {250, 120, 40, 255});
-        png_ = testpics::savePng(icon.get(), scratch.file("icon.png"));
+        png_ = testpics::savePng(icon, scratch.file("icon.png"));
         ASSERT_FALSE(png_.empty());
         networkPresent();
     }
