@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include <cassert>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -76,6 +77,7 @@ void Renderer::drawFrame(const DrawList& list) {
         }
     }
 
+    assert(clips_.empty() && "drawFrame: a PushClip with no PopClip after it in the list");
     backend_->beginFrame(stats_);
     if (backend_->keepsPixels()) {
         for (const PixelRect& area : damage_->changed()) paint(frame, area);
@@ -210,6 +212,7 @@ void Renderer::pushClip(const Rect& world) {
 }
 
 void Renderer::popClip() {
+    assert(!clips_.empty() && "drawFrame: a PopClip with no PushClip before it in the list");
     if (!clips_.empty()) clips_.pop_back();
 }
 

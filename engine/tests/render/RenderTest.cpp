@@ -363,6 +363,24 @@ TEST_P(RenderTest, ClipRectsLimitDrawingAndNestedClipsIntersect) {
     EXPECT_EQ(renderer->getLastFrameStats().skipped, 1);
 }
 
+// Debug builds stop at a list whose clips do not pair up; release builds
+// ignore a pop of nothing and end the open clip with the frame.
+TEST_P(RenderTest, UnbalancedClipsAreAssertedInDebugAndDrawnInRelease) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    DrawList pops;
+    pops.add(DrawCommand::Kind::PopClip);
+    colourQuad(pops, {0, 0, 768, 1024}, kBlue);
+    EXPECT_DEBUG_DEATH(renderer->drawFrame(pops), "a PopClip with no PushClip before it");
+    DrawList opens;
+    opens.add(DrawCommand::Kind::PushClip).clip = {0, 0, 100, 100};
+    colourQuad(opens, {0, 0, 768, 1024}, kBlue);
+    EXPECT_DEBUG_DEATH(renderer->drawFrame(opens), "a PushClip with no PopClip after it");
+#ifdef NDEBUG
+    EXPECT_EQ(at(draw(pops), 400, 400), kBlue);
+    EXPECT_EQ(at(draw(opens), 400, 400), kBlack);
+#endif
+}
+
 TEST_P(RenderTest, TrianglesDrawInOneCall) {
     DrawList list;
     DrawCommand& cmd = list.add(DrawCommand::Kind::Triangles);

@@ -55,7 +55,7 @@ public:
     [[nodiscard]] static bool savePng(const Pixels& pixels, const std::string& path, bool withAlpha);
     // The bytes of a PNG of the pixels, three channels or four; nothing when
     // they cannot be encoded. Logs nothing, so it may run on another thread.
-    static std::optional<std::string> encodePng(const Pixels& pixels, bool withAlpha);
+    [[nodiscard]] static std::optional<std::string> encodePng(const Pixels& pixels, bool withAlpha);
 
     static Format detectFormat(std::string_view bytes) { return PictureDecoder::detectFormat(bytes); }
     static std::optional<PixelSize> readPixelSize(std::string_view bytes) {

@@ -61,7 +61,7 @@ public:
     static PictureFormat detectFormat(std::string_view bytes);
     // Width and height as the header states them; nothing when the header is
     // missing, cut short or damaged.
-    static std::optional<PixelSize> readPixelSize(std::string_view bytes);
+    [[nodiscard]] static std::optional<PixelSize> readPixelSize(std::string_view bytes);
 
     // The limit used where a caller names none.
     static void setMaxPixels(uint64_t pixels);

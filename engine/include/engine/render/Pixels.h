@@ -28,7 +28,7 @@ public:
     Pixels(const Pixels&) = delete;
     Pixels& operator=(const Pixels&) = delete;
 
-    Pixels copy() const;
+    [[nodiscard]] Pixels copy() const;
 
     bool empty() const { return !words_; }
     int width() const { return width_; }
