@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "CrossPromoX.h"
+#include "GameApplication.h"
 #include "GameManager.h"
 #include "MainMenuScene.h"
 #include "TovlaGRPServer.h"
@@ -222,18 +223,19 @@ void drawFrames() {
     if (renderer) renderer->attachToDirector();
 }
 
-// The launcher's --config-server start: the loading scene, the request from
-// it, then the play-game scene with the main menu after it.
+// The launcher's --config-server start, through the same launch options: the
+// loading scene, the request from it, then the play-game scene with the main
+// menu after it.
 void startThroughLoadingScene(const std::string& baseUrl) {
+    TovlaGRPServer::instance()->getService()->setNetworkStatusSourceForTesting(
+        [] { return TovlaReachabilityX::kNetworkPresent; });
+    GameApplication::LaunchOptions options;
+    options.configServer = baseUrl;
+    options.playGameScene = true;
+    if (!GameApplication::setLaunchOptions(options)) std::fprintf(stderr, "blocking_bench: %s is not local\n", baseUrl.c_str());
     launchGame();
-    auto* service = TovlaGRPServer::instance()->getService();
-    service->useLocalConfigServer(baseUrl);
-    service->setNetworkStatusSourceForTesting([] { return TovlaReachabilityX::kNetworkPresent; });
-    GameManager* game = GameManager::sharedGameManager();
-    game->isRequestPending = true;
-    game->showPlayGameScene = true;
-    Director::getInstance()->replaceScene(
-        CrossPromoX::sharedCrossPromoX()->CPX_showLoadingScene(MainMenuScene::create()));
+    // The other runs start at the main menu.
+    if (!GameApplication::setLaunchOptions({})) std::fprintf(stderr, "blocking_bench: cannot reset the launch\n");
     drawFrames();
 }
 

@@ -7,12 +7,15 @@
 #include <system_error>
 
 #include "BuildSettings.h"
+#include "CrossPromoX.h"
 #include "DailyBonus.h"
 #include "GameManager.h"
 #include "GoogleAnalyticsX.h"
 #include "MainMenuScene.h"
 #include "SoundManager.h"
 #include "TovlaAdServiceX.h"
+#include "TovlaGRPServer.h"
+#include "TovlaHTTPServiceX.h"
 #include "engine/core/Log.h"
 #include "engine/platform/OpenURL.h"
 #include "engine/render/Image.h"
@@ -48,13 +51,14 @@ bool GameApplication::applicationDidFinishLaunching() {
     // Built before analytics starts: its screen name, music and daily bonus check run now.
     engine::Ptr<MainMenuScene> mainMenu = MainMenuScene::create();
     GoogleAnalyticsX::GA_initServices(BuildSettings::kAnalyticsTrackingId);
-    engine::Scene* scene = firstScene() ? firstScene()(mainMenu.get()) : nullptr;
+    engine::Scene* scene = firstScene(mainMenu.get());
     if (!scene) {
         scene = engine::Scene::create();
         if (mainMenu) scene->addChild(mainMenu);
     }
     director->runWithScene(scene);
     startAdService();
+    applyLaunchSwitches();
     return true;
 }
 
@@ -65,12 +69,37 @@ float GameApplication::contentScaleFor(engine::Size frame) {
     return std::max(1024.0f / frame.height, 768.0f / frame.width);
 }
 
-GameApplication::FirstScene& GameApplication::firstScene() {
-    static FirstScene first;
-    return first;
+GameApplication::LaunchOptions& GameApplication::launchOptions() {
+    static LaunchOptions options;
+    return options;
 }
 
-void GameApplication::setFirstScene(FirstScene first) { firstScene() = std::move(first); }
+bool GameApplication::setLaunchOptions(LaunchOptions options) {
+    if (!options.configServer.empty() &&
+        !TovlaGRPServer::instance()->getService()->useLocalConfigServer(options.configServer))
+        return false;
+    launchOptions() = std::move(options);
+    return true;
+}
+
+// The launch's own main menu is the scene the loading scene leads to: that
+// menu already sent its screen name and granted a due bonus, and a second one
+// would do both again.
+engine::Scene* GameApplication::firstScene(MainMenuScene* mainMenu) {
+    const LaunchOptions& options = launchOptions();
+    if (options.configServer.empty()) return nullptr;
+    GameManager* game = GameManager::sharedGameManager();
+    game->isRequestPending = true;
+    game->showPlayGameScene = options.playGameScene;
+    return CrossPromoX::sharedCrossPromoX()->CPX_showLoadingScene(mainMenu);
+}
+
+void GameApplication::applyLaunchSwitches() {
+    const LaunchOptions& options = launchOptions();
+    GameManager* game = GameManager::sharedGameManager();
+    if (options.gateLinks) game->gateLinks = true;
+    if (options.signIn) game->isSignInDisabled = false;
+}
 
 bool GameApplication::isLeftoverTemporary(std::string_view name) {
     using engine::isTemporaryFileName;
@@ -104,6 +133,8 @@ void GameApplication::startAdService() {
     ads->NAS_InitAllInterstitial("game_end");
     ads->NAS_CB_InitMoreApps();
 }
+
+void GameApplication::preloadMusic() { SoundManager::sharedSoundManager()->preloadBackgroundMusic(); }
 
 void GameApplication::seedDailyBonus() {
     // Day by day: the heel, the strap and the leg decoration of that day.
