@@ -232,7 +232,8 @@ void startThroughLoadingScene(const std::string& baseUrl) {
     GameApplication::LaunchOptions options;
     options.configServer = baseUrl;
     options.playGameScene = true;
-    if (!GameApplication::setLaunchOptions(options)) std::fprintf(stderr, "blocking_bench: %s is not local\n", baseUrl.c_str());
+    if (!GameApplication::setLaunchOptions(options))
+        std::fprintf(stderr, "blocking_bench: %s is not local\n", baseUrl.c_str());
     launchGame();
     // The other runs start at the main menu.
     if (!GameApplication::setLaunchOptions({})) std::fprintf(stderr, "blocking_bench: cannot reset the launch\n");

@@ -4,7 +4,6 @@
 // request is answered with the document under test, every icon request with a
 // small PNG. Nothing reaches the network.
 
-
 #include <algorithm>
 #include <string>
 

@@ -4,10 +4,9 @@
 // the size the header stated or are refused with a reason; decoded pixels
 // always encode.
 
+#include "FuzzSupport.h"
 #include "engine/render/Image.h"
 #include "engine/render/PictureDecoder.h"
-
-#include "FuzzSupport.h"
 
 namespace {
 // Small, so that a header that lies about its size shows at once.

@@ -164,7 +164,8 @@ bool readPng(png_structp png, png_infop info, Pixels* pixels) {
                                    static_cast<int>(png_get_image_height(png, info)));
     if (pixels->empty()) png_error(png, "no memory for the pixels");
     for (int pass = 0; pass < passes; ++pass)
-        for (int y = 0; y < pixels->height(); ++y) png_read_row(png, reinterpret_cast<png_bytep>(pixels->row(y)), nullptr);
+        for (int y = 0; y < pixels->height(); ++y)
+            png_read_row(png, reinterpret_cast<png_bytep>(pixels->row(y)), nullptr);
     return true;
 }
 

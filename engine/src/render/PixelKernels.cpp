@@ -101,8 +101,8 @@ using ImagePtr = std::unique_ptr<pixman_image_t, ImageDeleter>;
 // True when pixman blended; false when it could not make its images.
 bool blendRowsWithPixman(const uint32_t* src, size_t srcStride, uint32_t* out, size_t outStride, int w, int h,
                          uint8_t opacity) {
-    ImagePtr from(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, w, h, const_cast<uint32_t*>(src),
-                                                    int(srcStride * 4)));
+    ImagePtr from(
+        pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, w, h, const_cast<uint32_t*>(src), int(srcStride * 4)));
     ImagePtr to(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, w, h, out, int(outStride * 4)));
     // pixman keeps the top 8 of the 16 bits: v·257 gives back v.
     pixman_color_t alpha{0, 0, 0, uint16_t(opacity * 257)};
@@ -173,9 +173,8 @@ void PixelKernels::blendRows(const uint32_t* src, size_t srcStride, uint32_t* ou
     for (int j = 0; j < h; ++j) blendRow(p, src + size_t(j) * srcStride, out + size_t(j) * outStride, w, opacity);
 }
 
-void PixelKernels::blendTurned(const Turned& picture, const pixman_transform_t& toTexel, uint8_t opacity,
-                               uint32_t* out, size_t outStride, int w, int h, int dx, int dy,
-                               std::vector<uint32_t>& row) {
+void PixelKernels::blendTurned(const Turned& picture, const pixman_transform_t& toTexel, uint8_t opacity, uint32_t* out,
+                               size_t outStride, int w, int h, int dx, int dy, std::vector<uint32_t>& row) {
     if (w <= 0 || h <= 0) return;
     const BlendPath rows = path() == BlendPath::Avx2 ? BlendPath::Avx2 : BlendPath::Scalar;
     const uint32_t forcedAlpha = picture.opaque ? 0xFF000000u : 0;
@@ -183,9 +182,8 @@ void PixelKernels::blendTurned(const Turned& picture, const pixman_transform_t& 
     for (int j = 0; j < h; ++j) {
         // Pixel centres, stepped along the row as pixman steps them; a
         // centre outside the picture samples nothing.
-        pixman_vector_t at{
-            {pixman_int_to_fixed(dx) + pixman_fixed_1 / 2, pixman_int_to_fixed(dy + j) + pixman_fixed_1 / 2,
-             pixman_fixed_1}};
+        pixman_vector_t at{{pixman_int_to_fixed(dx) + pixman_fixed_1 / 2,
+                            pixman_int_to_fixed(dy + j) + pixman_fixed_1 / 2, pixman_fixed_1}};
         if (!pixman_transform_point_3d(&toTexel, &at)) continue;
         uint32_t x = uint32_t(at.vector[0]), y = uint32_t(at.vector[1]);
         uint32_t ux = uint32_t(toTexel.matrix[0][0]), uy = uint32_t(toTexel.matrix[1][0]);

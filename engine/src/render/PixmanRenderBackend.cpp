@@ -482,12 +482,12 @@ private:
     void blendTurned(Texture2D& texture, const PixelRect& source, uint8_t opacity, const pixman_transform_t& toTexel,
                      const PixelRect& r, int dx, int dy) {
         size_t stride = size_t(texture.getPixelsWide());
-        PixelKernels::Turned picture{texture.getPremultipliedPixels().data() + size_t(source.y) * stride +
-                                         size_t(source.x),
-                                     stride, source.w, source.h, texture.isOpaque()};
+        PixelKernels::Turned picture{
+            texture.getPremultipliedPixels().data() + size_t(source.y) * stride + size_t(source.x), stride, source.w,
+            source.h, texture.isOpaque()};
         PixelKernels::blendTurned(picture, toTexel, opacity,
-                                  pixels_.data() + size_t(r.y) * size_t(width_) + size_t(r.x), size_t(width_), r.w,
-                                  r.h, dx, dy, rowTexels_);
+                                  pixels_.data() + size_t(r.y) * size_t(width_) + size_t(r.x), size_t(width_), r.w, r.h,
+                                  dx, dy, rowTexels_);
     }
 
     // Two triangles that share a colour and one mapping of texture to pixels,

@@ -53,14 +53,16 @@ SDL_Texture* ScaledCopies::copyFor(const Texture2D& picture, SDL_Texture* textur
         ++entry.frames;
         entry.lastFrame = frame_;
     }
-    if (!entry.copy && !entry.failed && entry.frames >= kSettleFrames) make(entry, picture.getPixels(), source, at.w, at.h);
+    if (!entry.copy && !entry.failed && entry.frames >= kSettleFrames)
+        make(entry, picture.getPixels(), source, at.w, at.h);
     return entry.copy;
 }
 
 void ScaledCopies::make(Entry& entry, const Pixels& pixels, const SDL_Rect& source, int width, int height) {
     if (bytes_ + pixelBytes(width, height) > budget_) return;
     SdlSurface picture = surfaceOver(pixels);
-    SDL_Surface* scaled = picture ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+    SDL_Surface* scaled =
+        picture ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
     SDL_Rect whole{0, 0, width, height};
     if (scaled && SDL_SoftStretch(picture.get(), &source, scaled, &whole) == 0)
         entry.copy = SDL_CreateTextureFromSurface(renderer_, scaled);

@@ -208,8 +208,7 @@ TEST_F(ImageTest, EveryKindOfPngDecodesToItsPixels) {
         ASSERT_EQ(image->getHeight(), h);
         EXPECT_EQ(image->getPixels().stride(), w);
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                ASSERT_EQ(pixelAt(image->getPixels(), x, y), c.expected(x, y)) << x << "," << y;
+            for (int x = 0; x < w; ++x) ASSERT_EQ(pixelAt(image->getPixels(), x, y), c.expected(x, y)) << x << "," << y;
     }
 }
 

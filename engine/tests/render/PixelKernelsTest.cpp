@@ -6,8 +6,8 @@
 #include <pixman.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -146,10 +146,7 @@ TEST(PixelKernelsDispatchTest, TheEnvironmentWordChoosesAPathThisProcessorHas) {
         const char* word;
         BlendPath expected;
     } cases[] = {
-        {nullptr, fastest},
-        {"", fastest},
-        {"scalar", BlendPath::Scalar},
-        {"pixman", BlendPath::Pixman},
+        {nullptr, fastest},  {"", fastest}, {"scalar", BlendPath::Scalar}, {"pixman", BlendPath::Pixman},
         {"avx2", fastest},  // where there is no AVX2, the fastest there is
         {"sse2", fastest},  // no such path
         {"Scalar", fastest},

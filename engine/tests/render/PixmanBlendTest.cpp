@@ -86,8 +86,7 @@ TEST_F(PixmanBlendTest, APictureInItsOwnColoursBlendsAsPixmansOverOnEveryPixel) 
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "×" << c.h << " scaled " << c.scale << " at opacity "
                                         << int(c.opacity) << (c.opaque ? ", opaque" : ""));
-        Texture2D* picture =
-            Texture2D::createWithPixels(noise(c.w, c.h, uint32_t(c.w * 31 + c.h), c.opaque));
+        Texture2D* picture = Texture2D::createWithPixels(noise(c.w, c.h, uint32_t(c.w * 31 + c.h), c.opaque));
         const int x = 101, y = 203;
         DrawList list;
         addPicture(list, background, 0, 0, 1, 255);

@@ -487,8 +487,7 @@ TEST_P(RenderTest, EveryFrameStartsBlackWhateverTheFrameBeforeCovered) {
 TEST_P(RenderTest, AFrameShowsNothingOfTheFrameBefore) {
     // Opaque, a colour to each quarter, so that a shifted copy shows.
     Ptr<Texture2D> backdrop(quarters());
-    Ptr<Texture2D> larger(
-        Texture2D::createWithPixels(quadrants(800, 1100, kRed, kGreen, kBlue, kYellow), "larger"));
+    Ptr<Texture2D> larger(Texture2D::createWithPixels(quadrants(800, 1100, kRed, kGreen, kBlue, kYellow), "larger"));
     Ptr<Texture2D> picture(quarters(200));
     auto background = [&](DrawList& l, Texture2D* t, Vec2 at = {0, 0}) {
         if (!t) return;

@@ -35,8 +35,7 @@ TEST_F(Texture2DTest, ClearTilesAreThoseWhosePixelsAreAllFullyTransparent) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         engine::Pixels s = quadrants(c.w, c.h, c.tl, c.tr, c.bl, c.br);
-        if (c.faintX >= 0)
-            s.row(c.faintY)[c.faintX] = argb(kFaint);
+        if (c.faintX >= 0) s.row(c.faintY)[c.faintX] = argb(kFaint);
         Ptr<Texture2D> t = texture(std::move(s));
         EXPECT_EQ(t->getClearTiles(), c.expected);
     }
