@@ -3,6 +3,7 @@
 // made on first use. Content size in points = pixel size ÷ content scale factor.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
