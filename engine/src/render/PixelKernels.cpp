@@ -15,8 +15,7 @@ namespace {
 
 // --- scalar
 
-// c·a/255 rounded as pixman rounds it (c·a + 128, plus its high byte, over
-// 256), two channels at a time.
+// timesAlpha() on two channels at a time.
 uint32_t times(uint32_t p, uint32_t a) {
     uint32_t rb = (p & 0x00FF00FFu) * a + 0x00800080u, ag = ((p >> 8) & 0x00FF00FFu) * a + 0x00800080u;
     rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;

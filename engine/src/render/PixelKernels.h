@@ -24,6 +24,13 @@
 
 namespace engine {
 
+// c·a/255 rounded to nearest as pixman rounds it (c·a + 128, plus its high
+// byte, over 256): premultiplying, and every product of the blends.
+constexpr uint32_t timesAlpha(uint32_t c, uint32_t a) {
+    uint32_t t = c * a + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
 enum class BlendPath { Scalar, Avx2, Pixman };
 
 class PixelKernels {

@@ -44,10 +44,7 @@ pixman_op_t pixmanOp(BlendMode blend) {
     return PIXMAN_OP_OVER;
 }
 
-uint8_t times(int c, int a) {
-    int t = c * a + 128;
-    return uint8_t((t + (t >> 8)) >> 8);
-}
+uint8_t times(uint8_t c, uint8_t a) { return uint8_t(timesAlpha(c, a)); }
 
 ImagePtr solid(uint8_t a, uint8_t r, uint8_t g, uint8_t b) {
     // pixman keeps the top 8 of the 16 bits: v·257 gives back v.

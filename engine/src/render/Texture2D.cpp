@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "engine/scene/Director.h"
+#include "render/PixelKernels.h"
 #include "render/SdlAccess.h"
 
 namespace engine {
@@ -80,12 +81,6 @@ Size Texture2D::getContentSize() const {
 
 namespace {
 
-// c·a/255 rounded to nearest, without a division.
-uint32_t times(uint32_t c, uint32_t a) {
-    uint32_t t = c * a + 128;
-    return (t + (t >> 8)) >> 8;
-}
-
 // One tile's stretch of a row: wholly clear and wholly opaque stretches (most
 // of a picture) are a fill and a copy. True when any pixel shows.
 bool premultiplyRun(const uint32_t* in, uint32_t* out, int n) {
@@ -104,7 +99,8 @@ bool premultiplyRun(const uint32_t* in, uint32_t* out, int n) {
     }
     for (int i = 0; i < n; ++i) {
         uint32_t p = in[i], a = p >> 24;
-        out[i] = (a << 24) | (times((p >> 16) & 0xFF, a) << 16) | (times((p >> 8) & 0xFF, a) << 8) | times(p & 0xFF, a);
+        out[i] = (a << 24) | (timesAlpha((p >> 16) & 0xFF, a) << 16) | (timesAlpha((p >> 8) & 0xFF, a) << 8) |
+                 timesAlpha(p & 0xFF, a);
     }
     return true;
 }
