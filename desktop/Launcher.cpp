@@ -44,6 +44,7 @@
 #include "engine/storage/BackgroundWriter.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/Settings.h"
+#include "render/SdlAccess.h"
 
 extern "C" void Java_com_velloria_game_VelloriaRenderer_nativeInit(JNIEnv*, jclass, jint, jint);
 
@@ -375,7 +376,8 @@ bool Launcher::openWindow() {
 }
 
 SDL_Window* Launcher::window() const {
-    return renderer_ && renderer_->getSDLRenderer() ? SDL_RenderGetWindow(renderer_->getSDLRenderer()) : nullptr;
+    SDL_Renderer* sdl = renderer_ ? engine::SdlAccess::rendererOf(*renderer_) : nullptr;
+    return sdl ? SDL_RenderGetWindow(sdl) : nullptr;
 }
 
 // The picture and the mouse take the window's new size together.
@@ -384,7 +386,8 @@ void Launcher::fitToWindow() {
     if (!w) return;
     int units = 0, unitsHigh = 0, pixels = 0, pixelsHigh = 0;
     SDL_GetWindowSize(w, &units, &unitsHigh);
-    if (SDL_GetRendererOutputSize(renderer_->getSDLRenderer(), &pixels, &pixelsHigh) != 0 || units <= 0) return;
+    if (SDL_GetRendererOutputSize(engine::SdlAccess::rendererOf(*renderer_), &pixels, &pixelsHigh) != 0 || units <= 0)
+        return;
     letterbox_.emplace(engine::Size(float(options_.width), float(options_.height)),
                        engine::Size(float(units), float(unitsHigh)));
     engine::Rect shown = letterbox_->shownInPixels(float(pixels) / float(units));
@@ -529,7 +532,7 @@ int Launcher::run() {
         return 1;
     }
     // A photo is of the frame the game kept when the player asked for it.
-    engine::KeptFrame::setReader([this] { return renderer_ ? renderer_->readPixels() : nullptr; });
+    engine::KeptFrame::setReader([this] { return renderer_ ? renderer_->readPixels() : engine::Pixels(); });
     host_.setScreenshotTaker([this](const std::string& path) {
         return engine::KeptFrame::isKept() ? engine::KeptFrame::save(path) : screenshot(path);
     });

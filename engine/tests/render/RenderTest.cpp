@@ -12,6 +12,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/FileUtils.h"
+#include "render/SdlAccess.h"
 
 using namespace engine;
 using namespace testpics;
@@ -859,20 +860,20 @@ TEST_P(RenderTest, AWindowShowsItsFrameScaledIntoItsPartAndBlackAround) {
     DrawList list;
     colourQuad(list, {0, 0, 100, 50}, kGreen);  // the frame's lower-left quarter
     window->drawFrame(list);
-    SurfacePtr frame = window->readPixels();
-    ASSERT_TRUE(frame);
-    EXPECT_EQ(frame->w, 200);
-    EXPECT_EQ(pixelAt(frame.get(), 10, 90), kGreen);
+    Pixels frame = window->readPixels();
+    ASSERT_FALSE(frame.empty());
+    EXPECT_EQ(frame.width(), 200);
+    EXPECT_EQ(pixelAt(frame, 10, 90), kGreen);
 
-    SDL_Surface* shown = SDL_GetWindowSurface(SDL_RenderGetWindow(window->getSDLRenderer()));
+    SDL_Surface* shown = SDL_GetWindowSurface(SDL_RenderGetWindow(SdlAccess::rendererOf(*window)));
     ASSERT_NE(shown, nullptr);
     ASSERT_EQ(shown->w, 100);
-    SurfacePtr pixels(SDL_ConvertSurfaceFormat(shown, SDL_PIXELFORMAT_ARGB8888, 0));
-    ASSERT_TRUE(pixels);
-    EXPECT_EQ(pixelAt(pixels.get(), 20, 60), kGreen) << "the frame's lower-left quarter, halved";
-    EXPECT_EQ(pixelAt(pixels.get(), 80, 40), kBlack) << "the rest of the frame";
-    EXPECT_EQ(pixelAt(pixels.get(), 20, 10), kBlack) << "the bar above";
-    EXPECT_EQ(pixelAt(pixels.get(), 20, 90), kBlack) << "the bar below";
+    Pixels pixels = pixelsOf(shown);
+    ASSERT_FALSE(pixels.empty());
+    EXPECT_EQ(pixelAt(pixels, 20, 60), kGreen) << "the frame's lower-left quarter, halved";
+    EXPECT_EQ(pixelAt(pixels, 80, 40), kBlack) << "the rest of the frame";
+    EXPECT_EQ(pixelAt(pixels, 20, 10), kBlack) << "the bar above";
+    EXPECT_EQ(pixelAt(pixels, 20, 90), kBlack) << "the bar below";
 }
 
 INSTANTIATE_TEST_SUITE_P(Software, RenderTest, ::testing::Values(Renderer::Software::Pixman, Renderer::Software::Sdl),
