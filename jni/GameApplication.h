@@ -3,9 +3,9 @@
 // the background and back. Exactly one is made, on the first surface creation.
 
 #include <cstddef>
-#include <string_view>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 

@@ -298,7 +298,7 @@ TEST_F(CrossPromoDownloadTest, AFloodKeepsSixtyFourEntriesAndDownloadsFourAtATim
 TEST_F(CrossPromoDownloadTest, AnIconOverTheIconLimitIsRefusedFromItsHeader) {
     auto sized = [this](int w, int h) {
         auto surface = testpics::solid(w, h, {9, 9, 9, 255});
-        return testpics::savePng(surface.get(), pictures_.file("sized.png"));
+        return testpics::savePng(surface, pictures_.file("sized.png"));
     };
     serveIcon("wide", sized(1025, 4));
     serveIcon("tall", sized(4, 1025));
