@@ -161,7 +161,7 @@ bool measureAt(FrameSize frame, const std::vector<Screen>& all, const std::map<s
     auto ours = engine::Renderer::createHeadless(frame.width, frame.height);
     auto theirs = engine::Renderer::createHeadless(frame.width, frame.height, engine::Renderer::Software::Sdl);
     if (!ours || !theirs) return false;
-    SDL_Renderer* sdl = theirs->getSDLRenderer();
+    SDL_Renderer* sdl = engine::SdlAccess::rendererOf(*theirs);
     engine::ScaledCopies copies(sdl);
     const std::string at = std::to_string(frame.width) + "x" + std::to_string(frame.height);
     const std::string label = std::to_string(frame.width) + "×" + std::to_string(frame.height);
