@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "CrossPromoX.h"
+#include "GameApplication.h"
 #include "GameManager.h"
 #include "MainMenuScene.h"
 #include "TovlaGRPServer.h"
@@ -47,6 +48,7 @@
 #include "engine/storage/BackgroundWriter.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/Settings.h"
+#include "render/SdlAccess.h"
 #include "support/GameStage.h"
 #include "support/Table.h"
 
@@ -88,19 +90,15 @@ std::string slug(const std::string& name) {
 std::string storeIcon(const std::string& game, const fs::path& scratch) {
     std::string asset = "CrossPromoX/icon_" + slug(game) + ".png";
     engine::Ptr<engine::Image> small = engine::Image::create();
-    SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, kIconSide, kIconSide, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!big) return {};
-    if (small->initWithImageFile(asset)) SDL_BlitScaled(small->getSurface(), nullptr, big, nullptr);
+    engine::Pixels big(kIconSide, kIconSide);
+    engine::SdlSurface canvas = engine::surfaceOver(big);
+    if (!canvas) return {};
+    if (small->initWithImageFile(asset))
+        SDL_BlitScaled(engine::surfaceOver(small->getPixels()).get(), nullptr, canvas.get(), nullptr);
     std::mt19937 grain(static_cast<unsigned>(std::hash<std::string>{}(game)));
-    SDL_LockSurface(big);
-    for (int y = 0; y < big->h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(big->pixels) + y * big->pitch);
-        for (int x = 0; x < big->w; ++x) row[x] = (row[x] ^ (grain() & 0x0F0F0F)) | 0xFF000000;
-    }
-    SDL_UnlockSurface(big);
+    for (uint32_t& p : big.words()) p = (p ^ (grain() & 0x0F0F0F)) | 0xFF000000;
     std::string path = (scratch / (slug(game) + ".png")).string();
-    engine::Image::savePng(big, path, false);
-    SDL_FreeSurface(big);
+    if (!engine::Image::savePng(big, path, false)) return {};
     std::ifstream in(path, std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
@@ -225,18 +223,20 @@ void drawFrames() {
     if (renderer) renderer->attachToDirector();
 }
 
-// The launcher's --config-server start: the loading scene, the request from
-// it, then the play-game scene with the main menu after it.
+// The launcher's --config-server start, through the same launch options: the
+// loading scene, the request from it, then the play-game scene with the main
+// menu after it.
 void startThroughLoadingScene(const std::string& baseUrl) {
+    TovlaGRPServer::instance()->getService()->setNetworkStatusSourceForTesting(
+        [] { return TovlaReachabilityX::kNetworkPresent; });
+    GameApplication::LaunchOptions options;
+    options.configServer = baseUrl;
+    options.playGameScene = true;
+    if (!GameApplication::setLaunchOptions(options))
+        std::fprintf(stderr, "blocking_bench: %s is not local\n", baseUrl.c_str());
     launchGame();
-    auto* service = TovlaGRPServer::instance()->getService();
-    service->useLocalConfigServer(baseUrl);
-    service->setNetworkStatusSourceForTesting([] { return TovlaReachabilityX::kNetworkPresent; });
-    GameManager* game = GameManager::sharedGameManager();
-    game->isRequestPending = true;
-    game->showPlayGameScene = true;
-    Director::getInstance()->replaceScene(
-        CrossPromoX::sharedCrossPromoX()->CPX_showLoadingScene(MainMenuScene::create()));
+    // The other runs start at the main menu.
+    if (!GameApplication::setLaunchOptions({})) std::fprintf(stderr, "blocking_bench: cannot reset the launch\n");
     drawFrames();
 }
 

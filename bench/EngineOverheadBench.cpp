@@ -16,6 +16,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "render/SdlAccess.h"
 
 using namespace engine;
 
@@ -39,10 +40,10 @@ std::vector<Placement> placements() {
 }
 
 // A disc on a transparent ground: a typical sprite with soft edges.
-SDL_Surface* disc() {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888);
+Pixels disc() {
+    Pixels s(kSide, kSide);
     for (int y = 0; y < kSide; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        uint32_t* row = s.row(y);
         for (int x = 0; x < kSide; ++x) {
             float d = std::hypot(x + 0.5f - kSide / 2.f, y + 0.5f - kSide / 2.f);
             Uint32 a = d < 28 ? 255 : d < 32 ? Uint32((32 - d) / 4 * 255) : 0;
@@ -60,7 +61,7 @@ struct Stage {
         director->setFixedStep(true);
         // SDL's software renderer on both sides: this is the scene graph's cost alone.
         renderer = Renderer::createHeadless(kWidth, kHeight, Renderer::Software::Sdl);
-        texture = Texture2D::createWithSurface(disc(), "disc");
+        texture = Texture2D::createWithPixels(disc(), "disc");
         scene = Scene::create();
         for (const Placement& p : placements()) {
             Sprite* s = Sprite::createWithTexture(texture);
@@ -72,8 +73,8 @@ struct Stage {
     }
 
     void drawByHand() {
-        SDL_Renderer* r = renderer->getSDLRenderer();
-        SDL_Texture* t = texture->textureFor(r);
+        SDL_Renderer* r = SdlAccess::rendererOf(*renderer);
+        SDL_Texture* t = SdlAccess::textureFor(*texture, r);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
@@ -120,17 +121,17 @@ BENCHMARK(BM_SceneGraph)->Unit(benchmark::kMillisecond)->Repetitions(10)->Report
 long differingPixels() {
     Stage& s = stage();
     s.drawByHand();
-    SurfacePtr raw = s.renderer->readPixels();
+    Pixels raw = s.renderer->readPixels();
     s.renderer->drawFrame([&] {
         DrawList list;
         s.scene->visit(list, AffineTransform::identity());
         return list;
     }());
-    SurfacePtr ours = s.renderer->readPixels();
+    Pixels ours = s.renderer->readPixels();
     long differ = 0;
     for (int y = 0; y < kHeight; ++y) {
-        auto* a = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(raw->pixels) + y * raw->pitch);
-        auto* b = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(ours->pixels) + y * ours->pitch);
+        const uint32_t* a = raw.row(y);
+        const uint32_t* b = ours.row(y);
         for (int x = 0; x < kWidth; ++x) differ += a[x] != b[x];
     }
     return differ;

@@ -26,8 +26,8 @@
 #include <vector>
 
 #include "engine/render/Renderer.h"
-#include "engine/render/ScaledCopies.h"
 #include "engine/render/TextureCache.h"
+#include "render/ScaledCopies.h"
 #include "support/GameStage.h"
 #include "support/SdlReplay.h"
 #include "support/Table.h"
@@ -87,18 +87,18 @@ struct Parity {
 };
 
 Parity parity(engine::Renderer& ours, engine::Renderer& sdl, engine::ScaledCopies& copies) {
-    SdlReplay replay = nextFrameAs(sdl.getSDLRenderer(), SdlReplay::Style::Raw, copies);
+    SdlReplay replay = nextFrameAs(engine::SdlAccess::rendererOf(sdl), SdlReplay::Style::Raw, copies);
     for (int i = 0; i < engine::ScaledCopies::kSettleFrames; ++i)
-        replay = nextFrameAs(sdl.getSDLRenderer(), SdlReplay::Style::Raw, copies);
-    engine::SurfacePtr a = ours.readPixels();
+        replay = nextFrameAs(engine::SdlAccess::rendererOf(sdl), SdlReplay::Style::Raw, copies);
+    engine::Pixels a = ours.readPixels();
     replay.draw();
-    engine::SurfacePtr b = sdl.readPixels();
+    engine::Pixels b = sdl.readPixels();
     Parity p;
-    if (!a || !b) return {-1, -1, -1};
-    for (int y = 0; y < a->h; ++y) {
-        auto* pa = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a->pixels) + y * a->pitch);
-        auto* pb = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b->pixels) + y * b->pitch);
-        for (int x = 0; x < a->w; ++x) {
+    if (a.empty() || b.empty()) return {-1, -1, -1};
+    for (int y = 0; y < a.height(); ++y) {
+        const uint32_t* pa = a.row(y);
+        const uint32_t* pb = b.row(y);
+        for (int x = 0; x < a.width(); ++x) {
             if (pa[x] == pb[x]) continue;
             int most = 0;
             for (int shift : {0, 8, 16, 24})
@@ -161,7 +161,7 @@ bool measureAt(FrameSize frame, const std::vector<Screen>& all, const std::map<s
     auto ours = engine::Renderer::createHeadless(frame.width, frame.height);
     auto theirs = engine::Renderer::createHeadless(frame.width, frame.height, engine::Renderer::Software::Sdl);
     if (!ours || !theirs) return false;
-    SDL_Renderer* sdl = theirs->getSDLRenderer();
+    SDL_Renderer* sdl = engine::SdlAccess::rendererOf(*theirs);
     engine::ScaledCopies copies(sdl);
     const std::string at = std::to_string(frame.width) + "x" + std::to_string(frame.height);
     const std::string label = std::to_string(frame.width) + "×" + std::to_string(frame.height);
@@ -257,7 +257,7 @@ int main(int argc, char** argv) {
     auto sdlRenderer = engine::Renderer::createHeadless(kWidth, kHeight, engine::Renderer::Software::Sdl);
     if (!renderer || !sdlRenderer) return 1;
     Director* director = Director::getInstance();
-    SDL_Renderer* sdl = sdlRenderer->getSDLRenderer();
+    SDL_Renderer* sdl = engine::SdlAccess::rendererOf(*sdlRenderer);
     // The raw replay's own pre-scaled copies, kept over its frames.
     engine::ScaledCopies replayCopies(sdl);
 
@@ -323,7 +323,8 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         if (!shots.empty()) {
             frames(1);
-            renderer->saveScreenshot(shots + "/" + s + ".png");
+            if (!renderer->saveScreenshot(shots + "/" + s + ".png"))
+                std::fprintf(stderr, "screen_bench: cannot save %s/%s.png\n", shots.c_str(), s.c_str());
         }
         benchmark::RunSpecifiedBenchmarks(&reporter, "^" + s + "/");
 

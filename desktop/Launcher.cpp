@@ -15,27 +15,23 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "AdOverlay.h"
 #include "AdSelfTest.h"
-#include "CrossPromoX.h"
 #include "DemoScript.h"
 #include "GameApplication.h"
 #include "GameDriver.h"
-#include "GameManager.h"
 #include "JavaHost.h"
 #include "Letterbox.h"
-#include "MainMenuScene.h"
 #include "Options.h"
 #include "Script.h"
 #include "ScriptRunner.h"
 #include "Soak.h"
-#include "SoundManager.h"
-#include "TovlaGRPServer.h"
-#include "TovlaHTTPServiceX.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -48,6 +44,7 @@
 #include "engine/storage/BackgroundWriter.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/Settings.h"
+#include "render/SdlAccess.h"
 
 extern "C" void Java_com_velloria_game_VelloriaRenderer_nativeInit(JNIEnv*, jclass, jint, jint);
 
@@ -141,9 +138,8 @@ public:
 private:
     bool setUpFiles();
     void ensureTemporaryDirectory();
-    bool startThroughLoadingScene();
+    bool setLaunchOptions();
     void coverWithShownAd();
-    bool signInUser();
     void setUpClockAndRandom();
     bool frame();
     bool openWindow();
@@ -161,6 +157,7 @@ private:
 
     Options options_;
     DataFolderLock lock_;
+    std::optional<std::pair<std::string, std::string>> user_;  // --user: e-mail address and token
     JavaHost host_;
     std::unique_ptr<engine::Renderer> renderer_;
     std::unique_ptr<GameDriver> driver_;
@@ -240,28 +237,19 @@ void Launcher::setUpClockAndRandom() {
     if (options_.seed) engine::setRandomSource(engine::seededSource(*options_.seed));
 }
 
-// --config-server: the endpoint on the local server, and the launch's first
-// scene the loading scene, with the request switch on and the launch's own main
-// menu as the scene it leads to (that menu already sent its screen name and
-// granted a due bonus: a second one would do both again).
-bool Launcher::startThroughLoadingScene() {
-    auto* service = TovlaGRPServer::instance()->getService();
-    if (!service->useLocalConfigServer(options_.configServer)) {
+// What the game takes from the command line, handed over before it launches.
+// --user: the host reports that user as signed in from the launch on.
+bool Launcher::setLaunchOptions() {
+    GameApplication::LaunchOptions launch;
+    launch.configServer = options_.configServer;
+    launch.playGameScene = options_.playGameScene;
+    launch.gateLinks = options_.gateLinks;
+    launch.signIn = !options_.userFile.empty();
+    if (!GameApplication::setLaunchOptions(launch)) {
         std::fprintf(stderr, "velloria: --config-server takes http://127.0.0.1:PORT or http://localhost:PORT\n");
         return false;
     }
-    GameApplication::setFirstScene([playGameScene = options_.playGameScene](MainMenuScene* mainMenu) {
-        auto* game = GameManager::sharedGameManager();
-        game->isRequestPending = true;
-        game->showPlayGameScene = playGameScene;
-        return CrossPromoX::sharedCrossPromoX()->CPX_showLoadingScene(mainMenu);
-    });
-    return true;
-}
-
-// --user: the host reports that user as signed in, and the game, which ships
-// with sign-in off, asks the host for it.
-bool Launcher::signInUser() {
+    if (options_.userFile.empty()) return true;
     auto text = readFile(options_.userFile);
     std::istringstream lines(text ? *text : "");
     std::string email, token;
@@ -274,8 +262,7 @@ bool Launcher::signInUser() {
                      "velloria: --user takes a file with the e-mail address on line 1 and the token on line 2\n");
         return false;
     }
-    host_.signIn(email, token);
-    GameManager::sharedGameManager()->isSignInDisabled = false;
+    user_ = {email, token};
     return true;
 }
 
@@ -389,7 +376,8 @@ bool Launcher::openWindow() {
 }
 
 SDL_Window* Launcher::window() const {
-    return renderer_ && renderer_->getSDLRenderer() ? SDL_RenderGetWindow(renderer_->getSDLRenderer()) : nullptr;
+    SDL_Renderer* sdl = renderer_ ? engine::SdlAccess::rendererOf(*renderer_) : nullptr;
+    return sdl ? SDL_RenderGetWindow(sdl) : nullptr;
 }
 
 // The picture and the mouse take the window's new size together.
@@ -398,7 +386,8 @@ void Launcher::fitToWindow() {
     if (!w) return;
     int units = 0, unitsHigh = 0, pixels = 0, pixelsHigh = 0;
     SDL_GetWindowSize(w, &units, &unitsHigh);
-    if (SDL_GetRendererOutputSize(renderer_->getSDLRenderer(), &pixels, &pixelsHigh) != 0 || units <= 0) return;
+    if (SDL_GetRendererOutputSize(engine::SdlAccess::rendererOf(*renderer_), &pixels, &pixelsHigh) != 0 || units <= 0)
+        return;
     letterbox_.emplace(engine::Size(float(options_.width), float(options_.height)),
                        engine::Size(float(units), float(unitsHigh)));
     engine::Rect shown = letterbox_->shownInPixels(float(pixels) / float(units));
@@ -507,7 +496,7 @@ int Launcher::run() {
     host_.beginStartVm();
     // Before this thread logs: the worker may log too.
     std::vector<engine::Texture2D*> firstTextures = firstPictures.handOver();
-    SoundManager::sharedSoundManager()->preloadBackgroundMusic();
+    GameApplication::preloadMusic();
     if (headless) renderer_ = engine::Renderer::createHeadless(options_.width, options_.height);
     if (renderer_)
         for (engine::Texture2D* texture : firstTextures) renderer_->prepare(*texture);
@@ -543,7 +532,7 @@ int Launcher::run() {
         return 1;
     }
     // A photo is of the frame the game kept when the player asked for it.
-    engine::KeptFrame::setReader([this] { return renderer_ ? renderer_->readPixels() : nullptr; });
+    engine::KeptFrame::setReader([this] { return renderer_ ? renderer_->readPixels() : engine::Pixels(); });
     host_.setScreenshotTaker([this](const std::string& path) {
         return engine::KeptFrame::isKept() ? engine::KeptFrame::save(path) : screenshot(path);
     });
@@ -577,10 +566,9 @@ int Launcher::run() {
         if (key == GameDriver::Key::Back) host_.closeInterstitial();
         return true;
     });
-    if (!options_.configServer.empty() && !startThroughLoadingScene()) return 2;
+    if (!setLaunchOptions()) return 2;
     driver_->createSurface();
-    if (options_.gateLinks) GameManager::sharedGameManager()->gateLinks = true;
-    if (!options_.userFile.empty() && !signInUser()) return 2;
+    if (user_) host_.signIn(user_->first, user_->second);
 
     int code = 0;
     if (!options_.scriptFile.empty()) {

@@ -4,8 +4,7 @@
 // request is answered with the document under test, every icon request with a
 // small PNG. Nothing reaches the network.
 
-#include <SDL.h>
-
+#include <algorithm>
 #include <string>
 
 #include "FuzzSupport.h"
@@ -91,12 +90,11 @@ public:
 
 private:
     static std::string makeIcon() {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_ARGB8888);
-        FUZZ_CHECK(s != nullptr);
-        SDL_FillRect(s, nullptr, 0xFF3366CC);
+        engine::Pixels s(2, 2);
+        FUZZ_CHECK(!s.empty());
+        std::ranges::fill(s.words(), 0xFF3366CCu);
         std::string path = scratchSubdir("icon") + "icon.png";
         FUZZ_CHECK(engine::Image::savePng(s, path, false));
-        SDL_FreeSurface(s);
         return readFile(path);
     }
 

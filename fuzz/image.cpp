@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(static_cast<uint64_t>(image->getWidth()) * static_cast<uint64_t>(image->getHeight()) <= kMaxPixels);
         FUZZ_CHECK(static_cast<uint32_t>(image->getWidth()) == stated->width);
         FUZZ_CHECK(static_cast<uint32_t>(image->getHeight()) == stated->height);
-        FUZZ_CHECK(image->getSurface() != nullptr);
+        FUZZ_CHECK(!image->getPixels().empty());
     }
     image.reset();
     fuzz::endFrame();

@@ -7,14 +7,18 @@
 #include <system_error>
 
 #include "BuildSettings.h"
+#include "CrossPromoX.h"
 #include "DailyBonus.h"
 #include "GameManager.h"
 #include "GoogleAnalyticsX.h"
 #include "MainMenuScene.h"
 #include "SoundManager.h"
 #include "TovlaAdServiceX.h"
+#include "TovlaGRPServer.h"
+#include "TovlaHTTPServiceX.h"
 #include "engine/core/Log.h"
 #include "engine/platform/OpenURL.h"
+#include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -22,16 +26,6 @@
 #include "engine/storage/DurableFile.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/Settings.h"
-
-namespace {
-
-// Made with new rather than create(): the autorelease pool belongs to the main thread.
-class WorkerImage final : public engine::Image {
-public:
-    WorkerImage() = default;
-};
-
-}  // namespace
 
 GameApplication::GameApplication() {
     introduceToEngine();
@@ -57,13 +51,14 @@ bool GameApplication::applicationDidFinishLaunching() {
     // Built before analytics starts: its screen name, music and daily bonus check run now.
     engine::Ptr<MainMenuScene> mainMenu = MainMenuScene::create();
     GoogleAnalyticsX::GA_initServices(BuildSettings::kAnalyticsTrackingId);
-    engine::Scene* scene = firstScene() ? firstScene()(mainMenu.get()) : nullptr;
+    engine::Scene* scene = firstScene(mainMenu.get());
     if (!scene) {
         scene = engine::Scene::create();
         if (mainMenu) scene->addChild(mainMenu);
     }
     director->runWithScene(scene);
     startAdService();
+    applyLaunchSwitches();
     return true;
 }
 
@@ -74,12 +69,37 @@ float GameApplication::contentScaleFor(engine::Size frame) {
     return std::max(1024.0f / frame.height, 768.0f / frame.width);
 }
 
-GameApplication::FirstScene& GameApplication::firstScene() {
-    static FirstScene first;
-    return first;
+GameApplication::LaunchOptions& GameApplication::launchOptions() {
+    static LaunchOptions options;
+    return options;
 }
 
-void GameApplication::setFirstScene(FirstScene first) { firstScene() = std::move(first); }
+bool GameApplication::setLaunchOptions(LaunchOptions options) {
+    if (!options.configServer.empty() &&
+        !TovlaGRPServer::instance()->getService()->useLocalConfigServer(options.configServer))
+        return false;
+    launchOptions() = std::move(options);
+    return true;
+}
+
+// The launch's own main menu is the scene the loading scene leads to: that
+// menu already sent its screen name and granted a due bonus, and a second one
+// would do both again.
+engine::Scene* GameApplication::firstScene(MainMenuScene* mainMenu) {
+    const LaunchOptions& options = launchOptions();
+    if (options.configServer.empty()) return nullptr;
+    GameManager* game = GameManager::sharedGameManager();
+    game->isRequestPending = true;
+    game->showPlayGameScene = options.playGameScene;
+    return CrossPromoX::sharedCrossPromoX()->CPX_showLoadingScene(mainMenu);
+}
+
+void GameApplication::applyLaunchSwitches() {
+    const LaunchOptions& options = launchOptions();
+    GameManager* game = GameManager::sharedGameManager();
+    if (options.gateLinks) game->gateLinks = true;
+    if (options.signIn) game->isSignInDisabled = false;
+}
 
 bool GameApplication::isLeftoverTemporary(std::string_view name) {
     using engine::isTemporaryFileName;
@@ -114,6 +134,8 @@ void GameApplication::startAdService() {
     ads->NAS_CB_InitMoreApps();
 }
 
+void GameApplication::preloadMusic() { SoundManager::sharedSoundManager()->preloadBackgroundMusic(); }
+
 void GameApplication::seedDailyBonus() {
     // Day by day: the heel, the strap and the leg decoration of that day.
     GameManager* game = GameManager::sharedGameManager();
@@ -145,7 +167,7 @@ FirstScreenPictures::FirstScreenPictures() {
     auto* files = engine::FileUtils::getInstance();
     files->setResourceDirectory(GameApplication::kResourceDirectory);
     for (const char* name : MainMenuScene::kFirstFramePictures)
-        if (files->isFileExist(name)) pictures_.push_back({name, files->fullPathForFilename(name), nullptr});
+        if (files->isFileExist(name)) pictures_.push_back({name, files->fullPathForFilename(name), std::nullopt});
     try {
         worker_ = std::thread([this] { decodeAll(); });
     } catch (const std::system_error&) {
@@ -163,8 +185,7 @@ void FirstScreenPictures::decodeAll() {
         std::ostringstream bytes;
         bytes << in.rdbuf();
         if (!in) continue;
-        engine::Ptr<engine::Image> image = engine::adopt<engine::Image>(new WorkerImage());
-        if (image->initWithImageData(bytes.view())) picture.image = image;
+        picture.decoded = std::move(engine::PictureDecoder::decode(bytes.view()).picture);
     }
 }
 
@@ -174,8 +195,9 @@ std::vector<engine::Texture2D*> FirstScreenPictures::handOver() {
     worker_.join();
     auto* cache = engine::TextureCache::getInstance();
     for (Picture& picture : pictures_)
-        if (picture.image)
-            if (engine::Texture2D* texture = cache->addDecodedImage(picture.name, picture.image))
+        if (picture.decoded)
+            if (engine::Texture2D* texture =
+                    cache->addDecodedImage(picture.name, engine::Image::create(std::move(*picture.decoded))))
                 cached.push_back(texture);
     pictures_.clear();
     return cached;

@@ -3,7 +3,7 @@
 // the background and back. Exactly one is made, on the first surface creation.
 
 #include <cstddef>
-#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -12,7 +12,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
-#include "engine/render/Image.h"
+#include "engine/render/PictureDecoder.h"
 #include "engine/render/Texture2D.h"
 
 class MainMenuScene;
@@ -25,8 +25,6 @@ class GameApplication : public engine::Application {
 public:
     // Where the game's pictures are looked up first.
     static constexpr const char* kResourceDirectory = "Images";
-    // The scene the launch runs first, made from the main menu it has built.
-    using FirstScene = std::function<engine::Scene*(MainMenuScene* mainMenu)>;
     // The folder of the game's files in the temporary directory when no
     // writable directory is given.
     static constexpr const char* kDefaultWritableFolder = "velloria";
@@ -51,18 +49,41 @@ public:
     // The ad service's start-up: its defaults, the banner, the two interstitial
     // placements and the more-apps page.
     static void startAdService();
-    // Set before the launch, by a host that enters the game another way than
-    // through its main menu (a desktop trial of the configuration flow): the
-    // launch runs what `first` makes of its menu. Unset, or when `first` makes
-    // nothing, the launch runs the menu itself.
-    static void setFirstScene(FirstScene first);
     // A temporary file of the game's own (the settings, "ads.data", an icon),
     // as this build or the previous one named it; the launch's sweep removes
     // these and nothing else.
     static bool isLeftoverTemporary(std::string_view name);
+    // The audio device opened and the menu's music read, ahead of the launch
+    // (while a host starts).
+    static void preloadMusic();
+
+    // What a host hands the game before it launches (the desktop launcher's
+    // options): the one way in for settings the game does not take from the
+    // host classes themselves.
+    struct LaunchOptions {
+        // The configuration flow tried against a local server at this address
+        // (http://127.0.0.1:PORT or http://localhost:PORT): the launch runs the
+        // loading scene, with the request switch on, in front of its main menu.
+        std::string configServer;
+        // With configServer: the loading scene leads to the play-game page.
+        bool playGameScene = false;
+        // Every way out of the game goes through the parental gate (the
+        // kids-store build setting), whatever the build says.
+        bool gateLinks = false;
+        // The host has a signed-in user: the game, which ships with sign-in
+        // off, asks the host for it.
+        bool signIn = false;
+    };
+    // Before the launch (the next one, for a host that launches again). False,
+    // and nothing changed, when configServer is not such an address.
+    [[nodiscard]] static bool setLaunchOptions(LaunchOptions options);
 
 private:
-    static FirstScene& firstScene();
+    static LaunchOptions& launchOptions();
+    // The loading scene in front of the menu, when the options ask for it.
+    static engine::Scene* firstScene(MainMenuScene* mainMenu);
+    // The options that hold from the end of the launch on.
+    static void applyLaunchSwitches();
     static constexpr size_t kBonusDays = 6;
     // The reward list of the daily bonus: 18 items, three a day.
     static void seedDailyBonus();
@@ -91,7 +112,7 @@ private:
     struct Picture {
         std::string name;
         std::string path;
-        engine::Ptr<engine::Image> image;
+        std::optional<engine::DecodedPicture> decoded;
     };
     void decodeAll();
 

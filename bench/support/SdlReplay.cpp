@@ -99,7 +99,7 @@ void SdlReplay::addQuad(const DrawCommand& cmd, Style style) {
     Op op;
     op.color = {cmd.color.r, cmd.color.g, cmd.color.b, cmd.color.a};
     SDL_Color c = op.color;
-    op.texture = cmd.texture ? cmd.texture->textureFor(renderer_) : nullptr;
+    op.texture = cmd.texture ? engine::SdlAccess::textureFor(*cmd.texture, renderer_) : nullptr;
     if (cmd.texture && !op.texture) return;
     float s0 = 0, s1 = 0, t0 = 0, t1 = 0;
     if (cmd.texture) {
@@ -163,7 +163,7 @@ void SdlReplay::addTriangles(const DrawCommand& cmd) {
     if (count == 0 || (!clips_.empty() && SDL_RectEmpty(&clips_.back()))) return;
     Op op;
     op.kind = Op::Geometry;
-    op.texture = cmd.texture ? cmd.texture->textureFor(renderer_) : nullptr;
+    op.texture = cmd.texture ? engine::SdlAccess::textureFor(*cmd.texture, renderer_) : nullptr;
     if (cmd.texture && !op.texture) return;
     op.blend = sdlBlend(cmd.blend, false);
     for (size_t i = 0; i < count; ++i) {

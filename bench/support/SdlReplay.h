@@ -16,7 +16,8 @@
 #include <vector>
 
 #include "engine/render/DrawList.h"
-#include "engine/render/ScaledCopies.h"
+#include "render/ScaledCopies.h"
+#include "render/SdlAccess.h"
 
 namespace bench {
 

@@ -1,7 +1,5 @@
 #include "LegSpaScene.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -64,8 +62,8 @@ const HitLayerRow kHitLayers[] = {
 // leg's shape.
 bool coversPoint(const Sprite* layer, Vec2 parentPoint) {
     Texture2D* texture = layer->getTexture();
-    SDL_Surface* surface = texture ? texture->getSurface() : nullptr;
-    if (!surface) return false;
+    if (!texture || texture->getPixels().empty()) return false;
+    const engine::Pixels& pixels = texture->getPixels();
     const Vec2 local = layer->parentToNodeTransform().apply(parentPoint);
     const Size content = layer->getContentSize();
     // Written so that a point that is no number falls outside too.
@@ -74,12 +72,8 @@ bool coversPoint(const Sprite* layer, Vec2 parentPoint) {
     const float perPoint = content.width > 0 ? rect.size.width / content.width : 1.0f;
     const int px = static_cast<int>(rect.origin.x + local.x * perPoint);
     const int py = static_cast<int>(rect.origin.y + (content.height - local.y) * perPoint);
-    if (px < 0 || py < 0 || px >= surface->w || py >= surface->h) return false;
-    const bool locked = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
-    const auto* row = static_cast<const uint8_t*>(surface->pixels) + py * surface->pitch;
-    const uint32_t pixel = reinterpret_cast<const uint32_t*>(row)[px];
-    if (locked) SDL_UnlockSurface(surface);
-    return (pixel >> 24) != 0;  // ARGB8888
+    if (px < 0 || py < 0 || px >= pixels.width() || py >= pixels.height()) return false;
+    return pixels.alphaAt(px, py) != 0;
 }
 
 }  // namespace

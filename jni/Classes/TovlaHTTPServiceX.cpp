@@ -1,7 +1,5 @@
 #include "TovlaHTTPServiceX.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <jansson.h>
 #include <pthread.h>
 
@@ -25,6 +23,7 @@
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
 #include "engine/render/Image.h"
+#include "engine/render/PictureDecoder.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/BackgroundWriter.h"
 #include "engine/storage/DurableFile.h"
@@ -157,45 +156,34 @@ bool parsePlacement(json_t* placement, int index, AdPlacementDictionary& diction
     return true;
 }
 
-// The header's picture size within the icon limit, checked before any decoding:
-// a small hostile file must not make the decoder allocate gigabytes, nor spend
-// a minute on scan after scan of a huge progressive picture.
+// The decoder's checks and the icon limit, before any decoding: a small
+// hostile file must not make the decoder allocate gigabytes, nor spend a
+// minute on scan after scan of a huge progressive picture.
 bool isDecodableIcon(const std::string& bytes) {
-    if (engine::Image::detectFormat(bytes) == engine::Image::Format::Unknown) {
-        engine::log("Image: not a PNG, JPEG or TIFF picture (%zu bytes)", bytes.size());
+    engine::PictureCheck checked = engine::PictureDecoder::check(bytes);
+    if (!checked.ok()) {
+        engine::log("Image: %s", checked.error.c_str());
         return false;
     }
-    auto size = engine::Image::readPixelSize(bytes);
-    if (!size || size->width == 0 || size->height == 0) {
-        engine::log("Image: damaged header");
-        return false;
-    }
-    if (uint64_t{size->width} * size->height > engine::Image::getMaxPixels()) {
-        engine::log("Image: refused a %ux%u picture: over the pixel limit", size->width, size->height);
-        return false;
-    }
-    if (size->width > TovlaHTTPServiceX::kMaxIconSide || size->height > TovlaHTTPServiceX::kMaxIconSide) {
-        engine::log("Image: refused a %ux%u icon: over the icon limit of %ux%u", size->width, size->height,
-                    TovlaHTTPServiceX::kMaxIconSide, TovlaHTTPServiceX::kMaxIconSide);
+    if (checked.size.width > TovlaHTTPServiceX::kMaxIconSide || checked.size.height > TovlaHTTPServiceX::kMaxIconSide) {
+        engine::log("Image: refused a %ux%u icon: over the icon limit of %ux%u", checked.size.width,
+                    checked.size.height, TovlaHTTPServiceX::kMaxIconSide, TovlaHTTPServiceX::kMaxIconSide);
         return false;
     }
     return true;
 }
 
 // Decodes the downloaded bytes and saves them as an RGB PNG, replacing any
-// earlier icon only once the new one is whole on disk. On the writer's
-// thread: SDL keeps its error text per thread.
+// earlier icon only once the new one is whole on disk. On the icon saver's thread.
 bool saveIcon(const std::string& bytes, const std::string& path, engine::BackgroundWriter::Report& report) {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* decoded = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    if (!decoded) {
-        report.line(std::string("Image: cannot decode the picture: ") + IMG_GetError());
+    engine::DecodeResult decoded = engine::PictureDecoder::decode(bytes);
+    if (!decoded.picture) {
+        report.line("Image: " + decoded.error);
         return false;
     }
-    std::optional<std::string> png = engine::Image::encodePng(decoded, false);
-    SDL_FreeSurface(decoded);
+    std::optional<std::string> png = engine::Image::encodePng(decoded.picture->pixels, false);
     if (!png) {
-        report.line("Image: cannot encode " + path + ": " + IMG_GetError());
+        report.line("Image: cannot encode " + path);
         return false;
     }
     engine::DurableWrite written = engine::replaceFileDurably(path, *png);
@@ -696,6 +684,5 @@ void TovlaHTTPServiceX::onImageDownLoaded(engine::HttpClient*, engine::HttpRespo
         return;
     }
     // Decoding and encoding a store icon takes tens of milliseconds: off the frame loop.
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_TIF);
     IconSaver::live()->post({bytes, path});
 }

@@ -46,9 +46,9 @@ protected:
 
     // The frame now on screen as a PNG's bytes.
     std::string shownFrame(const std::string& name) {
-        engine::SurfacePtr pixels = renderer_->readPixels();
+        engine::Pixels pixels = renderer_->readPixels();
         std::string path = dataDir() + "/" + name + ".png";
-        EXPECT_TRUE(pixels && engine::Image::savePng(pixels.get(), path, false));
+        EXPECT_TRUE(!pixels.empty() && engine::Image::savePng(pixels, path, false));
         return bytes(path);
     }
     // The photo the host would write now, as a PNG's bytes ("" when none is kept).

@@ -159,7 +159,7 @@ protected:
     std::string picture(Color4B colour, bool jpeg = false) {
         auto surface = testpics::solid(8, 8, colour);
         std::string path = pictures_.file(jpeg ? "p.jpg" : "p.png");
-        return jpeg ? testpics::saveJpeg(surface.get(), path) : testpics::savePng(surface.get(), path);
+        return jpeg ? testpics::saveJpeg(surface, path) : testpics::savePng(surface, path);
     }
     // Parses a cross-promotion section as the cache would give it and waits for every download.
     void parseAndSettle(const std::vector<std::string>& details) {
@@ -171,7 +171,7 @@ protected:
     Color4B savedColour(const std::string& name) {
         engine::Ptr<engine::Image> image = engine::Image::create();
         if (!image->initWithImageFile(writable_.file(name))) return {0, 0, 0, 0};
-        return testpics::pixelAt(image->getSurface(), 4, 4);
+        return testpics::pixelAt(image->getPixels(), 4, 4);
     }
 
     struct JsonFree {
@@ -298,7 +298,7 @@ TEST_F(CrossPromoDownloadTest, AFloodKeepsSixtyFourEntriesAndDownloadsFourAtATim
 TEST_F(CrossPromoDownloadTest, AnIconOverTheIconLimitIsRefusedFromItsHeader) {
     auto sized = [this](int w, int h) {
         auto surface = testpics::solid(w, h, {9, 9, 9, 255});
-        return testpics::savePng(surface.get(), pictures_.file("sized.png"));
+        return testpics::savePng(surface, pictures_.file("sized.png"));
     };
     serveIcon("wide", sized(1025, 4));
     serveIcon("tall", sized(4, 1025));

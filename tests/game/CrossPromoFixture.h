@@ -98,10 +98,9 @@ protected:
     bool screenshot(const std::string& path) { return renderer_ && renderer_->saveScreenshot(path); }
     // The last frame's pixel at a window point (y up).
     engine::Color4B pixelAt(engine::Vec2 p) const {
-        engine::SurfacePtr pixels = renderer_->readPixels();
+        engine::Pixels pixels = renderer_->readPixels();
         int x = static_cast<int>(p.x), y = 1023 - static_cast<int>(p.y);
-        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) + y * pixels->pitch);
-        Uint32 v = row[x];
+        uint32_t v = pixels.at(x, y);
         return {static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v), 255};
     }
 

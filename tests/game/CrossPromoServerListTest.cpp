@@ -24,7 +24,7 @@ protected:
         CrossPromoX::sharedCrossPromoX()->resetForTesting();
         TempDir scratch;
         auto icon = testpics::solid(88, 88, {250, 120, 40, 255});
-        png_ = testpics::savePng(icon.get(), scratch.file("icon.png"));
+        png_ = testpics::savePng(icon, scratch.file("icon.png"));
         ASSERT_FALSE(png_.empty());
         networkPresent();
     }
@@ -81,7 +81,7 @@ TEST_F(CrossPromoServerListTest, AnIconOnDiskOverTheIconLimitCountsAsMissing) {
     ASSERT_NE(CrossPromoX::sharedCrossPromoX()->getGameItemsFromServer(), nullptr);
 
     auto big = testpics::solid(2048, 16, {1, 2, 3, 255});
-    ASSERT_FALSE(testpics::savePng(big.get(), writable_.file("Puppy Spa.png")).empty());
+    ASSERT_FALSE(testpics::savePng(big, writable_.file("Puppy Spa.png")).empty());
     engine::LogCapture log;
     CrossPromoX::CPX_setGamesItemsOnResponse(list);
     EXPECT_EQ(CrossPromoX::sharedCrossPromoX()->getGameItemsFromServer(), nullptr);

@@ -142,13 +142,12 @@ protected:
     // row by row (0 off the frame).
     std::vector<uint32_t> regionOf(const engine::Rect& r) const {
         std::vector<uint32_t> colours;
-        engine::SurfacePtr frame = renderer_->readPixels();
+        engine::Pixels frame = renderer_->readPixels();
         for (float y = r.origin.y; y < r.origin.y + r.size.height; y += 2) {
             for (float x = r.origin.x; x < r.origin.x + r.size.width; x += 2) {
-                int px = static_cast<int>(x), py = frame ? frame->h - 1 - static_cast<int>(y) : -1;
-                bool inside = frame && px >= 0 && py >= 0 && px < frame->w && py < frame->h;
-                auto* row = inside ? static_cast<const uint8_t*>(frame->pixels) + py * frame->pitch : nullptr;
-                colours.push_back(inside ? reinterpret_cast<const uint32_t*>(row)[px] & 0xFFFFFF : 0);
+                int px = static_cast<int>(x), py = frame.empty() ? -1 : frame.height() - 1 - static_cast<int>(y);
+                bool inside = !frame.empty() && px >= 0 && py >= 0 && px < frame.width() && py < frame.height();
+                colours.push_back(inside ? frame.at(px, py) & 0xFFFFFF : 0);
             }
         }
         return colours;

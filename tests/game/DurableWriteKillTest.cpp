@@ -312,11 +312,9 @@ TEST_F(DurableWriteKillTest, ServerDocumentCache) {
 // An icon whose first pixel carries the version and whose size follows it.
 std::string iconFor(int n, const std::string& scratch) {
     int side = n % 2 ? 192 : 8;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_FillRect(s, nullptr,
-                 SDL_MapRGB(s->format, static_cast<Uint8>(n & 0xFF), static_cast<Uint8>((n >> 8) & 0xFF), 7));
-    engine::Image::savePng(s, scratch, false);
-    SDL_FreeSurface(s);
+    engine::Pixels s(side, side);
+    std::ranges::fill(s.words(), 0xFF000000u | uint32_t(n & 0xFF) << 16 | uint32_t((n >> 8) & 0xFF) << 8 | 7u);
+    if (!engine::Image::savePng(s, scratch, false)) return "";
     std::FILE* f = std::fopen(scratch.c_str(), "rb");
     std::string bytes;
     if (f) {
@@ -347,12 +345,9 @@ TEST_F(DurableWriteKillTest, DownloadedIcon) {
     store.observe = [&]() -> std::optional<int> {
         engine::Ptr<engine::Image> image = engine::Image::create();
         if (!image->initWithImageFile(iconPath)) return std::nullopt;
-        SDL_Surface* s = image->getSurface();
-        Uint8 r = 0, g = 0, b = 0;
-        SDL_LockSurface(s);
-        SDL_GetRGB(*static_cast<const Uint32*>(s->pixels), s->format, &r, &g, &b);
-        SDL_UnlockSurface(s);
-        int n = r | (g << 8);
+        const uint32_t first = image->getPixels().at(0, 0);
+        const uint32_t r = (first >> 16) & 0xFF, g = (first >> 8) & 0xFF, b = first & 0xFF;
+        int n = int(r | (g << 8));
         if (b != 7 || image->getWidth() != (n % 2 ? 192 : 8)) return std::nullopt;
         return n;
     };

@@ -32,9 +32,10 @@ protected:
     // 255, of the leg's skin around the knee, the shin and the ankle.
     double shoot(const std::string& name) {
         frames(1);
-        if (const char* dir = std::getenv("VELLORIA_SCREENSHOT_DIR"))
-            renderer_->saveScreenshot(std::string(dir) + "/" + name + ".png");
-        engine::SurfacePtr frame = renderer_->readPixels();
+        if (const char* dir = std::getenv("VELLORIA_SCREENSHOT_DIR")) {
+            EXPECT_TRUE(renderer_->saveScreenshot(std::string(dir) + "/" + name + ".png"));
+        }
+        engine::Pixels frame = renderer_->readPixels();
         double sum = 0;
         int n = 0;
         for (Vec2 centre : {kKnee, kShin, kAnkle}) {
@@ -42,8 +43,7 @@ protected:
             for (int dy = -6; dy <= 6; ++dy) {
                 for (int dx = -6; dx <= 6; ++dx) {
                     const int x = static_cast<int>(w.x) + dx, y = 1024 - static_cast<int>(w.y) + dy;
-                    const auto* row = static_cast<const uint8_t*>(frame->pixels) + y * frame->pitch;
-                    const uint32_t p = reinterpret_cast<const uint32_t*>(row)[x];
+                    const uint32_t p = frame.at(x, y);
                     sum += (((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255)) / 3.0;
                     ++n;
                 }

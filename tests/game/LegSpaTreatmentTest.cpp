@@ -1,7 +1,6 @@
 // The leg spa's touch treatment: picking a tool up, rubbing the leg, the
 // opacity steps with their snap, hairs, sounds, jets, cancel and completion.
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,12 +26,11 @@ protected:
 
     // Whether the picture is drawn (alpha above 0) at a background point.
     static bool drawnAt(const Sprite* picture, Vec2 point) {
-        SDL_Surface* surface = picture->getTexture()->getSurface();
+        const engine::Pixels& pixels = picture->getTexture()->getPixels();
         const Vec2 local = picture->parentToNodeTransform().apply(point);
         const int px = static_cast<int>(local.x), py = static_cast<int>(picture->getContentSize().height - local.y);
-        if (px < 0 || py < 0 || px >= surface->w || py >= surface->h) return false;
-        const auto* row = static_cast<const uint8_t*>(surface->pixels) + py * surface->pitch;
-        return (reinterpret_cast<const uint32_t*>(row)[px] >> 24) != 0;
+        if (px < 0 || py < 0 || px >= pixels.width() || py >= pixels.height()) return false;
+        return pixels.alphaAt(px, py) != 0;
     }
 
     // The plays of a sound during `action`, seen as new effect ids right after each step.

@@ -34,12 +34,12 @@ protected:
         renderer_->attachToDirector();
         frames(1);
         auto pixels = renderer_->readPixels();
-        ASSERT_NE(pixels, nullptr);
-        std::set<Uint32> colours;
+        ASSERT_FALSE(pixels.empty());
+        std::set<uint32_t> colours;
         int black = 0, total = 0;
-        for (int y = 0; y < pixels->h; y += 4) {
-            auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) + y * pixels->pitch);
-            for (int x = 0; x < pixels->w; x += 4) {
+        for (int y = 0; y < pixels.height(); y += 4) {
+            const uint32_t* row = pixels.row(y);
+            for (int x = 0; x < pixels.width(); x += 4) {
                 colours.insert(row[x] & 0xFFFFFF);
                 black += (row[x] & 0xFFFFFF) == 0;
                 ++total;

@@ -232,7 +232,7 @@ TEST_F(ServiceFaultTest, PlantedLinksAndFifosBesideTheCacheAndAnIconAreNeitherFo
     TempDir outside, scratch;
     outside.write("victim.txt", "precious");
     auto picture = testpics::solid(16, 16, {20, 200, 90, 255});
-    const std::string png = testpics::savePng(picture.get(), scratch.file("icon.png"));
+    const std::string png = testpics::savePng(picture, scratch.file("icon.png"));
     ASSERT_FALSE(png.empty());
     namespace fs = std::filesystem;
     fs::create_symlink(outside.file("victim.txt"), writable_.file("ads.data.tmp"));
@@ -261,7 +261,7 @@ TEST_F(ServiceFaultTest, PlantedLinksAndFifosBesideTheCacheAndAnIconAreNeitherFo
 TEST_F(ServiceFaultTest, BrokenIconDownloadsLeaveNoFileAndTheOthersArrive) {
     TempDir scratch;
     auto picture = testpics::solid(16, 16, {20, 200, 90, 255});
-    const std::string png = testpics::savePng(picture.get(), scratch.file("local.png"));
+    const std::string png = testpics::savePng(picture, scratch.file("local.png"));
     ASSERT_FALSE(png.empty());
     const std::string pngHead = reply::head("200 OK", "Content-Length: " + std::to_string(png.size()) + "\r\n");
     const std::string chunked = "Transfer-Encoding: chunked\r\n";

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <jansson.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -270,11 +271,10 @@ TEST_P(WritableDirectoryFaultTest, TheServerDocumentCacheKeepsTheLastDocument) {
 }
 
 // A PNG of one colour, as a server would send an icon.
-std::string iconBytes(Uint8 red, const std::string& scratch) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 96, 96, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, red, 40, 200));
-    engine::Image::savePng(s, scratch, false);
-    SDL_FreeSurface(s);
+std::string iconBytes(uint8_t red, const std::string& scratch) {
+    engine::Pixels s(96, 96);
+    std::ranges::fill(s.words(), 0xFF000000u | uint32_t{red} << 16 | 40u << 8 | 200u);
+    if (!engine::Image::savePng(s, scratch, false)) return "";
     std::string bytes = engine::FileUtils::getInstance()->getFileData(scratch).value_or("");
     std::remove(scratch.c_str());
     return bytes;
@@ -284,12 +284,7 @@ std::string iconBytes(Uint8 red, const std::string& scratch) {
 int iconRed(const std::string& path) {
     engine::Ptr<engine::Image> image = engine::Image::create();
     if (!image->initWithImageFile(path) || image->getWidth() != 96) return -1;
-    SDL_Surface* s = image->getSurface();
-    Uint8 r = 0, g = 0, b = 0;
-    SDL_LockSurface(s);
-    SDL_GetRGB(*static_cast<const Uint32*>(s->pixels), s->format, &r, &g, &b);
-    SDL_UnlockSurface(s);
-    return r;
+    return (image->getPixels().at(0, 0) >> 16) & 0xFF;
 }
 
 TEST_P(WritableDirectoryFaultTest, ADownloadedIconThatCannotBeSavedLeavesTheEarlierOne) {

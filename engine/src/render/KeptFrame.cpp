@@ -5,8 +5,8 @@
 namespace engine {
 namespace {
 struct State {
-    std::function<SurfacePtr()> reader;
-    SurfacePtr kept;
+    std::function<Pixels()> reader;
+    Pixels kept;
 };
 State& state() {
     static State s;
@@ -14,18 +14,18 @@ State& state() {
 }
 }  // namespace
 
-void KeptFrame::setReader(std::function<SurfacePtr()> reader) { state().reader = std::move(reader); }
+void KeptFrame::setReader(std::function<Pixels()> reader) { state().reader = std::move(reader); }
 
 bool KeptFrame::keep() {
-    state().kept = state().reader ? state().reader() : nullptr;
-    return state().kept != nullptr;
+    state().kept = state().reader ? state().reader() : Pixels();
+    return !state().kept.empty();
 }
 
-bool KeptFrame::isKept() { return state().kept != nullptr; }
+bool KeptFrame::isKept() { return !state().kept.empty(); }
 
 bool KeptFrame::save(const std::string& path) {
-    SurfacePtr frame = std::move(state().kept);
-    return frame && Image::savePng(frame.get(), path, false);
+    Pixels frame = std::move(state().kept);
+    return !frame.empty() && Image::savePng(frame, path, false);
 }
 
 }  // namespace engine

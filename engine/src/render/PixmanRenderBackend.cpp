@@ -4,22 +4,14 @@
 // premultiplied pixels seen through the inverse of the quad's transform,
 // sampled at pixel centres by nearest pixel, as SDL's software renderer
 // samples. Opacity is a solid mask, a tint a component-alpha mask (see
-// coloured()). A picture blended unscaled or turned in its own colours is
-// sampled and blended here instead, row by row, as pixman would, bit for
-// bit, only wider where the processor allows. The frame stays opaque, so it
+// coloured()). A picture blended unscaled or turned in its own colours goes
+// through PixelKernels instead, which give what pixman gives, bit for bit,
+// faster where the processor allows. The frame stays opaque, so it
 // reads back as it is but for pictures drawn without blending. Its pixels
 // stay from frame to frame, for the Renderer to paint again only what
 // changed.
 
-#include <SDL.h>
 #include <pixman.h>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
-#define VELLORIA_AVX2 1
-#endif
 
 #include <algorithm>
 #include <bit>
@@ -29,6 +21,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Texture2D.h"
 #include "render/CellRuns.h"
+#include "render/PixelKernels.h"
 #include "render/RenderBackend.h"
 
 namespace engine {
@@ -51,10 +44,7 @@ pixman_op_t pixmanOp(BlendMode blend) {
     return PIXMAN_OP_OVER;
 }
 
-uint8_t times(int c, int a) {
-    int t = c * a + 128;
-    return uint8_t((t + (t >> 8)) >> 8);
-}
+uint8_t times(uint8_t c, uint8_t a) { return uint8_t(timesAlpha(c, a)); }
 
 ImagePtr solid(uint8_t a, uint8_t r, uint8_t g, uint8_t b) {
     // pixman keeps the top 8 of the 16 bits: v·257 gives back v.
@@ -77,49 +67,6 @@ pixman_fixed_t fixed(double v) { return pixman_double_to_fixed(v); }
 pixman_point_fixed_t fixedPoint(Vec2 p, int dx, int dy) { return {fixed(p.x - dx), fixed(p.y - dy)}; }
 
 bool isWhite(Color4B c) { return c.r == 255 && c.g == 255 && c.b == 255; }
-
-#ifdef VELLORIA_AVX2
-// c·a/255 per channel, rounded as blendRow() rounds it.
-__attribute__((target("avx2"))) inline __m256i times16(__m256i c, __m256i a) {
-    return _mm256_mulhi_epu16(_mm256_adds_epu16(_mm256_mullo_epi16(c, a), _mm256_set1_epi16(0x80)),
-                              _mm256_set1_epi16(0x101));
-}
-
-// blendRow() eight pixels at a time where the processor has AVX2 (twice
-// SSE2's width: the unscaled pictures of a frame are mostly this loop).
-// Returns how many pixels it blended, a multiple of eight.
-__attribute__((target("avx2"))) int blendRowAvx2(const uint32_t* src, uint32_t* out, int n, uint8_t opacity) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i full = _mm256_set1_epi16(0xFF), m = _mm256_set1_epi16(opacity);
-    const __m256i alphaBits = _mm256_set1_epi32(int(0xFF000000u));
-    // Each pixel's alpha into its four channels, within each half.
-    const __m256i alphas = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6, 7, 6,
-                                            7, 14, 15, 14, 15, 14, 15, 14, 15);
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-        if (_mm256_testz_si256(s, s)) continue;
-        // Opaque pixels at full opacity replace what is behind.
-        if (opacity == 255 &&
-            _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, alphaBits), alphaBits)) == -1) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), s);
-            continue;
-        }
-        __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i));
-        __m256i sl = times16(_mm256_unpacklo_epi8(s, zero), m), sh = times16(_mm256_unpackhi_epi8(s, zero), m);
-        __m256i dl = _mm256_unpacklo_epi8(d, zero), dh = _mm256_unpackhi_epi8(d, zero);
-        dl = _mm256_add_epi16(sl, times16(dl, _mm256_sub_epi16(full, _mm256_shuffle_epi8(sl, alphas))));
-        dh = _mm256_add_epi16(sh, times16(dh, _mm256_sub_epi16(full, _mm256_shuffle_epi8(sh, alphas))));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(dl, dh));
-    }
-    return i;
-}
-
-bool haveAvx2() {
-    static const bool have = __builtin_cpu_supports("avx2");
-    return have;
-}
-#endif
 
 class PixmanRenderBackend : public RenderBackend {
 public:
@@ -220,15 +167,15 @@ public:
         }
     }
 
-    SurfacePtr readPixels() const override {
-        SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888));
-        if (!out) {
-            log("Renderer: cannot read the frame: %s", SDL_GetError());
-            return nullptr;
+    Pixels readPixels() const override {
+        Pixels out = Pixels::forOverwrite(width_, height_);
+        if (out.empty()) {
+            log("Renderer: cannot read the frame: no memory for %dx%d pixels", width_, height_);
+            return out;
         }
         for (int y = 0; y < height_; ++y) {
             const uint32_t* in = pixels_.data() + size_t(y) * size_t(width_);
-            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + y * out->pitch);
+            uint32_t* row = out.row(y);
             for (int x = 0; x < width_; ++x) {
                 uint32_t p = in[x], a = p >> 24;
                 if (a == 255 || a == 0) {
@@ -250,8 +197,12 @@ private:
     void clearUnlessCovered(bool paintsEveryPixel) {
         if (cleared_) return;
         cleared_ = true;
-        if (!paintsEveryPixel)
-            pixman_fill(pixels_.data(), width_, 32, repaint_.x, repaint_.y, repaint_.w, repaint_.h, 0xFF000000u);
+        if (paintsEveryPixel) return;
+        // pixman fills only in its fast or SIMD parts, which PIXMAN_DISABLE may have switched off.
+        if (pixman_fill(pixels_.data(), width_, 32, repaint_.x, repaint_.y, repaint_.w, repaint_.h, 0xFF000000u))
+            return;
+        for (int y = repaint_.y; y < repaint_.y + repaint_.h; ++y)
+            std::fill_n(pixels_.data() + size_t(y) * size_t(width_) + size_t(repaint_.x), repaint_.w, 0xFF000000u);
     }
     // An area nothing was drawn in is black.
     void finishArea() {
@@ -419,8 +370,7 @@ private:
         const uint32_t* texels = texture.getPremultipliedPixels().data() + size_t(source.y + d.y - at.y) * stride +
                                  size_t(source.x + d.x - at.x);
         uint32_t* out = pixels_.data() + size_t(d.y) * size_t(width_) + size_t(d.x);
-        for (int j = 0; j < d.h; ++j)
-            blendRow(texels + size_t(j) * stride, out + size_t(j) * size_t(width_), d.w, opacity);
+        PixelKernels::blendRows(texels, stride, out, size_t(width_), d.w, d.h, opacity);
     }
 
     bool failed(const void* made, const char* what) {
@@ -523,78 +473,18 @@ private:
     }
 
     // A turned picture in its own colours at an opacity, blended over the
-    // frame at r, which is (dx, dy) from where toTexel starts: pixman's
-    // nearest sampling through the transform and its blend, bit for bit,
-    // without the per-call and per-row cost of its general path (confetti are
-    // a hundred small turned pictures a frame).
+    // frame at r, which is (dx, dy) from where toTexel starts, without the
+    // per-call and per-row cost of pixman's general path (confetti are a
+    // hundred small turned pictures a frame).
     void blendTurned(Texture2D& texture, const PixelRect& source, uint8_t opacity, const pixman_transform_t& toTexel,
                      const PixelRect& r, int dx, int dy) {
-        const uint32_t* texels =
-            texture.getPremultipliedPixels().data() + size_t(source.y) * texture.getPixelsWide() + size_t(source.x);
         size_t stride = size_t(texture.getPixelsWide());
-        uint32_t forcedAlpha = texture.isOpaque() ? 0xFF000000u : 0;
-        std::vector<uint32_t>& row = rowTexels_;
-        row.resize(size_t(r.w));
-        for (int j = 0; j < r.h; ++j) {
-            // Pixel centres, stepped along the row as pixman steps them; a
-            // centre outside the picture samples nothing.
-            pixman_vector_t at{{pixman_int_to_fixed(dx) + pixman_fixed_1 / 2,
-                                pixman_int_to_fixed(dy + j) + pixman_fixed_1 / 2, pixman_fixed_1}};
-            if (!pixman_transform_point_3d(&toTexel, &at)) continue;
-            uint32_t x = uint32_t(at.vector[0]), y = uint32_t(at.vector[1]);
-            uint32_t ux = uint32_t(toTexel.matrix[0][0]), uy = uint32_t(toTexel.matrix[1][0]);
-            uint32_t any = 0;
-            for (int i = 0; i < r.w; ++i, x += ux, y += uy) {
-                int tx = int32_t(x - uint32_t(pixman_fixed_e)) >> 16, ty = int32_t(y - uint32_t(pixman_fixed_e)) >> 16;
-                bool inside = tx >= 0 && ty >= 0 && tx < source.w && ty < source.h;
-                row[size_t(i)] = inside ? texels[size_t(ty) * stride + size_t(tx)] | forcedAlpha : 0;
-                any |= row[size_t(i)];
-            }
-            if (any)
-                blendRow(row.data(), pixels_.data() + size_t(r.y + j) * size_t(width_) + size_t(r.x), r.w, opacity);
-        }
-    }
-
-    // out = src·m + out·(1 − src alpha·m) per channel, each product rounded
-    // as pixman rounds it (c·m + 128, plus its high byte, over 256), so the
-    // sum of premultiplied channels never passes 255.
-    static void blendRow(const uint32_t* src, uint32_t* out, int n, uint8_t opacity) {
-        int i = 0;
-#ifdef VELLORIA_AVX2
-        if (haveAvx2()) i = blendRowAvx2(src, out, n, opacity);
-#endif
-#ifdef __SSE2__
-        const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(0x80), spread = _mm_set1_epi16(0x101);
-        const __m128i full = _mm_set1_epi16(0xFF), m = _mm_set1_epi16(opacity);
-        auto times16 = [&](__m128i c, __m128i a) {
-            return _mm_mulhi_epu16(_mm_adds_epu16(_mm_mullo_epi16(c, a), half), spread);
-        };
-        auto alphas = [](__m128i c) {
-            return _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-        };
-        for (; i + 4 <= n; i += 4) {
-            __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF) continue;
-            __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
-            __m128i sl = times16(_mm_unpacklo_epi8(s, zero), m), sh = times16(_mm_unpackhi_epi8(s, zero), m);
-            __m128i dl = _mm_unpacklo_epi8(d, zero), dh = _mm_unpackhi_epi8(d, zero);
-            dl = _mm_add_epi16(sl, times16(dl, _mm_sub_epi16(full, alphas(sl))));
-            dh = _mm_add_epi16(sh, times16(dh, _mm_sub_epi16(full, alphas(sh))));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(dl, dh));
-        }
-#endif
-        // Two channels at a time.
-        auto times = [](uint32_t p, uint32_t a) {
-            uint32_t rb = (p & 0x00FF00FFu) * a + 0x00800080u, ag = ((p >> 8) & 0x00FF00FFu) * a + 0x00800080u;
-            rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-            ag = ((ag + ((ag >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-            return rb | (ag << 8);
-        };
-        for (; i < n; ++i) {
-            if (!src[i]) continue;
-            uint32_t p = times(src[i], opacity);
-            out[i] = p + times(out[i], 255 - (p >> 24));
-        }
+        PixelKernels::Turned picture{
+            texture.getPremultipliedPixels().data() + size_t(source.y) * stride + size_t(source.x), stride, source.w,
+            source.h, texture.isOpaque()};
+        PixelKernels::blendTurned(picture, toTexel, opacity,
+                                  pixels_.data() + size_t(r.y) * size_t(width_) + size_t(r.x), size_t(width_), r.w, r.h,
+                                  dx, dy, rowTexels_);
     }
 
     // Two triangles that share a colour and one mapping of texture to pixels,

@@ -12,6 +12,10 @@
 struct SDL_Renderer;
 
 namespace engine {
+class ScaledCopies;
+}
+
+namespace engine {
 
 // A quad in pixels (y down): its top-left corner, the way along its rows and
 // the way down its columns.
@@ -44,7 +48,7 @@ public:
     // Vertices already in pixels; at least one whole triangle.
     virtual void drawTriangles(const DrawCommand& cmd, std::span<const Vertex> pixelVertices) = 0;
 
-    virtual SurfacePtr readPixels() const = 0;
+    virtual Pixels readPixels() const = 0;
     virtual void prepare(Texture2D& texture) = 0;
     virtual SDL_Renderer* sdlRenderer() const { return nullptr; }
     virtual const ScaledCopies* scaledCopies() const { return nullptr; }

@@ -1,7 +1,6 @@
 #include "engine/render/Renderer.h"
 
-#include <SDL.h>
-
+#include <cassert>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -12,8 +11,6 @@
 #include "render/RenderBackend.h"
 
 namespace engine {
-
-void SurfaceDeleter::operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 
 std::unique_ptr<Renderer> Renderer::createHeadless(int widthPx, int heightPx, Software software) {
     auto backend =
@@ -39,8 +36,6 @@ Renderer::~Renderer() { detachFromDirector(); }
 int Renderer::getPixelsWide() const { return backend_->pixelsWide(); }
 int Renderer::getPixelsHigh() const { return backend_->pixelsHigh(); }
 bool Renderer::isHeadless() const { return !backend_->hasWindow(); }
-SDL_Renderer* Renderer::getSDLRenderer() const { return backend_->sdlRenderer(); }
-const ScaledCopies* Renderer::getScaledCopies() const { return backend_->scaledCopies(); }
 void Renderer::prepare(Texture2D& texture) { backend_->prepare(texture); }
 void Renderer::showIn(const PixelRect& area) { backend_->showIn(area); }
 
@@ -82,6 +77,7 @@ void Renderer::drawFrame(const DrawList& list) {
         }
     }
 
+    assert(clips_.empty() && "drawFrame: a PushClip with no PopClip after it in the list");
     backend_->beginFrame(stats_);
     if (backend_->keepsPixels()) {
         for (const PixelRect& area : damage_->changed()) paint(frame, area);
@@ -216,14 +212,15 @@ void Renderer::pushClip(const Rect& world) {
 }
 
 void Renderer::popClip() {
+    assert(!clips_.empty() && "drawFrame: a PopClip with no PushClip before it in the list");
     if (!clips_.empty()) clips_.pop_back();
 }
 
-SurfacePtr Renderer::readPixels() const { return backend_->readPixels(); }
+Pixels Renderer::readPixels() const { return backend_->readPixels(); }
 
 bool Renderer::saveScreenshot(const std::string& path) const {
-    SurfacePtr pixels = readPixels();
-    return pixels && Image::savePng(pixels.get(), path, false);
+    Pixels pixels = readPixels();
+    return !pixels.empty() && Image::savePng(pixels, path, false);
 }
 
 }  // namespace engine

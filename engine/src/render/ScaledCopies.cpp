@@ -1,9 +1,8 @@
-#include "engine/render/ScaledCopies.h"
-
-#include <SDL.h>
+#include "render/ScaledCopies.h"
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture2D.h"
+#include "render/SdlAccess.h"
 
 namespace engine {
 namespace {
@@ -46,8 +45,7 @@ SDL_Texture* ScaledCopies::copyFor(const Texture2D& picture, SDL_Texture* textur
     if (clip && holds({0, 0, outputWidth_, outputHeight_}, at) && !holds(*clip, at)) return nullptr;
     SDL_ScaleMode mode;
     if (SDL_GetTextureScaleMode(texture, &mode) != 0 || mode != SDL_ScaleModeNearest) return nullptr;
-    SDL_Surface* pixels = picture.getSurface();
-    if (!pixels) return nullptr;
+    if (picture.getPixels().empty()) return nullptr;
 
     Entry& entry = entries_[{serialOf(texture), source.x, source.y, source.w, source.h, at.w, at.h}];
     if (entry.lastFrame != frame_) {
@@ -55,15 +53,18 @@ SDL_Texture* ScaledCopies::copyFor(const Texture2D& picture, SDL_Texture* textur
         ++entry.frames;
         entry.lastFrame = frame_;
     }
-    if (!entry.copy && !entry.failed && entry.frames >= kSettleFrames) make(entry, pixels, source, at.w, at.h);
+    if (!entry.copy && !entry.failed && entry.frames >= kSettleFrames)
+        make(entry, picture.getPixels(), source, at.w, at.h);
     return entry.copy;
 }
 
-void ScaledCopies::make(Entry& entry, SDL_Surface* pixels, const SDL_Rect& source, int width, int height) {
+void ScaledCopies::make(Entry& entry, const Pixels& pixels, const SDL_Rect& source, int width, int height) {
     if (bytes_ + pixelBytes(width, height) > budget_) return;
-    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, pixels->format->format);
+    SdlSurface picture = surfaceOver(pixels);
+    SDL_Surface* scaled =
+        picture ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
     SDL_Rect whole{0, 0, width, height};
-    if (scaled && SDL_SoftStretch(pixels, &source, scaled, &whole) == 0)
+    if (scaled && SDL_SoftStretch(picture.get(), &source, scaled, &whole) == 0)
         entry.copy = SDL_CreateTextureFromSurface(renderer_, scaled);
     if (scaled) SDL_FreeSurface(scaled);
     if (!entry.copy) {

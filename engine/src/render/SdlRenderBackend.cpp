@@ -8,9 +8,10 @@
 #include <optional>
 
 #include "engine/core/Log.h"
-#include "engine/render/ScaledCopies.h"
 #include "engine/render/Texture2D.h"
 #include "render/RenderBackend.h"
+#include "render/ScaledCopies.h"
+#include "render/SdlAccess.h"
 
 namespace engine {
 namespace {
@@ -56,7 +57,7 @@ public:
         if (renderer_) {
             // Textures hold copies made for this renderer: they go first.
             scaledCopies_.reset();
-            Texture2D::releaseRendererTextures(renderer_);
+            SdlAccess::releaseTextures(renderer_);
             if (frame_) SDL_DestroyTexture(frame_);
             SDL_DestroyRenderer(renderer_);
         }
@@ -110,7 +111,7 @@ public:
     SDL_Renderer* sdlRenderer() const override { return renderer_; }
     const ScaledCopies* scaledCopies() const override { return scaledCopies_.get(); }
     bool hasWindow() const override { return window_ != nullptr; }
-    void prepare(Texture2D& texture) override { texture.textureFor(renderer_); }
+    void prepare(Texture2D& texture) override { SdlAccess::textureFor(texture, renderer_); }
 
     void beginFrame(RenderStats& stats) override {
         stats_ = &stats;
@@ -147,7 +148,7 @@ public:
     }
 
     void drawPicture(const DrawCommand& cmd, const PixelQuad& quad) override {
-        SDL_Texture* texture = cmd.texture->textureFor(renderer_);
+        SDL_Texture* texture = SdlAccess::textureFor(*cmd.texture, renderer_);
         if (!texture) {
             check(-1, "SDL_CreateTextureFromSurface");
             return;
@@ -184,7 +185,7 @@ public:
     }
 
     void drawTriangles(const DrawCommand& cmd, std::span<const Vertex> pixelVertices) override {
-        SDL_Texture* texture = cmd.texture ? cmd.texture->textureFor(renderer_) : nullptr;
+        SDL_Texture* texture = cmd.texture ? SdlAccess::textureFor(*cmd.texture, renderer_) : nullptr;
         if (cmd.texture && !texture) {
             check(-1, "SDL_CreateTextureFromSurface");
             return;
@@ -202,15 +203,19 @@ public:
               "SDL_RenderGeometry");
     }
 
-    SurfacePtr readPixels() const override {
-        SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888));
-        if (!out) return nullptr;
+    Pixels readPixels() const override {
+        Pixels out = Pixels::forOverwrite(width_, height_);
+        if (out.empty()) {
+            log("Renderer: cannot read the frame: no memory for %dx%d pixels", width_, height_);
+            return out;
+        }
         if (frame_) SDL_SetRenderTarget(renderer_, frame_);
-        int result = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out->pixels, out->pitch);
+        int result =
+            SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.words().data(), out.stride() * 4);
         if (frame_) SDL_SetRenderTarget(renderer_, nullptr);
         if (result != 0) {
             log("Renderer: cannot read the frame: %s", SDL_GetError());
-            return nullptr;
+            return {};
         }
         return out;
     }

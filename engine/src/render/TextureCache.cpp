@@ -37,13 +37,13 @@ Texture2D* TextureCache::addDecodedImage(const std::string& name, Image* decoded
     std::string path = FileUtils::getInstance()->fullPathForFilename(name);
     if (path.empty()) return nullptr;
     if (auto it = textures_.find(path); it != textures_.end()) return it->second.texture.get();
-    if (!decoded || !decoded->getSurface()) return nullptr;
+    if (!decoded || decoded->getPixels().empty()) return nullptr;
     ++decodes_;
     return cacheFileTexture(path, name, decoded);
 }
 
 Texture2D* TextureCache::cacheFileTexture(const std::string& path, const std::string& name, Image* decoded) {
-    Texture2D* texture = Texture2D::createWithSurface(decoded->takeSurface(), name);
+    Texture2D* texture = Texture2D::createWithPixels(decoded->takePixels(), name);
     if (!texture) return nullptr;
     textures_[path] = {texture, true};
     return texture;
@@ -51,11 +51,11 @@ Texture2D* TextureCache::cacheFileTexture(const std::string& path, const std::st
 
 Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
     if (auto it = textures_.find(key); it != textures_.end()) return it->second.texture.get();
-    if (!image || !image->getSurface()) {
+    if (!image || image->getPixels().empty()) {
         log("TextureCache: no picture to cache as %s", key.c_str());
         return nullptr;
     }
-    Texture2D* texture = Texture2D::createWithSurface(image->takeSurface(), key);
+    Texture2D* texture = Texture2D::createWithPixels(image->takePixels(), key);
     if (!texture) return nullptr;
     textures_[key] = {texture, false};
     return texture;
@@ -103,7 +103,7 @@ void TextureCache::reloadAllTextures() {
         ++decodes_;
         // A file that went away keeps its last pixels: better than a hole.
         if (image->initWithImageFile(key))
-            entry.texture->replaceSurface(image->takeSurface());
+            entry.texture->replacePixels(image->takePixels());
         else
             log("TextureCache: cannot reload %s, keeping its last pixels", key.c_str());
     }

@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Texture2D.h"
 #include "engine/storage/FileUtils.h"
+#include "render/SdlAccess.h"
 
 namespace engine {
 
@@ -218,14 +219,14 @@ SDL_Surface* renderLines(TTF_Font* font, const std::string& text, int wrapPixels
 }
 
 // The text block placed inside a transparent box, cut at the box's edges.
-SDL_Surface* placeInBox(SDL_Surface* lines, int boxW, int boxH, TextAlign align, TextVAlign vAlign) {
-    SDL_Surface* box = SDL_CreateRGBSurfaceWithFormat(0, boxW, boxH, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!box) return nullptr;
-    SDL_FillRect(box, nullptr, 0);
+Pixels placeInBox(SDL_Surface* lines, int boxW, int boxH, TextAlign align, TextVAlign vAlign) {
+    Pixels box(boxW, boxH);
+    SdlSurface target = surfaceOver(box);
+    if (!target) return {};
     SDL_SetSurfaceBlendMode(lines, SDL_BLENDMODE_NONE);
     SDL_Rect dst{static_cast<int>(std::lround((boxW - lines->w) * alignFactor(align))),
                  static_cast<int>(std::lround((boxH - lines->h) * alignFactor(vAlign))), lines->w, lines->h};
-    SDL_BlitSurface(lines, nullptr, box, &dst);
+    SDL_BlitSurface(lines, nullptr, target.get(), &dst);
     return box;
 }
 
@@ -262,28 +263,29 @@ void Label::setString(const std::string& text) {
 
 void Label::render() {
     rendered_ = true;
-    SDL_Surface* surface = nullptr;
+    SdlSurface surface;
     if (!text_.empty()) {
         if (TTF_Font* font = FontCache::instance().font(fontName_, toPixels(fontSize_))) {
             int wrap = box_.width > 0 ? toPixels(box_.width) : 0;
-            surface = renderLines(font, text_, wrap, align_);
+            surface.reset(renderLines(font, text_, wrap, align_));
             if (!surface) log("Label: cannot render \"%s\": %s", text_.c_str(), TTF_GetError());
         }
     }
+    Pixels pixels;
     if (surface && (box_.width > 0 || box_.height > 0)) {
         int w = box_.width > 0 ? toPixels(box_.width) : surface->w;
         int h = box_.height > 0 ? toPixels(box_.height) : surface->h;
-        SDL_Surface* boxed = placeInBox(surface, w, h, align_, vAlign_);
-        SDL_FreeSurface(surface);
-        surface = boxed;
+        pixels = placeInBox(surface.get(), w, h, align_, vAlign_);
+    } else if (surface) {
+        pixels = pixelsOf(surface.get());
     }
 
-    if (!surface)
+    if (pixels.empty())
         texture_.reset();
     else if (texture_)
-        texture_->replaceSurface(surface);
+        texture_->replacePixels(std::move(pixels));
     else
-        texture_ = Texture2D::createWithSurface(surface);
+        texture_ = Texture2D::createWithPixels(std::move(pixels));
 
     Size size;
     if (texture_) size = {texture_->getPixelsWide() / kPixelsPerPoint, texture_->getPixelsHigh() / kPixelsPerPoint};

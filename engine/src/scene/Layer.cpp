@@ -8,6 +8,11 @@ namespace engine {
 namespace {
 TouchDispatcher& touches() { return Director::getInstance()->getTouchDispatcher(); }
 KeypadDispatcher& keys() { return Director::getInstance()->getKeypadDispatcher(); }
+[[maybe_unused]] bool isDescendant(const Node* node, const Node* ancestor) {
+    for (const Node* n = node ? node->getParent() : nullptr; n; n = n->getParent())
+        if (n == ancestor) return true;
+    return false;
+}
 }  // namespace
 
 Layer* Layer::create() { return pooled(new Layer()); }
@@ -56,6 +61,8 @@ void Layer::setSwallowsTouches(bool on) {
 
 void Layer::setModal(bool on, Node* area) {
     assert(area != this && "setModal: pass no area for the whole window");
+    assert((!on || !area || area == this || isDescendant(area, this)) &&
+           "setModal: the modal area must be one of the layer's descendants (add the panel first)");
     bool opens = on && !modal_;
     modal_ = on;
     modalArea_ = on && area != this ? area : nullptr;

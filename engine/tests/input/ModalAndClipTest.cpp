@@ -112,6 +112,22 @@ INSTANTIATE_TEST_SUITE_P(Modal, ModalCaseTest,
                                            ModalCase{"WindowModalPanelButton", false, {400, 400}, 0, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Debug builds stop at an area that is not the popup's own; release builds
+// keep it as the area all the same.
+TEST_F(ModalTest, AModalAreaOutsideTheLayerIsAssertedInDebug) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Node* stray = look(100, 100);
+    screen->addChild(stray);
+    EXPECT_DEBUG_DEATH(popup->setModal(true, stray), "modal area must be one of the layer's descendants");
+    Node* loose = look(100, 100);
+    EXPECT_DEBUG_DEATH(popup->setModal(true, loose), "modal area must be one of the layer's descendants");
+    // The panel's own children are descendants too; turning modal off takes any area.
+    popup->setModal(true, panel->getChildren().front());
+    EXPECT_TRUE(popup->isModal());
+    popup->setModal(false, loose);
+    EXPECT_FALSE(popup->isModal());
+}
+
 TEST_F(ModalTest, WithoutModalATapOnThePanelBesideItsButtonGoesThrough) {
     tap({250, 650});
     EXPECT_EQ(screenTaps, 1);

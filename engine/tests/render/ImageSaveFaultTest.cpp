@@ -2,11 +2,10 @@
 // log line naming the file, and leaves no cut-short picture behind. Saving it
 // where a link was planted: the link is replaced, never written through.
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,21 +18,14 @@ using namespace engine;
 
 namespace {
 
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-
 TEST(ImageSaveFaultTest, ADiskThatFillsUpFailsTheSaveAndLeavesNoPartOfThePicture) {
-    std::unique_ptr<SDL_Surface, SurfaceDeleter> picture(
-        SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888));
-    ASSERT_NE(picture, nullptr);
-    for (int y = 0; y < 64; ++y) {  // stripes, so the PNG is larger than the limits below
-        SDL_Rect row{0, y, 64, 1};
-        SDL_FillRect(picture.get(), &row, SDL_MapRGB(picture->format, Uint8(y * 4), Uint8(255 - y), 9));
-    }
+    Pixels picture(64, 64);
+    ASSERT_FALSE(picture.empty());
+    for (int y = 0; y < 64; ++y)  // stripes, so the PNG is larger than the limits below
+        std::fill_n(picture.row(y), 64, 0xFF000000u | uint32_t(y * 4) << 16 | uint32_t(255 - y) << 8 | 9u);
     for (bool withAlpha : {false, true}) {
         TempDir reference;
-        ASSERT_TRUE(Image::savePng(picture.get(), reference.file("whole.png"), withAlpha));
+        ASSERT_TRUE(Image::savePng(picture, reference.file("whole.png"), withAlpha));
         const std::string whole = reference.read("whole.png");
         ASSERT_GT(whole.size(), 100u);
         for (rlim_t limit : {rlim_t{0}, rlim_t{whole.size() / 2}, rlim_t{whole.size() - 1}}) {
@@ -44,13 +36,13 @@ TEST(ImageSaveFaultTest, ADiskThatFillsUpFailsTheSaveAndLeavesNoPartOfThePicture
             {
                 DiskFull full(limit);
                 ASSERT_TRUE(full.active());
-                EXPECT_FALSE(Image::savePng(picture.get(), path, withAlpha));
+                EXPECT_FALSE(Image::savePng(picture, path, withAlpha));
             }
             EXPECT_TRUE(log.contains("Image: cannot write " + path)) << ::testing::PrintToString(log.lines());
             EXPECT_EQ(dir.list(), std::vector<std::string>{});
 
             // With room again the same save writes the whole picture.
-            ASSERT_TRUE(Image::savePng(picture.get(), path, withAlpha));
+            ASSERT_TRUE(Image::savePng(picture, path, withAlpha));
             EXPECT_EQ(dir.read("shot.png"), whole);
             Ptr<Image> image = Image::create();
             EXPECT_TRUE(image->initWithImageFile(path));
@@ -63,9 +55,8 @@ TEST(ImageSaveFaultTest, ADiskThatFillsUpFailsTheSaveAndLeavesNoPartOfThePicture
 // nothing yet, or at a file that is there): the save replaces the link with a
 // picture of its own and writes nothing where it pointed.
 TEST(ImageSaveFaultTest, APictureSavedOverAPlantedLinkReplacesTheLinkNotWhatItPointsAt) {
-    std::unique_ptr<SDL_Surface, SurfaceDeleter> picture(
-        SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888));
-    ASSERT_NE(picture, nullptr);
+    Pixels picture(8, 8);
+    ASSERT_FALSE(picture.empty());
     for (bool targetExists : {false, true}) {
         SCOPED_TRACE(targetExists ? "link to a file" : "dangling link");
         TempDir folder, outside;
@@ -73,7 +64,7 @@ TEST(ImageSaveFaultTest, APictureSavedOverAPlantedLinkReplacesTheLinkNotWhatItPo
         const std::string path = folder.file("leg_spa-1.png");
         std::filesystem::create_symlink(outside.file("else.png"), path);
 
-        ASSERT_TRUE(Image::savePng(picture.get(), path, false));
+        ASSERT_TRUE(Image::savePng(picture, path, false));
 
         EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
         EXPECT_EQ(outside.list(), targetExists ? std::vector<std::string>{"else.png"} : std::vector<std::string>{});

@@ -29,14 +29,14 @@ protected:
         EngineFixture::TearDown();
     }
     // 64×48: not square, so a swapped width and height shows.
-    Surface picture() const { return quadrants(64, 48, kRed, kGreen, kBlue, kWhite); }
-    std::string pngBytes() const { return savePng(picture().get(), dir.file("q.png")); }
+    engine::Pixels picture() const { return quadrants(64, 48, kRed, kGreen, kBlue, kWhite); }
+    std::string pngBytes() const { return savePng(picture(), dir.file("q.png")); }
 
     void expectQuadrants(const Image& image, int tolerance) const {
         ASSERT_EQ(image.getWidth(), 64);
         ASSERT_EQ(image.getHeight(), 48);
-        SDL_Surface* s = image.getSurface();
-        EXPECT_EQ(s->format->format, SDL_PIXELFORMAT_ARGB8888);
+        const Pixels& s = image.getPixels();
+        EXPECT_EQ(s.stride(), 64);
         EXPECT_PRED3(near, pixelAt(s, 16, 12), kRed, tolerance);
         EXPECT_PRED3(near, pixelAt(s, 48, 12), kGreen, tolerance);
         EXPECT_PRED3(near, pixelAt(s, 16, 36), kBlue, tolerance);
@@ -49,22 +49,22 @@ protected:
 struct Encoded {
     const char* name;
     Image::Format format;
-    std::function<std::string(SDL_Surface*, const TempDir&)> encode;
+    std::function<std::string(const Pixels&, const TempDir&)> encode;
     int tolerance;
     bool alpha;
 };
 
 TEST_F(ImageTest, DecodesPngJpegAndTiffFromTheirBytes) {
     const Encoded cases[] = {
-        {"png", Image::Format::Png, [](SDL_Surface* s, const TempDir& d) { return savePng(s, d.file("a.png")); }, 0,
+        {"png", Image::Format::Png, [](const Pixels& s, const TempDir& d) { return savePng(s, d.file("a.png")); }, 0,
          false},
-        {"jpeg", Image::Format::Jpeg, [](SDL_Surface* s, const TempDir& d) { return saveJpeg(s, d.file("a.jpg")); }, 8,
+        {"jpeg", Image::Format::Jpeg, [](const Pixels& s, const TempDir& d) { return saveJpeg(s, d.file("a.jpg")); }, 8,
          false},
-        {"tiff", Image::Format::Tiff, [](SDL_Surface* s, const TempDir&) { return tiffOf(s); }, 0, false},
+        {"tiff", Image::Format::Tiff, [](const Pixels& s, const TempDir&) { return tiffOf(s); }, 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string bytes = c.encode(picture().get(), dir);
+        std::string bytes = c.encode(picture(), dir);
         EXPECT_EQ(Image::detectFormat(bytes), c.format);
         auto size = Image::readPixelSize(bytes);
         ASSERT_TRUE(size);
@@ -206,10 +206,9 @@ TEST_F(ImageTest, EveryKindOfPngDecodesToItsPixels) {
         ASSERT_TRUE(image->initWithImageData(writePng(c.layout, w, h, rows)));
         ASSERT_EQ(image->getWidth(), w);
         ASSERT_EQ(image->getHeight(), h);
-        EXPECT_EQ(image->getSurface()->format->format, SDL_PIXELFORMAT_ARGB8888);
+        EXPECT_EQ(image->getPixels().stride(), w);
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                ASSERT_EQ(pixelAt(image->getSurface(), x, y), c.expected(x, y)) << x << "," << y;
+            for (int x = 0; x < w; ++x) ASSERT_EQ(pixelAt(image->getPixels(), x, y), c.expected(x, y)) << x << "," << y;
     }
 }
 
@@ -222,7 +221,7 @@ TEST_F(ImageTest, FileFormatComesFromTheContentNotTheName) {
         EXPECT_EQ(image->getFormat(), Image::Format::Png);
         expectQuadrants(*image, 0);
     }
-    writeFile(dir.file("looks.png"), tiffOf(picture().get()));
+    writeFile(dir.file("looks.png"), tiffOf(picture()));
     Ptr<Image> tiff = Image::create();
     ASSERT_TRUE(tiff->initWithImageFile(dir.file("looks.png")));
     EXPECT_EQ(tiff->getFormat(), Image::Format::Tiff);
@@ -239,13 +238,13 @@ TEST_F(ImageTest, FileIsFoundThroughTheResourceDirectory) {
 }
 
 TEST_F(ImageTest, SavedPngKeepsAlphaOnlyWhenAskedOrPresent) {
-    Surface translucent = quadrants(64, 48, {255, 0, 0, 128}, kGreen, kBlue, kWhite);
+    engine::Pixels translucent = quadrants(64, 48, {255, 0, 0, 128}, kGreen, kBlue, kWhite);
     Ptr<Image> withAlpha = Image::create();
-    ASSERT_TRUE(withAlpha->initWithImageData(savePng(translucent.get(), dir.file("t.png"))));
+    ASSERT_TRUE(withAlpha->initWithImageData(savePng(translucent, dir.file("t.png"))));
     ASSERT_TRUE(withAlpha->hasAlpha());
 
     Ptr<Image> jpeg = Image::create();
-    ASSERT_TRUE(jpeg->initWithImageData(saveJpeg(picture().get(), dir.file("j.jpg"))));
+    ASSERT_TRUE(jpeg->initWithImageData(saveJpeg(picture(), dir.file("j.jpg"))));
 
     struct Case {
         const char* name;
@@ -270,16 +269,16 @@ TEST_F(ImageTest, SavedPngKeepsAlphaOnlyWhenAskedOrPresent) {
         ASSERT_TRUE(back->initWithImageData(written));
         EXPECT_EQ(back->getWidth(), 64);
         EXPECT_EQ(back->getHeight(), 48);
-        Color4B tl = pixelAt(back->getSurface(), 16, 12);
+        Color4B tl = pixelAt(back->getPixels(), 16, 12);
         EXPECT_EQ(tl.a, c.topLeftAlpha);
-        EXPECT_PRED3(near, pixelAt(back->getSurface(), 48, 36), kWhite, 8);
+        EXPECT_PRED3(near, pixelAt(back->getPixels(), 48, 36), kWhite, 8);
     }
 }
 
 TEST_F(ImageTest, RefusesWhatIsNoWholePictureWithoutCrashing) {
     std::string png = pngBytes();
-    std::string jpeg = saveJpeg(picture().get(), dir.file("j.jpg"));
-    std::string tiff = tiffOf(picture().get());
+    std::string jpeg = saveJpeg(picture(), dir.file("j.jpg"));
+    std::string tiff = tiffOf(picture());
     size_t jpegFrame = jpeg.find("\xFF\xC0");
     ASSERT_NE(jpegFrame, std::string::npos);
     const std::pair<const char*, std::string> cases[] = {
@@ -299,7 +298,7 @@ TEST_F(ImageTest, RefusesWhatIsNoWholePictureWithoutCrashing) {
         LogCapture log;
         Ptr<Image> image = Image::create();
         EXPECT_FALSE(image->initWithImageData(bytes));
-        EXPECT_EQ(image->getSurface(), nullptr);
+        EXPECT_TRUE(image->getPixels().empty());
         EXPECT_EQ(image->getWidth(), 0);
         EXPECT_FALSE(log.lines().empty());
     }
@@ -345,10 +344,10 @@ std::string claimSize(std::string bytes, Image::Format format, uint32_t w, uint3
 }
 
 TEST_F(ImageTest, HugeClaimedSizeIsRefusedFromTheHeaderAlone) {
-    Surface p = picture();
+    engine::Pixels p = picture();
     const std::pair<Image::Format, std::string> cases[] = {
-        {Image::Format::Png, savePng(p.get(), dir.file("h.png"))},
-        {Image::Format::Tiff, tiffOf(p.get())},
+        {Image::Format::Png, savePng(p, dir.file("h.png"))},
+        {Image::Format::Tiff, tiffOf(p)},
     };
     for (const auto& [format, bytes] : cases) {
         SCOPED_TRACE(formatName(format));
@@ -364,7 +363,7 @@ TEST_F(ImageTest, HugeClaimedSizeIsRefusedFromTheHeaderAlone) {
         EXPECT_TRUE(log.contains("over the limit"));
     }
     // JPEG stores 16-bit sizes: 65535 × 65535 is its largest claim.
-    std::string jpeg = claimSize(saveJpeg(p.get(), dir.file("h.jpg")), Image::Format::Jpeg, 65535, 65535);
+    std::string jpeg = claimSize(saveJpeg(p, dir.file("h.jpg")), Image::Format::Jpeg, 65535, 65535);
     LogCapture log;
     Ptr<Image> image = Image::create();
     EXPECT_FALSE(image->initWithImageData(jpeg));
@@ -401,7 +400,7 @@ TEST_F(ImageTest, BytesAreDecodedOnlyAsTheFormatTheirHeaderWasCheckedAs) {
     LogCapture log;
     Ptr<Image> image = Image::create();
     EXPECT_FALSE(image->initWithImageData(jpeg)) << image->getWidth() << "x" << image->getHeight();
-    EXPECT_EQ(image->getSurface(), nullptr);
+    EXPECT_TRUE(image->getPixels().empty());
     EXPECT_TRUE(log.contains("cannot decode JPEG")) << (log.lines().empty() ? "" : log.lines().back());
 }
 
@@ -411,10 +410,10 @@ TEST_F(ImageTest, BytesAreDecodedOnlyAsTheFormatTheirHeaderWasCheckedAs) {
 // first) each showed the size check a small picture while the decoder made a
 // large one.
 TEST_F(ImageTest, SizeCheckReadsTheHeaderTheDecoderUses) {
-    Surface p = picture();
+    engine::Pixels p = picture();
     auto be16 = [](size_t v) { return std::string{static_cast<char>(v >> 8), static_cast<char>(v & 0xFF)}; };
 
-    std::string jpeg = saveJpeg(p.get(), dir.file("s.jpg"));
+    std::string jpeg = saveJpeg(p, dir.file("s.jpg"));
     size_t sof = jpeg.find("\xFF\xC0");
     ASSERT_NE(sof, std::string::npos);
     size_t sofSize = 2 + ((static_cast<uint8_t>(jpeg[sof + 2]) << 8) | static_cast<uint8_t>(jpeg[sof + 3]));
@@ -425,7 +424,7 @@ TEST_F(ImageTest, SizeCheckReadsTheHeaderTheDecoderUses) {
                              "\xFF\xE1" + be16(2 + shown.size()) + shown + rest;
 
     // Width 600 first, then 64; height 48.
-    std::string tiff = tiffOf(p.get());
+    std::string tiff = tiffOf(p);
     std::string repeated = tiff.substr(0, 8) + std::string("\x0B\x00", 2) +
                            std::string("\x00\x01\x04\x00\x01\x00\x00\x00\x58\x02\x00\x00", 12) + tiff.substr(10);
     // Every offset in the file moves by the one entry put in.

@@ -25,15 +25,15 @@ uint8_t times(int c, int a) {
 
 // Straight-alpha noise; runs of eight or more clear or opaque pixels among
 // single alphas of every level, unless `opaque`.
-Surface noise(int w, int h, uint32_t seed, bool opaque) {
-    Surface s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+engine::Pixels noise(int w, int h, uint32_t seed, bool opaque) {
+    engine::Pixels s(w, h);
     uint32_t state = seed;
     auto next = [&state] {
         state = state * 1664525u + 1013904223u;
         return state >> 8;
     };
     for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        uint32_t* row = s.row(y);
         for (int x = 0; x < w; ++x) {
             uint32_t kind = uint32_t(x / 9 + y) % 4, a = kind == 0 ? 0 : kind == 1 ? 255 : next() & 0xFF;
             row[x] = ((opaque ? 255 : a) << 24) | (next() & 0xFFFFFF);
@@ -48,7 +48,7 @@ protected:
         EngineFixture::SetUp();
         renderer = Renderer::createHeadless(768, 1024, Renderer::Software::Pixman);
         ASSERT_TRUE(renderer);
-        background = Texture2D::createWithSurface(noise(768, 1024, 7, true).release(), "background");
+        background = Texture2D::createWithPixels(noise(768, 1024, 7, true), "background");
     }
     void TearDown() override {
         renderer.reset();
@@ -86,15 +86,14 @@ TEST_F(PixmanBlendTest, APictureInItsOwnColoursBlendsAsPixmansOverOnEveryPixel) 
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "×" << c.h << " scaled " << c.scale << " at opacity "
                                         << int(c.opacity) << (c.opaque ? ", opaque" : ""));
-        Texture2D* picture =
-            Texture2D::createWithSurface(noise(c.w, c.h, uint32_t(c.w * 31 + c.h), c.opaque).release());
+        Texture2D* picture = Texture2D::createWithPixels(noise(c.w, c.h, uint32_t(c.w * 31 + c.h), c.opaque));
         const int x = 101, y = 203;
         DrawList list;
         addPicture(list, background, 0, 0, 1, 255);
         addPicture(list, picture, x, y, c.scale, c.opacity);
         renderer->drawFrame(list);
-        SurfacePtr frame = renderer->readPixels();
-        ASSERT_TRUE(frame);
+        Pixels frame = renderer->readPixels();
+        ASSERT_FALSE(frame.empty());
 
         std::span<const uint32_t> texels = picture->getPremultipliedPixels();
         int wrong = 0;
@@ -107,7 +106,7 @@ TEST_F(PixmanBlendTest, APictureInItsOwnColoursBlendsAsPixmansOverOnEveryPixel) 
                     return uint32_t(times(int(s >> shift) & 0xFF, c.opacity) + times(int(d >> shift) & 0xFF, keep));
                 };
                 uint32_t want = (channel(24) << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
-                Color4B got = pixelAt(frame.get(), px, py);
+                Color4B got = pixelAt(frame, px, py);
                 uint32_t have = argb(got);
                 if (have != want && ++wrong <= 3)
                     ADD_FAILURE() << "pixel " << px << "," << py << " is " << std::hex << have << ", expected " << want;

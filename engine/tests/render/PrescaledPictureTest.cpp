@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "EngineFixture.h"
 #include "TestPictures.h"
 #include "engine/render/Renderer.h"
@@ -17,15 +19,15 @@ using namespace testpics;
 namespace {
 
 // Straight-alpha noise: clear, opaque and translucent pixels, or all opaque.
-Surface noise(int w, int h, uint32_t seed, bool opaque) {
-    Surface s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+Pixels noise(int w, int h, uint32_t seed, bool opaque) {
+    Pixels s(w, h);
     uint32_t state = seed;
     auto next = [&state] {
         state = state * 1664525u + 1013904223u;
         return state >> 8;
     };
     for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        uint32_t* row = s.row(y);
         for (int x = 0; x < w; ++x) {
             uint32_t kind = uint32_t(x / 7 + y / 5) % 3, a = kind == 0 ? 0 : kind == 1 ? 255 : next() & 0xFF;
             row[x] = ((opaque ? 255 : a) << 24) | (next() & 0xFFFFFF);
@@ -35,10 +37,9 @@ Surface noise(int w, int h, uint32_t seed, bool opaque) {
 }
 
 // The picture in the left half of one twice as wide, noise in the right half.
-Surface widened(SDL_Surface* picture, uint32_t seed) {
-    Surface wide = noise(picture->w * 2, picture->h, seed, false);
-    SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
-    SDL_BlitSurface(picture, nullptr, wide.get(), nullptr);
+Pixels widened(const Pixels& picture, uint32_t seed) {
+    Pixels wide = noise(picture.width() * 2, picture.height(), seed, false);
+    for (int y = 0; y < picture.height(); ++y) std::copy_n(picture.row(y), picture.width(), wide.row(y));
     return wide;
 }
 
@@ -62,10 +63,10 @@ protected:
     }
 
     // The frame of a fresh renderer: the background, then the picture.
-    SurfacePtr draw(Texture2D* background, Texture2D* t, Rect part, Size size, float x, float y, Color4B colour,
-                    BlendMode blend) {
+    Pixels draw(Texture2D* background, Texture2D* t, Rect part, Size size, float x, float y, Color4B colour,
+                BlendMode blend) {
         auto renderer = Renderer::createHeadless(768, 1024, Renderer::Software::Pixman);
-        if (!renderer) return nullptr;
+        if (!renderer) return {};
         DrawList list;
         addPicture(list, background, {0, 0, 768, 1024}, {768, 1024}, 0, 0, {255, 255, 255, 255}, BlendMode::Alpha);
         addPicture(list, t, part, size, x, y, colour, blend);
@@ -73,12 +74,11 @@ protected:
         return renderer->readPixels();
     }
 
-    static long differing(const SDL_Surface* a, const SDL_Surface* b) {
+    static long differing(const Pixels& a, const Pixels& b) {
         long n = 0;
-        for (int y = 0; y < a->h; ++y) {
-            auto* ra = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a->pixels) + y * a->pitch);
-            auto* rb = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b->pixels) + y * b->pitch);
-            for (int x = 0; x < a->w; ++x) n += ra[x] != rb[x];
+        for (int y = 0; y < a.height(); ++y) {
+            const uint32_t *ra = a.row(y), *rb = b.row(y);
+            for (int x = 0; x < a.width(); ++x) n += ra[x] != rb[x];
         }
         return n;
     }
@@ -100,21 +100,20 @@ TEST_F(PrescaledPictureTest, APictureAtItsContentSizeIsCopiedOnceAndDrawsThePixe
         {1024.f / 2340, 41, 57, false, {255, 120, 40, 200}, BlendMode::Alpha, 300.9f, 500.4f},  // 1080×2340
         {1024.f / 2340, 41, 57, false, {255, 255, 255, 255}, BlendMode::Additive, 12.2f, 600.8f},
     };
-    Texture2D* background = Texture2D::createWithSurface(noise(768, 1024, 3, true).release(), "background");
+    Texture2D* background = Texture2D::createWithPixels(noise(768, 1024, 3, true), "background");
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "×" << c.h << " at content scale " << c.contentScale
                                         << (c.opaque ? ", opaque" : "") << ", blend " << int(c.blend));
         director().setContentScaleFactor(c.contentScale);
-        Surface pixels = noise(c.w, c.h, uint32_t(c.w * 131 + c.h), c.opaque);
-        Texture2D* wide = Texture2D::createWithSurface(widened(pixels.get(), 11).release(), "wide");
-        Texture2D* picture = Texture2D::createWithSurface(pixels.release(), "picture");
+        Pixels pixels = noise(c.w, c.h, uint32_t(c.w * 131 + c.h), c.opaque);
+        Texture2D* wide = Texture2D::createWithPixels(widened(pixels, 11), "wide");
+        Texture2D* picture = Texture2D::createWithPixels(std::move(pixels), "picture");
         const Size size = picture->getContentSize();
 
-        SurfacePtr copied =
-            draw(background, picture, {0, 0, float(c.w), float(c.h)}, size, c.x, c.y, c.colour, c.blend);
-        SurfacePtr scaled = draw(background, wide, {0, 0, float(c.w), float(c.h)}, size, c.x, c.y, c.colour, c.blend);
-        ASSERT_TRUE(copied && scaled);
-        EXPECT_EQ(differing(copied.get(), scaled.get()), 0);
+        Pixels copied = draw(background, picture, {0, 0, float(c.w), float(c.h)}, size, c.x, c.y, c.colour, c.blend);
+        Pixels scaled = draw(background, wide, {0, 0, float(c.w), float(c.h)}, size, c.x, c.y, c.colour, c.blend);
+        ASSERT_FALSE(copied.empty() || scaled.empty());
+        EXPECT_EQ(differing(copied, scaled), 0);
         EXPECT_GT(picture->getScaledCopyBytes(), 0u) << "the picture drew from a copy";
         EXPECT_EQ(wide->getScaledCopyBytes(), 0u) << "a part of a picture is sampled from it";
 
@@ -127,8 +126,8 @@ TEST_F(PrescaledPictureTest, APictureAtItsContentSizeIsCopiedOnceAndDrawsThePixe
 
 TEST_F(PrescaledPictureTest, OnlyTheContentSizeIsCopiedAtMostFourSizesAreKeptAndNewPixelsDropThem) {
     director().setContentScaleFactor(1.28f);
-    Texture2D* background = Texture2D::createWithSurface(noise(768, 1024, 3, true).release(), "background");
-    Texture2D* picture = Texture2D::createWithSurface(noise(100, 50, 5, false).release(), "picture");
+    Texture2D* background = Texture2D::createWithPixels(noise(768, 1024, 3, true), "background");
+    Texture2D* picture = Texture2D::createWithPixels(noise(100, 50, 5, false), "picture");
     const Rect whole{0, 0, 100, 50};
     const Color4B white{255, 255, 255, 255};
     // At its own size, and at a tenth more than its content size (a button
@@ -151,7 +150,7 @@ TEST_F(PrescaledPictureTest, OnlyTheContentSizeIsCopiedAtMostFourSizesAreKeptAnd
     EXPECT_NE(picture->getScaledCopy(50, 25), nullptr);
     EXPECT_EQ(picture->getScaledCopyBytes(), size_t(4 * (67 * 33 + 200 * 100 + 125 * 63 + 50 * 25)));
 
-    picture->replaceSurface(noise(100, 50, 6, false).release());
+    picture->replacePixels(noise(100, 50, 6, false));
     EXPECT_EQ(picture->getScaledCopy(50, 25), nullptr);
     EXPECT_EQ(picture->getScaledCopyBytes(), 0u);
 }

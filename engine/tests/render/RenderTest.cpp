@@ -12,6 +12,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/FileUtils.h"
+#include "render/SdlAccess.h"
 
 using namespace engine;
 using namespace testpics;
@@ -40,38 +41,38 @@ protected:
     // 64×48, a colour to each quarter: red, green above; blue, yellow below.
     static Texture2D* quarters(uint8_t alpha = 255) {
         auto with = [alpha](Color4B c) { return Color4B{c.r, c.g, c.b, alpha}; };
-        return Texture2D::createWithSurface(
-            quadrants(64, 48, with(kRed), with(kGreen), with(kBlue), with(kYellow)).release(), "quarters");
+        return Texture2D::createWithPixels(quadrants(64, 48, with(kRed), with(kGreen), with(kBlue), with(kYellow)),
+                                           "quarters");
     }
     static Texture2D* plain(Color4B c, int w = 16, int h = 16) {
-        return Texture2D::createWithSurface(solid(w, h, c).release(), "plain");
+        return Texture2D::createWithPixels(solid(w, h, c), "plain");
     }
 
     // The frame the director draws next, read back.
-    SurfacePtr frame() {
+    Pixels frame() {
         frames(1);
-        SurfacePtr pixels = renderer->readPixels();
-        EXPECT_TRUE(pixels);
+        Pixels pixels = renderer->readPixels();
+        EXPECT_FALSE(pixels.empty());
         return pixels;
     }
-    SurfacePtr draw(const DrawList& list) {
+    Pixels draw(const DrawList& list) {
         renderer->drawFrame(list);
         return renderer->readPixels();
     }
     // The list drawn by a renderer that has drawn nothing before.
-    SurfacePtr drawnFresh(const DrawList& list) {
+    Pixels drawnFresh(const DrawList& list) {
         auto fresh = Renderer::createHeadless(768, 1024, GetParam());
         fresh->drawFrame(list);
         return fresh->readPixels();
     }
-    static int differingPixels(const SurfacePtr& a, const SurfacePtr& b) {
+    static int differingPixels(const Pixels& a, const Pixels& b) {
         int differ = 0;
-        for (int y = 0; y < a->h; ++y)
-            for (int x = 0; x < a->w; ++x) differ += !(pixelAt(a.get(), x, y) == pixelAt(b.get(), x, y));
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) differ += !(pixelAt(a, x, y) == pixelAt(b, x, y));
         return differ;
     }
     // The colour at a world point (y up) of a 768×1024 frame.
-    static Color4B at(const SurfacePtr& s, float x, float y) { return pixelAt(s.get(), int(x), int(1024 - y)); }
+    static Color4B at(const Pixels& s, float x, float y) { return pixelAt(s, int(x), int(1024 - y)); }
     // SDL draws a skewed picture as triangles; pixman composites any quad.
     bool onSdl() const { return GetParam() == Renderer::Software::Sdl; }
 
@@ -100,7 +101,7 @@ struct Coverage {
     std::vector<std::string> wrong;
 };
 
-Coverage coverage(const SDL_Surface* frame, const AffineTransform& world, Size size, const Color4B quarter[4],
+Coverage coverage(const Pixels& frame, const AffineTransform& world, Size size, const Color4B quarter[4],
                   Color4B background) {
     Coverage result;
     AffineTransform toLocal = world.inverse();
@@ -109,9 +110,9 @@ Coverage coverage(const SDL_Surface* frame, const AffineTransform& world, Size s
     // Local distances that are 3 pixels away from an edge along x and y.
     float mx = 3 * colY / det, my = 3 * colX / det;
     float w = size.width, h = size.height;
-    for (int py = 1; py < frame->h; py += 5)
-        for (int px = 1; px < frame->w; px += 5) {
-            Vec2 local = toLocal.apply({px + 0.5f, frame->h - (py + 0.5f)});
+    for (int py = 1; py < frame.height(); py += 5)
+        for (int px = 1; px < frame.width(); px += 5) {
+            Vec2 local = toLocal.apply({px + 0.5f, frame.height() - (py + 0.5f)});
             bool out = local.x < -mx || local.x > w + mx || local.y < -my || local.y > h + my;
             bool in = local.x > mx && local.x < w - mx && local.y > my && local.y < h - my &&
                       std::fabs(local.x - w / 2) > mx && std::fabs(local.y - h / 2) > my;
@@ -178,8 +179,8 @@ TEST_P(RenderTest, SpriteCoversExactlyWhereItsTransformPutsIt) {
         s->setFlipY(c.flipY);
         parent->addChild(s);
 
-        SurfacePtr pixels = frame();
-        ASSERT_TRUE(pixels);
+        Pixels pixels = frame();
+        ASSERT_FALSE(pixels.empty());
         const RenderStats& stats = renderer->getLastFrameStats();
         bool copied = c.expectCopy || !onSdl();
         EXPECT_EQ(stats.copies, copied ? 2 : 1);
@@ -195,7 +196,7 @@ TEST_P(RenderTest, SpriteCoversExactlyWhereItsTransformPutsIt) {
             if (c.flipX) col = 1 - col;
             seen[i] = quarter[row * 2 + col];
         }
-        Coverage cov = coverage(pixels.get(), s->nodeToWorldTransform(), s->getContentSize(), seen, kGrey);
+        Coverage cov = coverage(pixels, s->nodeToWorldTransform(), s->getContentSize(), seen, kGrey);
         EXPECT_GT(cov.inside, 50);
         EXPECT_GT(cov.outside, 1000);
         EXPECT_TRUE(cov.wrong.empty()) << cov.wrong[0];
@@ -277,8 +278,8 @@ TEST_P(RenderTest, TranslucentQuadsBlendOverWhatIsBehind) {
         DrawList list;
         colourQuad(list, {0, 0, 768, 1024}, grey);
         c.add(list);
-        SurfacePtr pixels = draw(list);
-        ASSERT_TRUE(pixels);
+        Pixels pixels = draw(list);
+        ASSERT_FALSE(pixels.empty());
         EXPECT_PRED3(near, at(pixels, 400, 500), c.expected, 2);
         EXPECT_PRED3(near, at(pixels, 100, 100), grey, 0);
         EXPECT_EQ(renderer->getLastFrameStats().geometry, c.viaGeometry && (onSdl() || !c.picture) ? 1 : 0);
@@ -292,7 +293,7 @@ TEST_P(RenderTest, AnUnblendedTranslucentPictureReadsBackUnpremultiplied) {
     auto& q = colourQuad(list, {100, 400, 200, 200}, kWhite, 0, BlendMode::None);
     q.texture = plain({0, 0, 255, 64});
     q.source = {0, 0, 16, 16};
-    SurfacePtr pixels = draw(list);
+    Pixels pixels = draw(list);
     EXPECT_PRED3(near, at(pixels, 200, 500), (Color4B{0, 0, 255, 64}), 2);
     EXPECT_EQ(at(pixels, 50, 50), kGrey);
 }
@@ -310,7 +311,7 @@ TEST_P(RenderTest, FadeOverlayDarkensTheScene) {
     bg.texture = background->getTexture();
     bg.source = {0, 0, 768, 1024};
     colourQuad(list, {0, 0, 768, 1024}, {0, 0, 0, 191});
-    SurfacePtr faded = draw(list);
+    Pixels faded = draw(list);
     EXPECT_PRED3(near, at(faded, 384, 512), (Color4B{64, 64, 64, 255}), 2);
     EXPECT_PRED3(near, at(faded, 5, 5), (Color4B{64, 64, 64, 255}), 2);
 }
@@ -331,7 +332,7 @@ TEST_P(RenderTest, ZOrderShowsInThePixels) {
     over->setPosition(100, 100);
     front->addChild(over, 0);
 
-    SurfacePtr pixels = frame();
+    Pixels pixels = frame();
     EXPECT_EQ(at(pixels, 320, 320), kRed);     // both: the higher z wins
     EXPECT_EQ(at(pixels, 380, 380), kBlue);    // only the back one
     EXPECT_EQ(at(pixels, 260, 300), kRed);     // the parent hides its child behind it
@@ -352,7 +353,7 @@ TEST_P(RenderTest, ClipRectsLimitDrawingAndNestedClipsIntersect) {
     list.add(DrawCommand::Kind::PopClip);
     colourQuad(list, {600, 900, 50, 50}, kGreen);
 
-    SurfacePtr pixels = draw(list);
+    Pixels pixels = draw(list);
     EXPECT_EQ(at(pixels, 150, 150), kWhite);  // first clip only
     EXPECT_EQ(at(pixels, 275, 275), kBlue);   // both clips
     EXPECT_EQ(at(pixels, 400, 400), kBlack);  // second clip only: outside the first
@@ -363,13 +364,31 @@ TEST_P(RenderTest, ClipRectsLimitDrawingAndNestedClipsIntersect) {
     EXPECT_EQ(renderer->getLastFrameStats().skipped, 1);
 }
 
+// Debug builds stop at a list whose clips do not pair up; release builds
+// ignore a pop of nothing and end the open clip with the frame.
+TEST_P(RenderTest, UnbalancedClipsAreAssertedInDebugAndDrawnInRelease) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    DrawList pops;
+    pops.add(DrawCommand::Kind::PopClip);
+    colourQuad(pops, {0, 0, 768, 1024}, kBlue);
+    EXPECT_DEBUG_DEATH(renderer->drawFrame(pops), "a PopClip with no PushClip before it");
+    DrawList opens;
+    opens.add(DrawCommand::Kind::PushClip).clip = {0, 0, 100, 100};
+    colourQuad(opens, {0, 0, 768, 1024}, kBlue);
+    EXPECT_DEBUG_DEATH(renderer->drawFrame(opens), "a PushClip with no PopClip after it");
+#ifdef NDEBUG
+    EXPECT_EQ(at(draw(pops), 400, 400), kBlue);
+    EXPECT_EQ(at(draw(opens), 400, 400), kBlack);
+#endif
+}
+
 TEST_P(RenderTest, TrianglesDrawInOneCall) {
     DrawList list;
     DrawCommand& cmd = list.add(DrawCommand::Kind::Triangles);
     cmd.blend = BlendMode::Alpha;
     for (Vec2 p : {Vec2(100, 100), Vec2(300, 100), Vec2(100, 300)}) cmd.vertices.push_back({p, {}, kRed});
     for (Vec2 p : {Vec2(500, 500), Vec2(700, 500), Vec2(700, 700)}) cmd.vertices.push_back({p, {}, kGreen});
-    SurfacePtr pixels = draw(list);
+    Pixels pixels = draw(list);
     EXPECT_EQ(renderer->getLastFrameStats().geometry, 1);
     EXPECT_EQ(at(pixels, 150, 150), kRed);
     EXPECT_EQ(at(pixels, 250, 250), kBlack);  // beyond the long edge
@@ -387,7 +406,7 @@ TEST_P(RenderTest, TexturedTrianglesAddTheirPictureWhenAdditive) {
     Vertex bl{{200, 200}, {0, 1}, kWhite}, br{{400, 200}, {1, 1}, kWhite}, tl{{200, 400}, {0, 0}, kWhite},
         tr{{400, 400}, {1, 0}, kWhite};
     cmd.vertices = {bl, br, tr, bl, tr, tl};
-    SurfacePtr pixels = draw(list);
+    Pixels pixels = draw(list);
     EXPECT_EQ(renderer->getLastFrameStats().geometry, 1);
     for (Vec2 p : {Vec2(220, 220), Vec2(380, 380), Vec2(300, 300), Vec2(220, 380)})
         EXPECT_PRED3(near, at(pixels, p.x, p.y), (Color4B{100, 200, 150, 255}), 1);
@@ -403,7 +422,7 @@ TEST_P(RenderTest, FullyTransparentQuadsAreSkipped) {
     colourQuad(list, {-500, -500, 100, 100}, kWhite);  // off screen
     DrawCommand& offScreen = list.add(DrawCommand::Kind::Triangles);
     for (Vec2 p : {Vec2(-300, -300), Vec2(-200, -300), Vec2(-300, -200)}) offScreen.vertices.push_back({p, {}, kRed});
-    SurfacePtr pixels = draw(list);
+    Pixels pixels = draw(list);
     EXPECT_EQ(renderer->getLastFrameStats().skipped, 4);
     EXPECT_EQ(renderer->getLastFrameStats().drawings, 0);
     EXPECT_EQ(at(pixels, 384, 512), kBlack);
@@ -456,7 +475,7 @@ TEST_P(RenderTest, EveryFrameStartsBlackWhateverTheFrameBeforeCovered) {
         EXPECT_EQ(at(draw(before), 384, 512), kRed);
         DrawList list;
         c.add(list);
-        SurfacePtr pixels = draw(list);
+        Pixels pixels = draw(list);
         EXPECT_PRED3(near, at(pixels, 400, 500), c.expected, 1);
         EXPECT_EQ(at(pixels, 760, 1000), c.expected == kBlue ? kBlack : c.expected);
     }
@@ -469,8 +488,7 @@ TEST_P(RenderTest, EveryFrameStartsBlackWhateverTheFrameBeforeCovered) {
 TEST_P(RenderTest, AFrameShowsNothingOfTheFrameBefore) {
     // Opaque, a colour to each quarter, so that a shifted copy shows.
     Ptr<Texture2D> backdrop(quarters());
-    Ptr<Texture2D> larger(
-        Texture2D::createWithSurface(quadrants(800, 1100, kRed, kGreen, kBlue, kYellow).release(), "larger"));
+    Ptr<Texture2D> larger(Texture2D::createWithPixels(quadrants(800, 1100, kRed, kGreen, kBlue, kYellow), "larger"));
     Ptr<Texture2D> picture(quarters(200));
     auto background = [&](DrawList& l, Texture2D* t, Vec2 at = {0, 0}) {
         if (!t) return;
@@ -615,8 +633,8 @@ TEST_P(RenderTest, AFrameShowsNothingOfTheFrameBefore) {
     DrawList list;
     background(list, larger.get(), {-10, -20});
     draw(list);
-    larger->replaceSurface(solid(800, 1100, kGrey).release());
-    SurfacePtr pixels = draw(list);
+    larger->replacePixels(solid(800, 1100, kGrey));
+    Pixels pixels = draw(list);
     EXPECT_EQ(at(pixels, 10, 10), kGrey);
     EXPECT_EQ(at(pixels, 700, 1000), kGrey);
 }
@@ -745,7 +763,7 @@ TEST_P(RenderTest, OnlyWhatChangedIsPaintedAgain) {
     EXPECT_EQ(stats.kept, onSdl() ? 0 : 7);
     EXPECT_EQ(stats.copies + stats.fills, onSdl() ? 7 : 0);
     // The background is painted again where the red square was and is.
-    SurfacePtr pixels = draw(withOneAt(300));
+    Pixels pixels = draw(withOneAt(300));
     EXPECT_EQ(stats.kept, onSdl() ? 0 : 5);
     EXPECT_EQ(at(pixels, 150, 650), kGrey);
     EXPECT_EQ(at(pixels, 350, 650), kRed);
@@ -758,14 +776,14 @@ TEST_P(RenderTest, WindowPointsAreScaledToTheOutputPixels) {
     DrawList list;
     colourQuad(list, {0, 0, 384, 512}, kRed);
     small->drawFrame(list);
-    SurfacePtr pixels = small->readPixels();
-    ASSERT_TRUE(pixels);
-    EXPECT_EQ(pixels->w, 384);
-    EXPECT_EQ(pixels->h, 512);
-    EXPECT_EQ(pixelAt(pixels.get(), 10, 500), kRed);  // bottom-left quarter
-    EXPECT_EQ(pixelAt(pixels.get(), 190, 258), kRed);
-    EXPECT_EQ(pixelAt(pixels.get(), 194, 500), kBlack);  // right of it
-    EXPECT_EQ(pixelAt(pixels.get(), 10, 250), kBlack);   // above it
+    Pixels pixels = small->readPixels();
+    ASSERT_FALSE(pixels.empty());
+    EXPECT_EQ(pixels.width(), 384);
+    EXPECT_EQ(pixels.height(), 512);
+    EXPECT_EQ(pixelAt(pixels, 10, 500), kRed);  // bottom-left quarter
+    EXPECT_EQ(pixelAt(pixels, 190, 258), kRed);
+    EXPECT_EQ(pixelAt(pixels, 194, 500), kBlack);  // right of it
+    EXPECT_EQ(pixelAt(pixels, 10, 250), kBlack);   // above it
 }
 
 TEST_P(RenderTest, ScreenshotIsAPngOfTheFrame) {
@@ -788,15 +806,15 @@ TEST_P(RenderTest, ScreenshotIsAPngOfTheFrame) {
     ASSERT_TRUE(back->initWithImageData(bytes));
     EXPECT_EQ(back->getWidth(), 768);
     EXPECT_EQ(back->getHeight(), 1024);
-    SurfacePtr live = renderer->readPixels();
+    Pixels live = renderer->readPixels();
     for (Vec2 p : {Vec2(384, 512), Vec2(300, 600), Vec2(500, 420), Vec2(10, 10)})
-        EXPECT_EQ(pixelAt(back->getSurface(), int(p.x), int(p.y)), pixelAt(live.get(), int(p.x), int(p.y)));
+        EXPECT_EQ(pixelAt(back->getPixels(), int(p.x), int(p.y)), pixelAt(live, int(p.x), int(p.y)));
 }
 
 TEST_P(RenderTest, ReloadedTexturesDrawTheirNewPixels) {
     TempDir dir;
     FileUtils::getInstance()->setSearchPaths({dir.path()});
-    savePng(solid(32, 32, kRed).get(), dir.file("swatch.png"));
+    savePng(solid(32, 32, kRed), dir.file("swatch.png"));
     Scene* scene = runScene();
     Sprite* s = Sprite::create("swatch.png");
     ASSERT_NE(s, nullptr);
@@ -804,7 +822,7 @@ TEST_P(RenderTest, ReloadedTexturesDrawTheirNewPixels) {
     scene->addChild(s);
     EXPECT_EQ(at(frame(), 100, 100), kRed);
 
-    savePng(solid(32, 32, kBlue).get(), dir.file("swatch.png"));
+    savePng(solid(32, 32, kBlue), dir.file("swatch.png"));
     TextureCache::getInstance()->reloadAllTextures();
     EXPECT_EQ(at(frame(), 100, 100), kBlue);
 
@@ -824,11 +842,11 @@ TEST_P(RenderTest, WindowOutputDrawsAndReadsBackItsFrame) {
     DrawList list;
     colourQuad(list, {0, 0, 100, 50}, kGreen);
     window->drawFrame(list);
-    SurfacePtr pixels = window->readPixels();
-    ASSERT_TRUE(pixels);
-    EXPECT_EQ(pixels->w, 200);
-    EXPECT_EQ(pixelAt(pixels.get(), 10, 90), kGreen);
-    EXPECT_EQ(pixelAt(pixels.get(), 150, 20), kBlack);
+    Pixels pixels = window->readPixels();
+    ASSERT_FALSE(pixels.empty());
+    EXPECT_EQ(pixels.width(), 200);
+    EXPECT_EQ(pixelAt(pixels, 10, 90), kGreen);
+    EXPECT_EQ(pixelAt(pixels, 150, 20), kBlack);
 }
 
 // A window of another shape shows the whole frame, scaled into the part it
@@ -842,20 +860,20 @@ TEST_P(RenderTest, AWindowShowsItsFrameScaledIntoItsPartAndBlackAround) {
     DrawList list;
     colourQuad(list, {0, 0, 100, 50}, kGreen);  // the frame's lower-left quarter
     window->drawFrame(list);
-    SurfacePtr frame = window->readPixels();
-    ASSERT_TRUE(frame);
-    EXPECT_EQ(frame->w, 200);
-    EXPECT_EQ(pixelAt(frame.get(), 10, 90), kGreen);
+    Pixels frame = window->readPixels();
+    ASSERT_FALSE(frame.empty());
+    EXPECT_EQ(frame.width(), 200);
+    EXPECT_EQ(pixelAt(frame, 10, 90), kGreen);
 
-    SDL_Surface* shown = SDL_GetWindowSurface(SDL_RenderGetWindow(window->getSDLRenderer()));
+    SDL_Surface* shown = SDL_GetWindowSurface(SDL_RenderGetWindow(SdlAccess::rendererOf(*window)));
     ASSERT_NE(shown, nullptr);
     ASSERT_EQ(shown->w, 100);
-    SurfacePtr pixels(SDL_ConvertSurfaceFormat(shown, SDL_PIXELFORMAT_ARGB8888, 0));
-    ASSERT_TRUE(pixels);
-    EXPECT_EQ(pixelAt(pixels.get(), 20, 60), kGreen) << "the frame's lower-left quarter, halved";
-    EXPECT_EQ(pixelAt(pixels.get(), 80, 40), kBlack) << "the rest of the frame";
-    EXPECT_EQ(pixelAt(pixels.get(), 20, 10), kBlack) << "the bar above";
-    EXPECT_EQ(pixelAt(pixels.get(), 20, 90), kBlack) << "the bar below";
+    Pixels pixels = pixelsOf(shown);
+    ASSERT_FALSE(pixels.empty());
+    EXPECT_EQ(pixelAt(pixels, 20, 60), kGreen) << "the frame's lower-left quarter, halved";
+    EXPECT_EQ(pixelAt(pixels, 80, 40), kBlack) << "the rest of the frame";
+    EXPECT_EQ(pixelAt(pixels, 20, 10), kBlack) << "the bar above";
+    EXPECT_EQ(pixelAt(pixels, 20, 90), kBlack) << "the bar below";
 }
 
 INSTANTIATE_TEST_SUITE_P(Software, RenderTest, ::testing::Values(Renderer::Software::Pixman, Renderer::Software::Sdl),

@@ -7,8 +7,9 @@
 #include "EngineFixture.h"
 #include "TestPictures.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/ScaledCopies.h"
 #include "engine/render/Texture2D.h"
+#include "render/ScaledCopies.h"
+#include "render/SdlAccess.h"
 
 using namespace engine;
 using namespace testpics;
@@ -21,15 +22,15 @@ enum class Alpha { Solid, ClearOrSolid, Mixed };
 
 // Pixels from a fixed pseudo-random sequence; Mixed has clear, solid and
 // partly transparent ones.
-Surface noise(int w, int h, unsigned seed, Alpha alpha) {
-    Surface s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+engine::Pixels noise(int w, int h, unsigned seed, Alpha alpha) {
+    engine::Pixels s(w, h);
     unsigned state = seed;
     auto next = [&state] {
         state = state * 1103515245u + 12345u;
         return (state >> 8) & 0xFFFFFF;
     };
     for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        uint32_t* row = s.row(y);
         for (int x = 0; x < w; ++x) {
             Uint32 a = 255, r = next();
             if (alpha == Alpha::ClearOrSolid) a = r % 2 ? 255 : 0;
@@ -40,8 +41,8 @@ Surface noise(int w, int h, unsigned seed, Alpha alpha) {
     return s;
 }
 
-Ptr<Texture2D> texture(Surface pixels) {
-    Ptr<Texture2D> t = Texture2D::createWithSurface(pixels.release());
+Ptr<Texture2D> texture(engine::Pixels pixels) {
+    Ptr<Texture2D> t = Texture2D::createWithPixels(std::move(pixels));
     AutoreleasePool::current().drain();  // the handle holds the only reference
     return t;
 }
@@ -61,10 +62,10 @@ struct Difference {
     int most = 0;  // the largest channel difference
 };
 
-Difference compare(const SDL_Surface* a, const SDL_Surface* b) {
+Difference compare(const Pixels& a, const Pixels& b) {
     Difference d;
-    for (int y = 0; y < a->h; ++y)
-        for (int x = 0; x < a->w; ++x) {
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
             Color4B p = pixelAt(a, x, y), q = pixelAt(b, x, y);
             if (p == q) continue;
             ++d.pixels;
@@ -80,7 +81,7 @@ protected:
         EngineFixture::SetUp();
         renderer = Renderer::createHeadless(kWidth, kHeight, Renderer::Software::Sdl);
         ASSERT_TRUE(renderer);
-        ASSERT_NE(renderer->getScaledCopies(), nullptr);
+        ASSERT_NE(SdlAccess::scaledCopiesOf(*renderer), nullptr);
         background = texture(noise(kWidth, kHeight, 1, Alpha::Solid));
     }
     void TearDown() override {
@@ -93,7 +94,7 @@ protected:
     DrawList listOf(const Picture& p, const std::optional<PixelRect>& clip) const {
         DrawList list;
         DrawCommand& back = list.add(DrawCommand::Kind::Quad);
-        back.texture = background.get();
+        back.texture = background;
         back.source = {0, 0, float(kWidth), float(kHeight)};
         back.size = {float(kWidth), float(kHeight)};
         back.color = {255, 255, 255, 255};
@@ -109,29 +110,29 @@ protected:
         if (clip) list.add(DrawCommand::Kind::PopClip);
         return list;
     }
-    SurfacePtr drawn(const Picture& p, const std::optional<PixelRect>& clip = std::nullopt) {
+    Pixels drawn(const Picture& p, const std::optional<PixelRect>& clip = std::nullopt) {
         renderer->drawFrame(listOf(p, clip));
         return renderer->readPixels();
     }
     // Until the picture's copy has settled; the last frame.
-    SurfacePtr settled(const Picture& p, const std::optional<PixelRect>& clip = std::nullopt) {
+    Pixels settled(const Picture& p, const std::optional<PixelRect>& clip = std::nullopt) {
         for (int i = 1; i < ScaledCopies::kSettleFrames; ++i) drawn(p, clip);
         return drawn(p, clip);
     }
     // The same frame in plain SDL calls, the picture scaled by SDL as it is drawn.
-    SurfacePtr direct(const Picture& p, const std::optional<PixelRect>& clip = std::nullopt) {
-        SDL_Renderer* r = renderer->getSDLRenderer();
+    Pixels direct(const Picture& p, const std::optional<PixelRect>& clip = std::nullopt) {
+        SDL_Renderer* r = SdlAccess::rendererOf(*renderer);
         SDL_RenderSetClipRect(r, nullptr);
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
-        SDL_Texture* back = background->textureFor(r);
+        SDL_Texture* back = SdlAccess::textureFor(*background, r);
         SDL_SetTextureBlendMode(back, SDL_BLENDMODE_NONE);
         SDL_RenderCopy(r, back, nullptr, nullptr);
         if (clip) {
             SDL_Rect c{clip->x, clip->y, clip->w, clip->h};
             SDL_RenderSetClipRect(r, &c);
         }
-        SDL_Texture* t = p.texture->textureFor(r);
+        SDL_Texture* t = SdlAccess::textureFor(*p.texture, r);
         bool opaque = p.texture->isOpaque() && p.colour.a == 255;
         SDL_SetTextureBlendMode(t, p.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
                                    : opaque                       ? SDL_BLENDMODE_NONE
@@ -145,7 +146,7 @@ protected:
         return renderer->readPixels();
     }
     int scaledLastFrame() const { return renderer->getLastFrameStats().scaled; }
-    const ScaledCopies& copies() const { return *renderer->getScaledCopies(); }
+    const ScaledCopies& copies() const { return *SdlAccess::scaledCopiesOf(*renderer); }
 
     std::unique_ptr<Renderer> renderer;
     Ptr<Texture2D> background;
@@ -189,11 +190,11 @@ TEST_F(ScaledCopyTest, ACopyDrawsThePixelsOfADirectScaledDraw) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SurfacePtr ours = settled(c.picture, c.clip);
+        Pixels ours = settled(c.picture, c.clip);
         EXPECT_EQ(scaledLastFrame(), c.copied ? 1 : 0);
-        SurfacePtr theirs = direct(c.picture, c.clip);
-        ASSERT_TRUE(ours && theirs);
-        Difference d = compare(ours.get(), theirs.get());
+        Pixels theirs = direct(c.picture, c.clip);
+        ASSERT_FALSE(ours.empty() || theirs.empty());
+        Difference d = compare(ours, theirs);
         if (c.tolerance == 0) {
             EXPECT_EQ(d.pixels, 0);
         }
@@ -224,7 +225,7 @@ TEST_F(ScaledCopyTest, ASizeChangeOrATexturesDeathNeverDrawsAStaleCopy) {
          }},
         {"the picture's pixels are replaced",
          [](Ptr<Texture2D>& held, const Picture& p) {
-             held->replaceSurface(noise(101, 79, 22, Alpha::Mixed).release());
+             held->replacePixels(noise(101, 79, 22, Alpha::Mixed));
              return p;
          }},
     };
@@ -232,20 +233,20 @@ TEST_F(ScaledCopyTest, ASizeChangeOrATexturesDeathNeverDrawsAStaleCopy) {
         SCOPED_TRACE(c.name);
         Ptr<Texture2D> held = texture(noise(101, 79, 20, Alpha::Mixed));
         Picture first{held, {0, 0, 101, 79}, {100, 100, 119, 93}, tint};
-        SurfacePtr before = settled(first);
+        Pixels before = settled(first);
         ASSERT_EQ(scaledLastFrame(), 1);
-        EXPECT_EQ(compare(before.get(), direct(first).get()).pixels, 0);
+        EXPECT_EQ(compare(before, direct(first)).pixels, 0);
 
         Picture next = c.change(held, first);
-        SurfacePtr changed = drawn(next);
+        Pixels changed = drawn(next);
         EXPECT_EQ(scaledLastFrame(), 0) << "drawn directly until it settles again";
-        EXPECT_EQ(compare(changed.get(), direct(next).get()).pixels, 0);
-        EXPECT_GT(compare(changed.get(), before.get()).pixels, 0);
+        EXPECT_EQ(compare(changed, direct(next)).pixels, 0);
+        EXPECT_GT(compare(changed, before).pixels, 0);
         EXPECT_EQ(copies().count(), 0u) << "the stale copy is dropped with its frame";
 
-        SurfacePtr after = settled(next);
+        Pixels after = settled(next);
         EXPECT_EQ(scaledLastFrame(), 1);
-        EXPECT_EQ(compare(after.get(), direct(next).get()).pixels, 0);
+        EXPECT_EQ(compare(after, direct(next)).pixels, 0);
         EXPECT_EQ(copies().count(), 1u);
         renderer->drawFrame(DrawList());  // a frame without it
         EXPECT_EQ(copies().count(), 0u);
@@ -254,13 +255,13 @@ TEST_F(ScaledCopyTest, ASizeChangeOrATexturesDeathNeverDrawsAStaleCopy) {
 }
 
 TEST_F(ScaledCopyTest, ACopyIsMadeOncePictureHasSettledAndOnlyWithinTheBudget) {
-    SDL_Renderer* r = renderer->getSDLRenderer();
+    SDL_Renderer* r = SdlAccess::rendererOf(*renderer);
     Ptr<Texture2D> a = texture(noise(40, 30, 5, Alpha::Mixed)), b = texture(noise(40, 30, 6, Alpha::Mixed));
     const SDL_Rect whole{0, 0, 40, 30};
     const SDL_FRect at{10, 10, 50, 40};
     ScaledCopies copies(r, size_t(50 * 40 * 4));  // room for one
     auto ask = [&](Texture2D* t, const SDL_FRect& target) {
-        return copies.copyFor(*t, t->textureFor(r), whole, target, nullptr);
+        return copies.copyFor(*t, SdlAccess::textureFor(*t, r), whole, target, nullptr);
     };
 
     // Growing a pixel a frame it never settles.

@@ -16,7 +16,7 @@ constexpr Color4B kClear{0, 0, 0, 0}, kRed{255, 0, 0, 255}, kFaint{0, 0, 255, 1}
 
 using Texture2DTest = EngineFixture;
 
-Ptr<Texture2D> texture(Surface s) { return Ptr<Texture2D>(Texture2D::createWithSurface(s.release(), "t")); }
+Ptr<Texture2D> texture(engine::Pixels s) { return Ptr<Texture2D>(Texture2D::createWithPixels(std::move(s), "t")); }
 
 TEST_F(Texture2DTest, ClearTilesAreThoseWhosePixelsAreAllFullyTransparent) {
     const struct {
@@ -34,9 +34,8 @@ TEST_F(Texture2DTest, ClearTilesAreThoseWhosePixelsAreAllFullyTransparent) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Surface s = quadrants(c.w, c.h, c.tl, c.tr, c.bl, c.br);
-        if (c.faintX >= 0)
-            reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + c.faintY * s->pitch)[c.faintX] = argb(kFaint);
+        engine::Pixels s = quadrants(c.w, c.h, c.tl, c.tr, c.bl, c.br);
+        if (c.faintX >= 0) s.row(c.faintY)[c.faintX] = argb(kFaint);
         Ptr<Texture2D> t = texture(std::move(s));
         EXPECT_EQ(t->getClearTiles(), c.expected);
     }
@@ -47,15 +46,14 @@ TEST_F(Texture2DTest, ClearTilesAreThoseWhosePixelsAreAllFullyTransparent) {
 TEST_F(Texture2DTest, PremultipliedPixelsAreEachChannelTimesAlphaRounded) {
     for (int width : {32, 45, 70}) {
         SCOPED_TRACE(width);
-        Surface s = solid(width, 3, kClear);
-        auto* pixels = static_cast<Uint8*>(s->pixels);
-        std::vector<Uint32> source;
+        engine::Pixels s = solid(width, 3, kClear);
+        std::vector<uint32_t> source;
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < width; ++x) {
                 // Row 0 opaque, row 1 clear but for its last pixel, row 2 a ramp of alphas.
                 uint8_t a = y == 0 ? 255 : y == 1 ? (x == width - 1 ? 128 : 0) : uint8_t(x * 255 / (width - 1));
-                Uint32 p = argb({uint8_t(x * 7), uint8_t(200 - x), uint8_t(x * 3 + 1), a});
-                reinterpret_cast<Uint32*>(pixels + y * s->pitch)[x] = p;
+                uint32_t p = argb({uint8_t(x * 7), uint8_t(200 - x), uint8_t(x * 3 + 1), a});
+                s.row(y)[x] = p;
                 source.push_back(p);
             }
         Ptr<Texture2D> t = texture(std::move(s));
@@ -75,7 +73,7 @@ TEST_F(Texture2DTest, NewPixelsGetANewIdAndTheirOwnClearTiles) {
     EXPECT_NE(a->getPixelsId(), b->getPixelsId());
     EXPECT_EQ(a->getClearTiles(), std::vector<uint8_t>{1});
     uint64_t before = a->getPixelsId();
-    a->replaceSurface(solid(32, 32, kRed).release());
+    a->replacePixels(solid(32, 32, kRed));
     EXPECT_NE(a->getPixelsId(), before);
     EXPECT_EQ(a->getClearTiles(), std::vector<uint8_t>{0});
 }
@@ -87,9 +85,9 @@ TEST_F(Texture2DTest, AnOpaquePictureIsItsOwnPremultipliedCopy) {
     Ptr<Texture2D> opaque = texture(quadrants(64, 48, kRed, kRed, kRed, kRed));
     Ptr<Texture2D> translucent = texture(quadrants(64, 48, kRed, kClear, kRed, kRed));
     ASSERT_TRUE(opaque->isOpaque());
-    EXPECT_EQ(static_cast<const void*>(opaque->getPremultipliedPixels().data()), opaque->getSurface()->pixels);
+    EXPECT_EQ(static_cast<const void*>(opaque->getPremultipliedPixels().data()), opaque->getPixels().words().data());
     EXPECT_EQ(opaque->getPremultipliedPixels()[0], argb(kRed));
     EXPECT_EQ(opaque->getClearTiles(), std::vector<uint8_t>(4, 0));
     EXPECT_NE(static_cast<const void*>(translucent->getPremultipliedPixels().data()),
-              translucent->getSurface()->pixels);
+              translucent->getPixels().words().data());
 }

@@ -104,11 +104,11 @@ TEST_F(TextureCacheTest, RemovedTextureLivesOnWithItsHolderAndIsDecodedAgainOnNe
 
 TEST_F(TextureCacheTest, InMemoryPictureIsCachedUnderItsKey) {
     Ptr<Image> image = Image::create();
-    ASSERT_TRUE(image->initWithImageData(savePng(solid(3, 5, kBlue).get(), dir.file("m.png"))));
+    ASSERT_TRUE(image->initWithImageData(savePng(solid(3, 5, kBlue), dir.file("m.png"))));
     Texture2D* tex = cache().addImage(image, "icon:promo");
     ASSERT_NE(tex, nullptr);
     EXPECT_EQ(tex->getPixelsWide(), 3);
-    EXPECT_EQ(image->getSurface(), nullptr);  // the pixels moved into the texture
+    EXPECT_TRUE(image->getPixels().empty());  // the pixels moved into the texture
     EXPECT_EQ(cache().getTextureForKey("icon:promo"), tex);
     EXPECT_EQ(cache().addImage(image, "icon:promo"), tex);
     EXPECT_EQ(cache().addImage(nullptr, "icon:other"), nullptr);
@@ -120,7 +120,7 @@ TEST_F(TextureCacheTest, PictureDecodedAheadIsCachedAsIfItsFileWereLoadedNow) {
     unsigned long decodes = cache().getDecodeCount();
     Ptr<Texture2D> tex = cache().addDecodedImage("a.png", ahead);
     ASSERT_NE(tex, nullptr);
-    EXPECT_EQ(ahead->getSurface(), nullptr);  // the pixels moved into the texture
+    EXPECT_TRUE(ahead->getPixels().empty());  // the pixels moved into the texture
     EXPECT_EQ(tex->getName(), "a.png");
     EXPECT_EQ(cache().addImage("a.png"), tex.get());
     EXPECT_EQ(cache().addImage("Images/a.png"), tex.get());
@@ -129,16 +129,16 @@ TEST_F(TextureCacheTest, PictureDecodedAheadIsCachedAsIfItsFileWereLoadedNow) {
     // File-backed: a reload decodes it again from the file.
     writeImage("a.png", kBlue);
     cache().reloadAllTextures();
-    EXPECT_EQ(pixelAt(tex->getSurface(), 0, 0), kBlue);
+    EXPECT_EQ(pixelAt(tex->getPixels(), 0, 0), kBlue);
 }
 
 TEST_F(TextureCacheTest, PictureDecodedAheadGivesWayToACachedOneAndNeedsAFileAndPixels) {
     Texture2D* cached = cache().addImage("a.png");
     Ptr<Image> ahead = Image::create();
-    ASSERT_TRUE(ahead->initWithImageData(savePng(solid(3, 5, kBlue).get(), dir.file("m.png"))));
+    ASSERT_TRUE(ahead->initWithImageData(savePng(solid(3, 5, kBlue), dir.file("m.png"))));
     unsigned long decodes = cache().getDecodeCount();
     EXPECT_EQ(cache().addDecodedImage("a.png", ahead), cached);
-    EXPECT_NE(ahead->getSurface(), nullptr);  // untouched: the cached one won
+    EXPECT_FALSE(ahead->getPixels().empty());  // untouched: the cached one won
     EXPECT_EQ(cache().addDecodedImage("missing.png", ahead), nullptr);
     EXPECT_EQ(cache().addDecodedImage("b.png", nullptr), nullptr);
     EXPECT_EQ(cache().addDecodedImage("b.png", Image::create()), nullptr);
@@ -150,17 +150,17 @@ TEST_F(TextureCacheTest, PictureDecodedAheadGivesWayToACachedOneAndNeedsAFileAnd
 TEST_F(TextureCacheTest, ReloadDecodesEveryFileAgainInPlace) {
     Ptr<Texture2D> a = cache().addImage("a.png");
     Ptr<Image> image = Image::create();
-    ASSERT_TRUE(image->initWithImageData(savePng(solid(2, 2, kRed).get(), dir.file("m.png"))));
+    ASSERT_TRUE(image->initWithImageData(savePng(solid(2, 2, kRed), dir.file("m.png"))));
     Ptr<Texture2D> memory = cache().addImage(image, "memory");
-    EXPECT_EQ(pixelAt(a->getSurface(), 0, 0), kRed);
+    EXPECT_EQ(pixelAt(a->getPixels(), 0, 0), kRed);
 
     writeImage("a.png", kBlue);
     unsigned long decodes = cache().getDecodeCount();
     cache().reloadAllTextures();
     EXPECT_EQ(cache().getDecodeCount(), decodes + 1);  // only the file-backed one
     EXPECT_EQ(cache().getTextureForKey("a.png"), a.get());
-    EXPECT_EQ(pixelAt(a->getSurface(), 0, 0), kBlue);
-    EXPECT_EQ(pixelAt(memory->getSurface(), 0, 0), kRed);
+    EXPECT_EQ(pixelAt(a->getPixels(), 0, 0), kBlue);
+    EXPECT_EQ(pixelAt(memory->getPixels(), 0, 0), kRed);
 }
 
 }  // namespace

@@ -1,4 +1,3 @@
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,19 +27,16 @@ struct Ink {
 Ink inkOf(const Texture2D* texture) {
     Ink ink;
     if (!texture) return ink;
-    SDL_Surface* s = texture->getSurface();
-    SDL_LockSurface(s);
-    for (int y = 0; y < s->h; ++y) {
-        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x)
-            if (row[x] >> 24) {
+    const Pixels& s = texture->getPixels();
+    for (int y = 0; y < s.height(); ++y) {
+        for (int x = 0; x < s.width(); ++x)
+            if (s.alphaAt(x, y)) {
                 ink.minX = std::min(ink.minX, x);
                 ink.maxX = std::max(ink.maxX, x);
                 ink.minY = std::min(ink.minY, y);
                 ink.maxY = std::max(ink.maxY, y);
             }
     }
-    SDL_UnlockSurface(s);
     return ink;
 }
 
@@ -166,12 +162,12 @@ TEST_F(LabelTest, FontFilesAreFoundThroughFileUtils) {
 TEST_F(LabelTest, SetStringRendersOnlyANewText) {
     auto* label = Label::create("1", "Arial", 24);
     ASSERT_NE(label->getTexture(), nullptr);
-    SDL_Surface* first = label->getTexture()->getSurface();
+    const uint32_t* first = label->getTexture()->getPixels().words().data();
     int width = label->getTexture()->getPixelsWide();
 
     label->setString("1");
     label->setColor({255, 0, 0});
-    EXPECT_EQ(label->getTexture()->getSurface(), first);
+    EXPECT_EQ(label->getTexture()->getPixels().words().data(), first);
 
     label->setString("1234");
     EXPECT_EQ(label->getString(), "1234");

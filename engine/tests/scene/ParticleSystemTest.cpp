@@ -1,7 +1,6 @@
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,6 +9,7 @@
 #include "DecimalCommaLocale.h"
 #include "EngineFixture.h"
 #include "engine/core/Log.h"
+#include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/ParticleSystem.h"
@@ -72,9 +72,9 @@ float sideOf(const DrawCommand& cmd, size_t k) {
 }
 
 Texture2D* makeTexture(int w, int h) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_FillRect(s, nullptr, 0xFFFFFFFF);
-    return Texture2D::createWithSurface(s, "dot");
+    Pixels s(w, h);
+    std::ranges::fill(s.words(), 0xFFFFFFFFu);
+    return Texture2D::createWithPixels(std::move(s), "dot");
 }
 
 TEST_F(ParticleSystemTest, ReadsEveryDocumentedKey) {
@@ -428,10 +428,9 @@ TEST_F(ParticleSystemTest, TheSameSeedRepeatsTheSameParticles) {
 TEST_F(ParticleSystemTest, TheTextureIsLoadedBesideThePlistOrLeftOut) {
     fs::path root = tempDir();
     fs::create_directories(root / "fx");
-    SDL_Surface* dot = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_FillRect(dot, nullptr, 0xFFFFFFFF);
-    ASSERT_EQ(IMG_SavePNG(dot, (root / "fx" / "dot.png").c_str()), 0);
-    SDL_FreeSurface(dot);
+    Pixels dot(8, 4);
+    std::ranges::fill(dot.words(), 0xFFFFFFFFu);
+    ASSERT_TRUE(Image::savePng(dot, (root / "fx" / "dot.png").string(), true));
     std::ofstream(root / "fx" / "dots.plist") << "<plist><dict><key>maxParticles</key><integer>4</integer>"
                                                  "<key>textureFileName</key><string>dot.png</string></dict></plist>";
     FileUtils::getInstance()->addSearchPath(root.string());

@@ -58,7 +58,7 @@ TEST_F(SpriteTest, SharesTheCachedTextureAndKnowsItsPictureName) {
 
 TEST_F(SpriteTest, SetTextureTakesItsSizeAndName) {
     Sprite* s = Sprite::create("tall.png");
-    Texture2D* wide = Texture2D::createWithSurface(solid(40, 10, {1, 2, 3, 255}).release(), "wide");
+    Texture2D* wide = Texture2D::createWithPixels(solid(40, 10, {1, 2, 3, 255}), "wide");
     s->setTexture(wide);
     EXPECT_EQ(s->getTexture(), wide);
     EXPECT_EQ(s->getContentSize(), Size(40, 10));

@@ -28,7 +28,7 @@ protected:
     // A w×h PNG of one colour at `relative` inside the folder, folders made as needed.
     void writePicture(const std::string& relative, int w, int h, engine::Color4B colour) {
         std::filesystem::create_directories(std::filesystem::path(dir.file(relative)).parent_path());
-        testpics::savePng(testpics::solid(w, h, colour).get(), dir.file(relative));
+        testpics::savePng(testpics::solid(w, h, colour), dir.file(relative));
     }
 
     TempDir dir;

@@ -1,8 +1,7 @@
 #pragma once
-// Pictures made inside the tests: surfaces with known pixels, picture files
+// Pictures made inside the tests: pixels with known colours, picture files
 // written to a temporary folder (TempDir), and a hand-written baseline TIFF.
 
-#include <SDL.h>
 #include <SDL_image.h>
 
 #include <cstdlib>
@@ -14,29 +13,28 @@
 
 #include "TempDir.h"
 #include "engine/core/Geometry.h"
+#include "engine/render/Pixels.h"
+#include "render/SdlAccess.h"
 
 namespace testpics {
 
-struct SurfaceFree {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
+inline uint32_t argb(engine::Color4B c) {
+    return (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+}
 
-inline Uint32 argb(engine::Color4B c) { return (Uint32{c.a} << 24) | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b; }
-
-inline engine::Color4B pixelAt(const SDL_Surface* s, int x, int y) {
-    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-    Uint32 p = row[x];
+inline engine::Color4B pixelAt(const engine::Pixels& s, int x, int y) {
+    uint32_t p = s.at(x, y);
     return {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p),
             static_cast<uint8_t>(p >> 24)};
 }
 
-// An ARGB8888 surface in four colours: top-left, top-right, bottom-left,
-// bottom-right (rows counted from the top, as stored).
-inline Surface quadrants(int w, int h, engine::Color4B tl, engine::Color4B tr, engine::Color4B bl, engine::Color4B br) {
-    Surface s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+// Pixels in four colours: top-left, top-right, bottom-left, bottom-right
+// (rows counted from the top, as stored).
+inline engine::Pixels quadrants(int w, int h, engine::Color4B tl, engine::Color4B tr, engine::Color4B bl,
+                                engine::Color4B br) {
+    engine::Pixels s(w, h);
     for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        uint32_t* row = s.row(y);
         for (int x = 0; x < w; ++x) {
             bool top = y < h / 2, left = x < w / 2;
             row[x] = argb(top ? (left ? tl : tr) : (left ? bl : br));
@@ -45,7 +43,7 @@ inline Surface quadrants(int w, int h, engine::Color4B tl, engine::Color4B tr, e
     return s;
 }
 
-inline Surface solid(int w, int h, engine::Color4B c) { return quadrants(w, h, c, c, c, c); }
+inline engine::Pixels solid(int w, int h, engine::Color4B c) { return quadrants(w, h, c, c, c, c); }
 
 inline std::string readFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -59,19 +57,19 @@ inline void writeFile(const std::filesystem::path& p, const std::string& bytes) 
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-inline std::string savePng(SDL_Surface* s, const std::string& path) {
-    IMG_SavePNG(s, path.c_str());
+inline std::string savePng(const engine::Pixels& s, const std::string& path) {
+    IMG_SavePNG(engine::surfaceOver(s).get(), path.c_str());
     return readFile(path);
 }
 
-inline std::string saveJpeg(SDL_Surface* s, const std::string& path) {
-    IMG_SaveJPG(s, path.c_str(), 95);
+inline std::string saveJpeg(const engine::Pixels& s, const std::string& path) {
+    IMG_SaveJPG(engine::surfaceOver(s).get(), path.c_str(), 95);
     return readFile(path);
 }
 
 // A minimal uncompressed baseline RGB TIFF (little-endian, one strip) of an
-// ARGB8888 surface, alpha dropped.
-inline std::string tiffOf(const SDL_Surface* s) {
+// picture's pixels, alpha dropped.
+inline std::string tiffOf(const engine::Pixels& s) {
     std::string b;
     auto u16 = [&](uint32_t v) {
         b.push_back(char(v & 0xFF));
@@ -81,7 +79,7 @@ inline std::string tiffOf(const SDL_Surface* s) {
         u16(v & 0xFFFF);
         u16(v >> 16);
     };
-    const uint32_t w = s->w, h = s->h, entries = 10;
+    const uint32_t w = s.width(), h = s.height(), entries = 10;
     const uint32_t ifd = 8, bitsAt = ifd + 2 + entries * 12 + 4, dataAt = bitsAt + 6;
     b += "II*";
     b.push_back('\0');
@@ -112,8 +110,8 @@ inline std::string tiffOf(const SDL_Surface* s) {
     u16(8);
     u16(8);
     u16(8);
-    for (int y = 0; y < s->h; ++y)
-        for (int x = 0; x < s->w; ++x) {
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x) {
             engine::Color4B c = pixelAt(s, x, y);
             b.push_back(char(c.r));
             b.push_back(char(c.g));

@@ -1,10 +1,11 @@
 #pragma once
-// A decoded picture in memory (ARGB8888), and PNG saving.
+// A decoded picture in memory (engine/render/Pixels.h), and PNG saving.
 //
-// The format is recognised from the bytes themselves (PNG, JPEG, TIFF), never
-// from a file name. Before decoding, the width and height are read from the
-// header and a picture claiming more pixels than the limit is refused, so a
-// small hostile file cannot make the decoder allocate gigabytes.
+// Decoding is PictureDecoder's (engine/render/PictureDecoder.h): the format
+// recognised from the bytes, the size read from the header and held to a
+// pixel limit before anything is decoded. An Image adds the log line that
+// says what was refused, and the autorelease pool: it belongs to the main
+// thread, where other threads use PictureDecoder itself.
 
 #include <cstdint>
 #include <optional>
@@ -12,73 +13,69 @@
 #include <string_view>
 
 #include "engine/core/Ref.h"
-
-struct SDL_Surface;
+#include "engine/render/PictureDecoder.h"
+#include "engine/render/Pixels.h"
 
 namespace engine {
 
 class Image : public Ref {
 public:
-    enum class Format { Unknown, Png, Jpeg, Tiff };
+    using Format = PictureFormat;
     // Channels written by saveToFile: Auto keeps alpha only when the picture has it.
     enum class Channels { Auto, Rgb, Rgba };
+    using PixelSize = engine::PixelSize;
 
-    struct PixelSize {
-        uint32_t width = 0, height = 0;
-    };
-
-    static constexpr uint64_t kDefaultMaxPixels = 64ull * 1024 * 1024;
+    static constexpr uint64_t kDefaultMaxPixels = PictureDecoder::kDefaultMaxPixels;
 
     static Image* create();
-    ~Image() override;
+    // An image of pixels decoded elsewhere (on a worker thread, say).
+    static Image* create(DecodedPicture decoded);
+    ~Image() override = default;
 
     // Decodes PNG, JPEG or TIFF bytes. False (with a log line) for anything
     // else, a damaged or truncated file, or one over the pixel limit.
-    bool initWithImageData(std::string_view bytes);
+    [[nodiscard]] bool initWithImageData(std::string_view bytes);
     // Reads the file through FileUtils, then decodes it.
-    bool initWithImageFile(const std::string& name);
+    [[nodiscard]] bool initWithImageFile(const std::string& name);
 
-    int getWidth() const;
-    int getHeight() const;
+    int getWidth() const { return pixels_.width(); }
+    int getHeight() const { return pixels_.height(); }
     Format getFormat() const { return format_; }
-    // Some pixel is not fully opaque (an alpha channel or a colour key in use).
+    // Some pixel is not fully opaque.
     bool hasAlpha() const { return hasAlpha_; }
-    // ARGB8888 pixels; null before a successful init.
-    SDL_Surface* getSurface() const { return surface_; }
+    // Empty before a successful init.
+    const Pixels& getPixels() const { return pixels_; }
     // Hands the pixels to the caller (a texture), leaving the image empty.
-    SDL_Surface* takeSurface();
+    Pixels takePixels();
 
     // Writes a PNG with three channels (alpha dropped) or four, durably
-    // (engine/DurableFile.h): a crash leaves the old file or the new one, and a
-    // link at the path is replaced, never written through.
-    bool saveToFile(const std::string& path, Channels channels = Channels::Auto) const;
-    static bool savePng(SDL_Surface* surface, const std::string& path, bool withAlpha);
+    // (engine/storage/DurableFile.h): a crash leaves the old file or the new
+    // one, and a link at the path is replaced, never written through.
+    [[nodiscard]] bool saveToFile(const std::string& path, Channels channels = Channels::Auto) const;
+    [[nodiscard]] static bool savePng(const Pixels& pixels, const std::string& path, bool withAlpha);
     // The bytes of a PNG of the pixels, three channels or four; nothing when
-    // they cannot be encoded (SDL's error text says why). Logs nothing, so it
-    // may run on another thread.
-    static std::optional<std::string> encodePng(SDL_Surface* surface, bool withAlpha);
+    // they cannot be encoded. Logs nothing, so it may run on another thread.
+    [[nodiscard]] static std::optional<std::string> encodePng(const Pixels& pixels, bool withAlpha);
 
-    // The format the bytes start with.
-    static Format detectFormat(std::string_view bytes);
-    // Width and height as the header states them; nothing when the header is
-    // missing, cut short or damaged.
-    static std::optional<PixelSize> readPixelSize(std::string_view bytes);
-
-    // Largest width × height accepted for decoding.
-    static void setMaxPixels(uint64_t pixels);
-    static uint64_t getMaxPixels();
+    static Format detectFormat(std::string_view bytes) { return PictureDecoder::detectFormat(bytes); }
+    static std::optional<PixelSize> readPixelSize(std::string_view bytes) {
+        return PictureDecoder::readPixelSize(bytes);
+    }
+    // Largest width × height accepted for decoding, here and by every
+    // PictureDecoder call that names no limit of its own.
+    static void setMaxPixels(uint64_t pixels) { PictureDecoder::setMaxPixels(pixels); }
+    static uint64_t getMaxPixels() { return PictureDecoder::getMaxPixels(); }
 
 protected:
     Image() = default;
 
 private:
     void clear();
+    void adopt(DecodedPicture decoded);
 
-    SDL_Surface* surface_ = nullptr;
+    Pixels pixels_;
     Format format_ = Format::Unknown;
     bool hasAlpha_ = false;
 };
-
-const char* formatName(Image::Format format);
 
 }  // namespace engine

@@ -15,20 +15,21 @@
 #include <functional>
 #include <string>
 
-#include "engine/render/Renderer.h"
+#include "engine/render/Pixels.h"
 
 namespace engine {
 
 class KeptFrame {
 public:
-    // How the frame now on screen is read; none: nothing can be kept.
-    static void setReader(std::function<SurfacePtr()> reader);
+    // How the frame now on screen is read (empty pixels: it cannot be); none:
+    // nothing can be kept.
+    static void setReader(std::function<Pixels()> reader);
     // Keeps the frame now on screen; false when none can be read.
     static bool keep();
     static bool isKept();
     // Writes the kept frame as a PNG and lets it go; false when none is kept
     // or the file cannot be written.
-    static bool save(const std::string& path);
+    [[nodiscard]] static bool save(const std::string& path);
 };
 
 }  // namespace engine

@@ -16,7 +16,7 @@
 //   renderer where there is one; headless, SDL's software renderer can be
 //   asked for. There, a picture drawn upright at one size other than its own,
 //   frame after frame, is scaled once and then copied at its own size
-//   (ScaledCopies.h).
+//   (render/ScaledCopies.h).
 // Both put the same pixels within 2 levels of each channel, but for pixels on
 // a quad's edge and where nearest-pixel sampling of a turned picture picks a
 // neighbouring texel.
@@ -28,19 +28,11 @@
 #include <vector>
 
 #include "engine/render/DrawList.h"
-
-struct SDL_Surface;
-struct SDL_Renderer;
+#include "engine/render/Pixels.h"
 
 namespace engine {
 
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const;
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-
 class Texture2D;
-class ScaledCopies;
 class RenderBackend;
 class FrameDamage;
 struct FrameDrawings;
@@ -100,21 +92,19 @@ public:
     // Headless, nothing changes.
     void showIn(const PixelRect& area);
 
-    // The last frame as ARGB8888 pixels, colour not premultiplied.
-    SurfacePtr readPixels() const;
+    // The last frame's pixels, colour not premultiplied; empty (with a log
+    // line) when they cannot be read.
+    [[nodiscard]] Pixels readPixels() const;
     // The last frame as a PNG (three channels).
-    bool saveScreenshot(const std::string& path) const;
+    [[nodiscard]] bool saveScreenshot(const std::string& path) const;
 
     int getPixelsWide() const;
     int getPixelsHigh() const;
     bool isHeadless() const;
     const RenderStats& getLastFrameStats() const { return stats_; }
-    // SDL's renderer; null when pixman draws.
-    SDL_Renderer* getSDLRenderer() const;
-    // The pre-scaled copies; null unless SDL's software renderer draws.
-    const ScaledCopies* getScaledCopies() const;
 
 private:
+    friend class SdlAccess;  // the SDL renderer behind, for raw SDL beside the engine
     explicit Renderer(std::unique_ptr<RenderBackend> backend);
 
     void placeQuad(const DrawCommand& cmd, FrameDrawings& frame);

@@ -3,29 +3,29 @@
 // made on first use. Content size in points = pixel size ÷ content scale factor.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
-
-struct SDL_Surface;
-struct SDL_Renderer;
-struct SDL_Texture;
+#include "engine/render/Pixels.h"
 
 namespace engine {
 
+struct RendererCopy;
+
 class Texture2D : public Ref {
 public:
-    // Takes ownership of the surface (converted to ARGB8888 when it is not).
-    static Texture2D* createWithSurface(SDL_Surface* surface, const std::string& name = "");
+    // Takes the pixels; null when there are none.
+    static Texture2D* createWithPixels(Pixels pixels, const std::string& name = "");
     ~Texture2D() override;
 
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
     Size getContentSize() const;
-    SDL_Surface* getSurface() const { return surface_; }
+    const Pixels& getPixels() const { return pixels_; }
     // Every pixel fully opaque: it can be drawn without blending.
     bool isOpaque() const { return opaque_; }
     // The name it was loaded by (a file name), for diagnostics and dumps.
@@ -37,7 +37,7 @@ public:
 
     // The pixels with colour premultiplied by alpha, getPixelsWide() to a row,
     // made on first use; empty without pixels. An opaque picture is its own
-    // premultiplied copy: the span is then its surface's pixels, valid until
+    // premultiplied copy: the span is then its own pixels, valid until
     // they are replaced.
     std::span<const uint32_t> getPremultipliedPixels();
     // Whether each kClearTile × kClearTile tile of the picture (rows of tiles
@@ -47,15 +47,14 @@ public:
     static constexpr int kClearTile = 32;
     const std::vector<uint8_t>& getClearTiles();
 
-    // The renderer's texture, created on first use for that renderer.
-    SDL_Texture* textureFor(SDL_Renderer* renderer);
     // Drops the renderer's copy (a lost drawing context); made again on next use.
     void releaseRendererTexture();
-    // Drops the copies every live texture holds for `renderer` (all of them
-    // when null): before a renderer is destroyed, or when its context is lost.
-    static void releaseRendererTextures(SDL_Renderer* renderer = nullptr);
+    // Drops the renderer copies every live texture holds: when the drawing
+    // context is lost.
+    static void releaseRendererTextures();
     // Replaces the pixels (a label re-rendered); the renderer's copy follows.
-    void replaceSurface(SDL_Surface* surface);
+    // Empty pixels leave the texture as it was.
+    void replacePixels(Pixels pixels);
 
     // The picture at other sizes, for a renderer that draws it scaled: made
     // by that renderer, kept until the pixels change or the texture goes (so
@@ -74,12 +73,13 @@ public:
     size_t getScaledCopyBytes() const;
 
 private:
-    Texture2D(SDL_Surface* surface, std::string name);
+    friend class SdlAccess;  // makes and drops the renderer's copy
+    Texture2D(Pixels pixels, std::string name);
     Texture2D(int w, int h, std::vector<uint32_t> premultiplied, std::string name);
-    void adopt(SDL_Surface* surface);
+    void adopt(Pixels pixels);
     static uint64_t nextPixelsId();
 
-    SDL_Surface* surface_ = nullptr;
+    Pixels pixels_;
     int width_ = 0, height_ = 0;
     bool opaque_ = false;
     uint64_t pixelsId_ = 0;
@@ -87,8 +87,7 @@ private:
     std::vector<uint32_t> premultiplied_;
     std::vector<uint8_t> clearTiles_;
     std::vector<Ptr<Texture2D>> scaledCopies_;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    std::unique_ptr<RendererCopy> rendererCopy_;
 };
 
 }  // namespace engine

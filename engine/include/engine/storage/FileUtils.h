@@ -31,7 +31,7 @@ public:
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const;
     // The whole file, or nothing when it is missing, unreadable or not a regular file.
-    std::optional<std::string> getFileData(const std::string& name) const;
+    [[nodiscard]] std::optional<std::string> getFileData(const std::string& name) const;
 
     // Ends with '/'. Created when set.
     void setWritablePath(const std::string& dir);

@@ -1,19 +1,16 @@
 #pragma once
 // Pre-scaled copies of pictures for SDL's software renderer.
 
+#include <SDL.h>
+
 #include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <map>
 
-struct SDL_Renderer;
-struct SDL_Surface;
-struct SDL_Texture;
-struct SDL_Rect;
-struct SDL_FRect;
-
 namespace engine {
 
+class Pixels;
 class Texture2D;
 
 // Pre-scaled copies of pictures, for a software renderer. SDL blends a
@@ -72,7 +69,7 @@ private:
         uint64_t lastFrame = 0;
         bool failed = false;
     };
-    void make(Entry& entry, SDL_Surface* pixels, const SDL_Rect& source, int width, int height);
+    void make(Entry& entry, const Pixels& pixels, const SDL_Rect& source, int width, int height);
     static uint64_t serialOf(SDL_Texture* texture);
 
     SDL_Renderer* renderer_;
