@@ -12,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string source = fuzz::asText(data, size);
     const int lines = static_cast<int>(std::count(source.begin(), source.end(), '\n')) + 1;
-    desktop::ScriptError error{0, ""};
+    desktop::ScriptError error{0, "", ""};
     auto commands = desktop::parseScript(source, error);
     if (!commands) {
         FUZZ_CHECK(error.line >= 1 && error.line <= lines);
