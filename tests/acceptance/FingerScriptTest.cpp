@@ -63,25 +63,6 @@ double differingShare(const std::string& a, const std::string& b) {
 
 constexpr const char* kPlay = "0_MainMenuScene/button_play.png";
 
-TEST(FingerScriptTest, AFingerLineNamesWhatIsWrongWithIt) {
-    struct Case {
-        const char* script;
-        const char* message;
-    } cases[] = {
-        {"finger 10 down 1 2\n", "line 1: finger: N must be a finger number from 0 to 9"},
-        {"wait 0.1\nfinger 1 hop 1 2\n", "line 2: finger: expected: finger N down|move|up X Y"},
-        {"finger 1 down 5\n", "line 1: finger: expected: X Y"},
-        {"finger 1 cancel 5 5\n", "line 1: finger: takes no arguments"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.script);
-        LauncherRun run;
-        LauncherResult r = run.run(c.script);
-        EXPECT_EQ(r.exitCode, 2);
-        EXPECT_NE(r.errors.find(c.message), std::string::npos) << r.errors;
-    }
-}
-
 // A finger on PLAY when the game goes to the background taps nothing when it
 // lifts after the return; a new tap plays.
 TEST(FingerScriptTest, PauseCancelsTheFingerThatIsDown) {

@@ -38,6 +38,11 @@ TEST(LauncherTest, ABadScriptLineStopsTheRunNamingTheLineWithExitCodeTwo) {
         // Past what the runner can count in frames or add to the clock.
         {"wait 1e300\n", "line 1"},
         {"wait 0.1\nclock +1e300\n", "line 2"},
+        // A finger line says what is wrong with it.
+        {"finger 10 down 1 2\n", "line 1: finger: N must be a finger number from 0 to 9"},
+        {"wait 0.1\nfinger 1 hop 1 2\n", "line 2: finger: expected: finger N down|move|up X Y"},
+        {"finger 1 down 5\n", "line 1: finger: expected: X Y"},
+        {"finger 1 cancel 5 5\n", "line 1: finger: takes no arguments"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
