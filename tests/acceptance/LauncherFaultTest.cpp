@@ -126,6 +126,10 @@ Exit runForAWindow(const std::vector<std::pair<std::string, std::string>>& envir
         unsetenv("WAYLAND_DISPLAY");
         unsetenv("SDL_VIDEODRIVER");
         for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+        // No session bus: with DISPLAY set, D-Bus would fork to launch one from
+        // the audio device's set-up while the JVM's threads run, and under the
+        // sanitizers that child can hang on the allocator's lock before its exec.
+        setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent", 1);
         // Under the sanitizers: the video drivers SDL tries and unloads again
         // (D-Bus, EGL) keep allocations the leak checker cannot even name.
         if (const char* asan = std::getenv("ASAN_OPTIONS"))
