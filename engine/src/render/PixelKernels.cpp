@@ -5,7 +5,9 @@
 #define ENGINE_AVX2 1
 #endif
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -111,6 +113,76 @@ bool blendRowsWithPixman(const uint32_t* src, size_t srcStride, uint32_t* out, s
     return true;
 }
 
+// --- turned pictures
+
+// floor(a / b), b not 0.
+int64_t floorDiv(int64_t a, int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
+
+// Pixels [first, last) of a row.
+struct Span {
+    int first = 0, last = 0;
+    bool empty() const { return first >= last; }
+    Span intersection(Span o) const { return {std::max(first, o.first), std::min(last, o.last)}; }
+};
+
+bool fitsFixed(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
+
+// The pixels i of a row of n whose texel coordinate start + i·step (16.16
+// fixed point) falls inside a picture `size` texels across. pixman takes the
+// texel of coordinate c − pixman_fixed_e, so a centre on a texel's edge
+// samples the texel before it: inside means 1 ≤ start + i·step ≤ size·65536.
+// Where the coordinate would leave 32 bits, whose wrapping the sampling loop
+// keeps, the whole row, for that loop to test pixel by pixel.
+Span insideRow(int64_t start, int64_t step, int size, int n) {
+    const int64_t end = start + int64_t(n - 1) * step;
+    if (!fitsFixed(start - pixman_fixed_e) || !fitsFixed(end - pixman_fixed_e)) return {0, n};
+    // i·step within [low, high].
+    const int64_t low = 1 - start, high = int64_t(size) * pixman_fixed_1 - start;
+    int64_t first = 0, last = n;
+    if (step > 0) {
+        first = std::max(first, -floorDiv(-low, step));
+        last = std::min(last, floorDiv(high, step) + 1);
+    } else if (step < 0) {
+        first = std::max(first, -floorDiv(-high, step));
+        last = std::min(last, floorDiv(low, step) + 1);
+    } else if (low > 0 || high < 0) {
+        return {};
+    }
+    return first < last ? Span{int(first), int(last)} : Span{};
+}
+
+// Where each row's first pixel centre lands in the picture, as pixman's
+// pixman_transform_point_3d() puts it. One row down adds exactly the
+// transform's second column to what it gives, so it is asked once, and
+// again for every row only when that first answer overflows.
+class RowStarts {
+public:
+    RowStarts(const pixman_transform_t& toTexel, int dx, int dy) : toTexel_(toTexel), dx_(dx), dy_(dy) {
+        stepped_ = centre(0, x0_, y0_);
+    }
+    // False for a row pixman could not place.
+    bool at(int j, int64_t& x, int64_t& y) const {
+        if (!stepped_) return centre(j, x, y);
+        x = x0_ + int64_t(j) * toTexel_.matrix[0][1];
+        y = y0_ + int64_t(j) * toTexel_.matrix[1][1];
+        return fitsFixed(x) && fitsFixed(y);
+    }
+
+private:
+    bool centre(int j, int64_t& x, int64_t& y) const {
+        pixman_vector_t at{{pixman_int_to_fixed(dx_) + pixman_fixed_1 / 2,
+                            pixman_int_to_fixed(dy_ + j) + pixman_fixed_1 / 2, pixman_fixed_1}};
+        if (!pixman_transform_point_3d(&toTexel_, &at)) return false;
+        x = at.vector[0];
+        y = at.vector[1];
+        return true;
+    }
+    const pixman_transform_t& toTexel_;
+    int dx_, dy_;
+    int64_t x0_ = 0, y0_ = 0;
+    bool stepped_ = false;
+};
+
 // --- dispatch
 
 BlendPath fastest() { return haveAvx2() ? BlendPath::Avx2 : BlendPath::Pixman; }
@@ -177,23 +249,27 @@ void PixelKernels::blendTurned(const Turned& picture, const pixman_transform_t& 
     if (w <= 0 || h <= 0) return;
     const BlendPath rows = path() == BlendPath::Avx2 ? BlendPath::Avx2 : BlendPath::Scalar;
     const uint32_t forcedAlpha = picture.opaque ? 0xFF000000u : 0;
+    const int64_t ux = toTexel.matrix[0][0], uy = toTexel.matrix[1][0];
     row.resize(size_t(w));
+    RowStarts starts(toTexel, dx, dy);
     for (int j = 0; j < h; ++j) {
+        int64_t x0, y0;
+        if (!starts.at(j, x0, y0)) continue;
+        const Span span = insideRow(x0, ux, picture.w, w).intersection(insideRow(y0, uy, picture.h, w));
+        if (span.empty()) continue;
         // Pixel centres, stepped along the row as pixman steps them; a
         // centre outside the picture samples nothing.
-        pixman_vector_t at{{pixman_int_to_fixed(dx) + pixman_fixed_1 / 2,
-                            pixman_int_to_fixed(dy + j) + pixman_fixed_1 / 2, pixman_fixed_1}};
-        if (!pixman_transform_point_3d(&toTexel, &at)) continue;
-        uint32_t x = uint32_t(at.vector[0]), y = uint32_t(at.vector[1]);
-        uint32_t ux = uint32_t(toTexel.matrix[0][0]), uy = uint32_t(toTexel.matrix[1][0]);
+        uint32_t x = uint32_t(x0 + span.first * ux), y = uint32_t(y0 + span.first * uy);
         uint32_t any = 0;
-        for (int i = 0; i < w; ++i, x += ux, y += uy) {
+        for (int i = span.first; i < span.last; ++i, x += uint32_t(ux), y += uint32_t(uy)) {
             int tx = int32_t(x - uint32_t(pixman_fixed_e)) >> 16, ty = int32_t(y - uint32_t(pixman_fixed_e)) >> 16;
             bool inside = tx >= 0 && ty >= 0 && tx < picture.w && ty < picture.h;
             row[size_t(i)] = inside ? picture.texels[size_t(ty) * picture.stride + size_t(tx)] | forcedAlpha : 0;
             any |= row[size_t(i)];
         }
-        if (any) blendRow(rows, row.data(), out + size_t(j) * outStride, w, opacity);
+        if (any)
+            blendRow(rows, row.data() + span.first, out + size_t(j) * outStride + size_t(span.first),
+                     span.last - span.first, opacity);
     }
 }
 

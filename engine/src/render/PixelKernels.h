@@ -60,9 +60,11 @@ public:
         bool opaque;    // its alpha taken as 255, as pixman takes x8r8g8b8
     };
     // The w × h pixels of `out` (rows `outStride` words apart), which are
-    // (dx, dy) from where `toTexel` starts, blended with the texel nearest
-    // each pixel's centre through the transform, as pixman samples it.
-    // `row` is scratch for one row of samples.
+    // (dx, dy) from where the affine `toTexel` starts, blended with the texel
+    // nearest each pixel's centre through the transform, as pixman samples
+    // it. Each row is sampled only from where it enters the picture to where
+    // it leaves it, worked out from the transform. `row` is scratch for one
+    // row of samples.
     static void blendTurned(const Turned& picture, const pixman_transform_t& toTexel, uint8_t opacity, uint32_t* out,
                             size_t outStride, int w, int h, int dx, int dy, std::vector<uint32_t>& row);
 };
