@@ -79,6 +79,39 @@ SdlReplay nextFrameAs(SDL_Renderer* sdl, SdlReplay::Style style, engine::ScaledC
     return SdlReplay(sdl, director->getDrawList(), director->getWinSize(), style, &copies);
 }
 
+// (a): the game's whole frame, timed as the median of nine runs.
+void registerFullFrame(const std::string& name) {
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [](benchmark::State& state) {
+                                     for (auto _ : state) {
+                                         auto t0 = Clock::now();
+                                         Director::getInstance()->mainLoop();
+                                         state.SetIterationTime(msSince(t0) / 1000);
+                                     }
+                                 })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(9)
+        ->ReportAggregatesOnly(true);
+}
+
+// (b) or (c): the frame's list replayed on SDL in `style`, timed alike.
+void registerReplay(const std::string& name, SDL_Renderer* sdl, SdlReplay::Style style, engine::ScaledCopies& copies) {
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [sdl, &copies, style](benchmark::State& state) {
+                                     for (auto _ : state) {
+                                         SdlReplay replay = nextFrameAs(sdl, style, copies);
+                                         auto t0 = Clock::now();
+                                         replay.draw();
+                                         state.SetIterationTime(msSince(t0) / 1000);
+                                     }
+                                 })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(9)
+        ->ReportAggregatesOnly(true);
+}
+
 // How far our drawing of a frame is from its raw replay on SDL, once the
 // replay has had the frames to make its pre-scaled copies.
 struct Parity {
@@ -168,31 +201,8 @@ bool measureAt(FrameSize frame, const std::vector<Screen>& all, const std::map<s
     const double pixelsRatio = double(kWidth) * kHeight / (double(frame.width) * frame.height);
     for (const Screen& screen : all) {
         std::string s = slug(screen.name) + "@" + at;
-        benchmark::RegisterBenchmark((s + "/a_full_frame").c_str(),
-                                     [](benchmark::State& state) {
-                                         for (auto _ : state) {
-                                             auto t0 = Clock::now();
-                                             Director::getInstance()->mainLoop();
-                                             state.SetIterationTime(msSince(t0) / 1000);
-                                         }
-                                     })
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->Repetitions(9)
-            ->ReportAggregatesOnly(true);
-        benchmark::RegisterBenchmark((s + "/b_raw_sdl").c_str(),
-                                     [sdl, &copies](benchmark::State& state) {
-                                         for (auto _ : state) {
-                                             SdlReplay replay = nextFrameAs(sdl, SdlReplay::Style::Raw, copies);
-                                             auto t0 = Clock::now();
-                                             replay.draw();
-                                             state.SetIterationTime(msSince(t0) / 1000);
-                                         }
-                                     })
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->Repetitions(9)
-            ->ReportAggregatesOnly(true);
+        registerFullFrame(s + "/a_full_frame");
+        registerReplay(s + "/b_raw_sdl", sdl, SdlReplay::Style::Raw, copies);
 
         screen.open();
         ours->attachToDirector();
@@ -266,34 +276,9 @@ int main(int argc, char** argv) {
         if (screen.name.find(only) != std::string::npos) all.push_back(std::move(screen));
     for (const Screen& screen : all) {
         std::string s = slug(screen.name);
-        benchmark::RegisterBenchmark((s + "/a_full_frame").c_str(),
-                                     [](benchmark::State& state) {
-                                         for (auto _ : state) {
-                                             auto t0 = Clock::now();
-                                             Director::getInstance()->mainLoop();
-                                             state.SetIterationTime(msSince(t0) / 1000);
-                                         }
-                                     })
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->Repetitions(9)
-            ->ReportAggregatesOnly(true);
-        for (auto [suffix, style] : {std::pair{"/b_raw_sdl", SdlReplay::Style::Raw},
-                                     std::pair{"/c_naive_geometry", SdlReplay::Style::Naive}}) {
-            benchmark::RegisterBenchmark((s + suffix).c_str(),
-                                         [sdl, &replayCopies, style](benchmark::State& state) {
-                                             for (auto _ : state) {
-                                                 SdlReplay replay = nextFrameAs(sdl, style, replayCopies);
-                                                 auto t0 = Clock::now();
-                                                 replay.draw();
-                                                 state.SetIterationTime(msSince(t0) / 1000);
-                                             }
-                                         })
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond)
-                ->Repetitions(9)
-                ->ReportAggregatesOnly(true);
-        }
+        registerFullFrame(s + "/a_full_frame");
+        registerReplay(s + "/b_raw_sdl", sdl, SdlReplay::Style::Raw, replayCopies);
+        registerReplay(s + "/c_naive_geometry", sdl, SdlReplay::Style::Naive, replayCopies);
     }
 
     MedianReporter reporter;

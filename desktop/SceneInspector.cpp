@@ -8,7 +8,7 @@
 #include <functional>
 #include <typeinfo>
 
-#include "TovlaAdServiceX.h"
+#include "GameApplication.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Numbers.h"
 #include "engine/scene/Director.h"
@@ -206,7 +206,7 @@ namespace {
 
 // What the shared ad service is doing: its banner and each placement.
 void dumpAds(std::string& out) {
-    TovlaAdServiceX::MediationState state = TovlaAdServiceX::sharedTovlaAdServiceX()->describeState();
+    TovlaAdServiceX::MediationState state = GameApplication::adState();
     const TovlaAdServiceX::BannerState& banner = state.banner;
     out += "\"ads\":{\"banner\":{\"network\":";
     jsonString(out, banner.network);

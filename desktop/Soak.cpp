@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "GameApplication.h"
 #include "ProcessMemory.h"
-#include "TovlaAdServiceX.h"
 #include "engine/core/Numbers.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -58,7 +58,7 @@ LoopChoices Soak::drawChoices() {
 
 std::string Soak::cacheAgain(std::string& drawn) {
     std::string lines;
-    const TovlaAdServiceX::MediationState ads = TovlaAdServiceX::sharedTovlaAdServiceX()->describeState();
+    const TovlaAdServiceX::MediationState ads = GameApplication::adState();
     for (const char* placement : {"game_start", "game_end"}) {
         // The game loads a placement again after its show, not after a failed load.
         auto shown = ads.interstitials.find(placement);

@@ -82,6 +82,10 @@ bool GameApplication::setLaunchOptions(LaunchOptions options) {
     return true;
 }
 
+TovlaAdServiceX::MediationState GameApplication::adState() {
+    return TovlaAdServiceX::sharedTovlaAdServiceX()->describeState();
+}
+
 // The launch's own main menu is the scene the loading scene leads to: that
 // menu already sent its screen name and granted a due bonus, and a second one
 // would do both again.

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "TovlaAdServiceX.h"
 #include "engine/core/Application.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
@@ -77,6 +78,10 @@ public:
     // Before the launch (the next one, for a host that launches again). False,
     // and nothing changed, when configServer is not such an address.
     [[nodiscard]] static bool setLaunchOptions(LaunchOptions options);
+
+    // What the game's ad service is doing, its banner and each placement: for
+    // a host that shows it or plays against it.
+    static TovlaAdServiceX::MediationState adState();
 
 private:
     static LaunchOptions& launchOptions();

@@ -10,37 +10,14 @@ namespace bench {
 namespace {
 
 using engine::BlendMode;
+using engine::cross;
+using engine::dot;
 using engine::DrawCommand;
+using engine::nearZero;
+using engine::sdlBlend;
+using engine::snapAngle;
+using engine::snapped;
 using engine::Vec2;
-
-float dot(Vec2 p, Vec2 q) { return p.x * q.x + p.y * q.y; }
-float cross(Vec2 p, Vec2 q) { return p.x * q.y - p.y * q.x; }
-bool nearZero(float value, float scale) { return std::fabs(value) <= 1e-4f * scale; }
-
-SDL_BlendMode sdlBlend(BlendMode mode, bool opaque) {
-    switch (mode) {
-        case BlendMode::Additive:
-            return SDL_BLENDMODE_ADD;
-        case BlendMode::None:
-            return SDL_BLENDMODE_NONE;
-        case BlendMode::Alpha:
-            break;
-    }
-    return opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-}
-
-SDL_FRect snapped(float x0, float y0, float x1, float y1) {
-    float l = std::round(x0), t = std::round(y0);
-    return {l, t, std::round(x1) - l, std::round(y1) - t};
-}
-
-double snapAngle(double degrees) {
-    double quarter = std::round(degrees / 90.0) * 90.0;
-    if (std::fabs(degrees - quarter) < 1e-3) degrees = quarter;
-    if (degrees <= -180.0) degrees += 360.0;
-    if (degrees > 180.0) degrees -= 360.0;
-    return degrees;
-}
 
 SDL_Vertex vertex(Vec2 p, SDL_Color c, float s, float t) { return {{p.x, p.y}, c, {s, t}}; }
 

@@ -54,7 +54,10 @@ void DailyBonusBoard::setContent() {
 
     Size box = Picture::create(kDayBoxPicture)->getContentSize();
     dayScroll = ScrollView::create({0.69f * p.width, p.height});
-    dayScroll->setPosition(GameManager::getWidthAdjustedPoint(160), GameManager::getHeightAdjustedPoint(-10));
+    // Design points, scaled as the panel's picture is: on every frame the list
+    // stays where the panel was drawn for it.
+    const float scale = Director::getInstance()->getContentScaleFactor();
+    dayScroll->setPosition(160 / scale, -10 / scale);
     dayScroll->setDirection(ScrollView::Direction::Horizontal);
     dayScroll->setBounceable(true);
     dayScroll->setContentSize({0.7f * p.width + box.width * n, 0.85f * p.height});

@@ -71,7 +71,8 @@ void EndScene::setContent() {
 
     Size b = backgroundSize;
     auto* next = imageButton("Images/8_EndScene/nxt_character.png", [this](MenuItem*) { nextCharaBtnPressed(); });
-    next->setPosition(0.75f * b.width, 0.18f * b.height);
+    // Inside the frame's bottom right corner, however far the background is stretched.
+    next->setPosition(0.75f * b.width, inFrame(0.18f));
     auto* menu = Menu::create(next);
     menu->setPosition(0, 0);
     background->addChild(menu, 100);

@@ -65,7 +65,9 @@ void PopupLayer::setScrollView() {
     if (!gridBackground_) return;
     const Size bg = gridBackground_->getContentSize();
     scrollView_ = TovlaScrollView::create({0.83f * bg.width, 0.65f * bg.height});
-    scrollView_->setPosition(0, GameManager::getHeightAdjustedPoint(170));
+    // Design points, scaled as the panel's picture is: on every frame the list
+    // stays where the panel was drawn for it.
+    scrollView_->setPosition(0, 170 / Director::getInstance()->getContentScaleFactor());
     scrollView_->setDirection(ScrollView::Direction::Vertical);
     scrollView_->setBounceable(true);
     scrollView_->setContentSize({0.8f * bg.width, 1.5f * bg.height});
@@ -88,8 +90,9 @@ void PopupLayer::populateScrollView() {
     if (Sprite* measure = Sprite::create("Grid/grid_item_box.png")) box = measure->getContentSize();
     const int menuWidth = static_cast<int>(2.5f * box.width);
     const int rowStep = static_cast<int>(1.125f * box.height);
-    const int firstRowY =
-        static_cast<int>(0.95f * scrollView_->getContentSize().height - GameManager::getHeightAdjustedPoint(160));
+    // The top row 160 design points down, scaled as the panel is (the list's size follows it).
+    const int firstRowY = static_cast<int>(0.95f * scrollView_->getContentSize().height -
+                                           160 / Director::getInstance()->getContentScaleFactor());
 
     itemButtons_.clear();
     for (size_t i = 0; i < items_.size(); ++i) {

@@ -24,6 +24,11 @@ const std::map<std::string, std::string> kPopupPanels = {
     {"PopupLayer", "Grid/grid_background.png"},
 };
 
+// Pictures whose drawn part no button laid out on the same picture may be
+// drawn over: a photo frame's border. (The screen's button row stands over
+// the whole screen, the frame included, by design.)
+const std::vector<std::string> kUncovered = {"8_EndScene/frame.png"};
+
 double number(json_t* node, const char* key) { return json_number_value(json_object_get(node, key)); }
 bool isShown(json_t* node) { return json_is_true(json_object_get(node, "shown")); }
 
@@ -63,19 +68,26 @@ struct FrameLayout::Walk {
     std::vector<std::string> faults;
     // Each menu's shown items, with what each draws.
     std::map<json_t*, std::vector<std::pair<json_t*, std::vector<Drawing>>>> menus;
+    // The node each menu is laid out on.
+    std::map<json_t*, json_t*> menuParents;
+    // The shown pictures of kUncovered, with the node each is laid out on.
+    std::vector<std::pair<json_t*, Drawing>> uncovered;
 
-    bool inside(const Box& b) const {
-        return b.x0 >= window.x0 - kSlack && b.y0 >= window.y0 - kSlack && b.x1 <= window.x1 + kSlack &&
-               b.y1 <= window.y1 + kSlack;
+    static bool contains(const Box& outer, const Box& b) {
+        return b.x0 >= outer.x0 - kSlack && b.y0 >= outer.y0 - kSlack && b.x1 <= outer.x1 + kSlack &&
+               b.y1 <= outer.y1 + kSlack;
     }
+    bool inside(const Box& b) const { return contains(window, b); }
 
     void outside(const std::string& what, json_t* node, const Box& b) {
         faults.push_back(what + " " + nameOf(node) + " drawn at " + describe(b) + ", outside the window");
     }
 
-    void visit(json_t* node, json_t* menu, json_t* item, bool inList) {
+    // listPanel: the drawn part of the picture the scrolling list above the
+    // node lies on, when there is one.
+    void visit(json_t* node, json_t* parent, json_t* menu, json_t* item, bool inList, const Box* listPanel) {
         std::string kind = field(node, "kind");
-        if (kind == "Menu") menu = node, item = nullptr;
+        if (kind == "Menu") menu = node, item = nullptr, menuParents[node] = parent;
         if (kind == "MenuItem") item = node;
         if (isShown(node) && !inList) {
             if (kind == "Label" && !inside(boxOf(node))) outside("the text", node, boxOf(node));
@@ -88,13 +100,30 @@ struct FrameLayout::Walk {
                 if (items.empty() || items.back().first != item) items.push_back({item, {}});
                 items.back().second.push_back(drawing);
             }
+            const std::string picture = field(node, "picture");
+            if (std::find(kUncovered.begin(), kUncovered.end(), picture) != kUncovered.end())
+                if (const Mask* m = layout.mask(picture)) uncovered.push_back({parent, {picture, m, boxOf(node)}});
+        }
+        if (isShown(node) && inList && listPanel && !field(node, "picture").empty()) {
+            Box seen = boxOf(json_object_get(node, "visibleRect"));
+            if (!contains(*listPanel, seen))
+                faults.push_back("the list's " + nameOf(node) + " shown at " + describe(seen) + ", off the panel at " +
+                                 describe(*listPanel));
         }
         auto panel = kPopupPanels.find(field(node, "class"));
         if (panel != kPopupPanels.end()) checkPanel(node, panel->first, panel->second);
+        // A list drawn on a picture shows its items on that picture alone.
+        Box onPicture;
+        if (kind == "ScrollView" && !inList && parent && isShown(parent)) {
+            const Mask* m = layout.mask(field(parent, "picture"));
+            onPicture = m ? within(boxOf(parent), m->part) : Box{};
+            listPanel = m ? &onPicture : nullptr;
+        }
         inList = inList || kind == "ScrollView";
         size_t i;
         json_t* child;
-        json_array_foreach(json_object_get(node, "children"), i, child) visit(child, menu, item, inList);
+        json_array_foreach(json_object_get(node, "children"), i, child)
+            visit(child, node, menu, item, inList, listPanel);
     }
 
     void checkPanel(json_t* node, const std::string& popup, const std::string& picture) {
@@ -116,11 +145,16 @@ struct FrameLayout::Walk {
 
     void checkMenus() {
         for (const auto& [menu, items] : menus)
-            for (size_t i = 0; i < items.size(); ++i)
+            for (size_t i = 0; i < items.size(); ++i) {
                 for (size_t j = i + 1; j < items.size(); ++j)
                     if (drawnOverEachOther(items[i].second, items[j].second))
                         faults.push_back("buttons drawn over each other: " + name(items[i].second) + " and " +
                                          name(items[j].second));
+                for (const auto& [laidOn, picture] : uncovered)
+                    if (menuParents[menu] == laidOn && drawnOverEachOther(items[i].second, {picture}))
+                        faults.push_back("the button " + name(items[i].second) + " drawn over " + picture.picture +
+                                         " at " + describe(picture.box));
+            }
     }
 };
 
@@ -145,8 +179,8 @@ bool FrameLayout::drawnOverEachOther(const std::vector<Drawing>& a, const std::v
 }
 
 std::vector<std::string> FrameLayout::faults(json_t* scene, double width, double height) {
-    Walk walk{*this, {0, 0, width, height}, {}, {}};
-    walk.visit(scene, nullptr, nullptr, false);
+    Walk walk{*this, {0, 0, width, height}, {}, {}, {}, {}};
+    walk.visit(scene, nullptr, nullptr, nullptr, false, nullptr);
     walk.checkMenus();
     return walk.faults;
 }

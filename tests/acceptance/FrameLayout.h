@@ -2,12 +2,15 @@
 // What a player could not use on one dumped screen: a shown button whose
 // drawn picture, or a shown text, is not wholly inside the window; two shown
 // buttons of one menu drawn over each other; a shown popup's panel that
-// leaves the window.
+// leaves the window; a button laid out with a photo frame drawn over the
+// frame's border; a scrolling list on a panel that shows any of its items off
+// that panel.
 //
 // "Drawn" is the picture's opaque pixels (alpha of at least half), found in
 // its file and laid over the node's box, not the box itself: two round
 // buttons whose boxes meet at a corner are not over each other. What lies inside
-// a scrolling list is the list's to clip, so only the list's box is judged.
+// a scrolling list is the list's to clip, so only the part of it the list
+// shows is judged, against the panel the list lies on.
 
 #include <jansson.h>
 

@@ -309,30 +309,22 @@ TEST_F(DurableWriteKillTest, ServerDocumentCache) {
     expectAllSurvived("ads.data", killRepeatedly(store, one));
 }
 
-// An icon whose first pixel carries the version and whose size follows it.
-std::string iconFor(int n, const std::string& scratch) {
+// An icon whose first pixel carries the version and whose size follows it:
+// encoded in memory, so that a child killed while it makes one leaves no file.
+std::string iconFor(int n) {
     int side = n % 2 ? 192 : 8;
     engine::Pixels s(side, side);
     std::ranges::fill(s.words(), 0xFF000000u | uint32_t(n & 0xFF) << 16 | uint32_t((n >> 8) & 0xFF) << 8 | 7u);
-    if (!engine::Image::savePng(s, scratch, false)) return "";
-    std::FILE* f = std::fopen(scratch.c_str(), "rb");
-    std::string bytes;
-    if (f) {
-        char buffer[8192];
-        for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, got);
-        std::fclose(f);
-    }
-    return bytes;
+    return engine::Image::encodePng(s, false).value_or("");
 }
 
 TEST_F(DurableWriteKillTest, DownloadedIcon) {
     const std::string name = "Puzzle Party";
     const std::string iconPath = writable() + name + ".png";
-    const std::string scratch = dataDir() + "-icon-source.png";
     // The download is answered here, with the picture of the version being written.
     int serving = 0;
     engine::HttpClient::getInstance()->setTransportForTesting([&](const engine::HttpRequest&) {
-        return engine::HttpOutcome{true, 200, iconFor(serving, scratch), ""};
+        return engine::HttpOutcome{true, 200, iconFor(serving), ""};
     });
     engine::Ptr<TovlaHTTPServiceX> service = TovlaHTTPServiceX::create();
     Store store;
@@ -357,7 +349,6 @@ TEST_F(DurableWriteKillTest, DownloadedIcon) {
     durably(store.write, 0);
     ASSERT_EQ(engine::HttpClient::getInstance()->getPendingCount(), 0u);
     expectAllSurvived("icon", killRepeatedly(store, one));
-    std::remove(scratch.c_str());
 }
 
 // The daily bonus with plenty of locked rewards, as a launch sets it up.

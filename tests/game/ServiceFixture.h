@@ -190,6 +190,10 @@ protected:
         service_.reset();
         server_.stop();
         if (thread_.joinable()) thread_.join();
+        // A write still queued would land in the writable directory while it
+        // is removed, and keep it.
+        TovlaHTTPServiceX::waitForIconSaves();
+        engine::BackgroundWriter::getInstance()->waitForPending();
         engine::FileUtils::getInstance()->reset();
         EngineFixture::TearDown();
     }

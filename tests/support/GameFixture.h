@@ -8,7 +8,9 @@
 
 #include "EngineFixture.h"
 #include "TempDir.h"
+#include "TovlaHTTPServiceX.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/storage/BackgroundWriter.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/Settings.h"
 
@@ -29,6 +31,10 @@ protected:
             [] { return engine::Director::getInstance()->getTotalTime(); });
     }
     void TearDown() override {
+        // A write still queued would land in the writable directory while it
+        // is removed, and keep it.
+        TovlaHTTPServiceX::waitForIconSaves();
+        engine::BackgroundWriter::getInstance()->waitForPending();
         engine::AudioEngine::getInstance()->setTimeSource(nullptr);
         EngineFixture::TearDown();
         engine::FileUtils::getInstance()->reset();

@@ -23,25 +23,6 @@ uint8_t times(int c, int a) {
     return uint8_t((t + (t >> 8)) >> 8);
 }
 
-// Straight-alpha noise; runs of eight or more clear or opaque pixels among
-// single alphas of every level, unless `opaque`.
-engine::Pixels noise(int w, int h, uint32_t seed, bool opaque) {
-    engine::Pixels s(w, h);
-    uint32_t state = seed;
-    auto next = [&state] {
-        state = state * 1664525u + 1013904223u;
-        return state >> 8;
-    };
-    for (int y = 0; y < h; ++y) {
-        uint32_t* row = s.row(y);
-        for (int x = 0; x < w; ++x) {
-            uint32_t kind = uint32_t(x / 9 + y) % 4, a = kind == 0 ? 0 : kind == 1 ? 255 : next() & 0xFF;
-            row[x] = ((opaque ? 255 : a) << 24) | (next() & 0xFFFFFF);
-        }
-    }
-    return s;
-}
-
 class PixmanBlendTest : public EngineFixture {
 protected:
     void SetUp() override {

@@ -18,24 +18,6 @@ using namespace testpics;
 
 namespace {
 
-// Straight-alpha noise: clear, opaque and translucent pixels, or all opaque.
-Pixels noise(int w, int h, uint32_t seed, bool opaque) {
-    Pixels s(w, h);
-    uint32_t state = seed;
-    auto next = [&state] {
-        state = state * 1664525u + 1013904223u;
-        return state >> 8;
-    };
-    for (int y = 0; y < h; ++y) {
-        uint32_t* row = s.row(y);
-        for (int x = 0; x < w; ++x) {
-            uint32_t kind = uint32_t(x / 7 + y / 5) % 3, a = kind == 0 ? 0 : kind == 1 ? 255 : next() & 0xFF;
-            row[x] = ((opaque ? 255 : a) << 24) | (next() & 0xFFFFFF);
-        }
-    }
-    return s;
-}
-
 // The picture in the left half of one twice as wide, noise in the right half.
 Pixels widened(const Pixels& picture, uint32_t seed) {
     Pixels wide = noise(picture.width() * 2, picture.height(), seed, false);

@@ -34,6 +34,8 @@ protected:
         settings().reload();
     }
     void TearDown() override {
+        // A flush still queued would land in the directory while it is removed, and keep it.
+        settings().waitForFlushes();
         setClock({});
         FileUtils::getInstance()->reset();
     }

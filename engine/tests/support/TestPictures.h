@@ -1,5 +1,5 @@
 #pragma once
-// Pictures made inside the tests: pixels with known colours, picture files
+// Pictures made inside the tests: pixels with known colours or noise, picture files
 // written to a temporary folder (TempDir), and a hand-written baseline TIFF.
 
 #include <SDL_image.h>
@@ -44,6 +44,27 @@ inline engine::Pixels quadrants(int w, int h, engine::Color4B tl, engine::Color4
 }
 
 inline engine::Pixels solid(int w, int h, engine::Color4B c) { return quadrants(w, h, c, c, c, c); }
+
+// Straight-alpha noise from a fixed sequence, all opaque if `opaque`. Else
+// runs of nine clear or opaque pixels (longer than a SIMD row of eight) among
+// single alphas of every level; the kind shifts from row to row, so that even
+// a picture one pixel wide has each.
+inline engine::Pixels noise(int w, int h, uint32_t seed, bool opaque) {
+    engine::Pixels s(w, h);
+    uint32_t state = seed;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    for (int y = 0; y < h; ++y) {
+        uint32_t* row = s.row(y);
+        for (int x = 0; x < w; ++x) {
+            uint32_t kind = uint32_t(x / 9 + y) % 4, a = kind == 0 ? 0 : kind == 1 ? 255 : next() & 0xFF;
+            row[x] = ((opaque ? 255 : a) << 24) | (next() & 0xFFFFFF);
+        }
+    }
+    return s;
+}
 
 inline std::string readFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
