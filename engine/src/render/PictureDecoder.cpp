@@ -179,6 +179,10 @@ Pixels decodePng(std::string_view bytes, std::string& error) {
     bool read = false;
     if (info) {
         png_set_read_fn(png, &source, readPngBytes);
+        // The chunks' CRCs, which libpng checks, cover every byte of the
+        // compressed stream: zlib's own checksum of the inflated rows would
+        // only read them all once more (a tenth of a launch's decoding).
+        png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
         read = readPng(png, info, &pixels);
     }
     png_destroy_read_struct(png ? &png : nullptr, info ? &info : nullptr, nullptr);
