@@ -116,12 +116,17 @@ public:
             char holder[32] = {};
             ssize_t n = ::pread(fd_, holder, sizeof holder - 1, 0);
             std::string pid = n > 0 ? std::string(holder, static_cast<size_t>(n)) : "";
-            while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' ')) pid.pop_back();
+            pid = pid.substr(0, pid.find('\n'));  // the holder's line, whatever its writer has yet to cut off
+            while (!pid.empty() && pid.back() == ' ') pid.pop_back();
             error = "data folder in use: " + dataDir + " is held by process " + (pid.empty() ? "(unknown)" : pid);
             return Outcome::InUse;
         }
+        // Written over the last holder's line, then cut to its length: cutting
+        // the file to nothing first made ext4 free its block and flush the new
+        // one on close (some 0.4 ms of every launch).
         std::string pid = std::to_string(::getpid()) + "\n";
-        if (::ftruncate(fd_, 0) != 0 || ::pwrite(fd_, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size()))
+        if (::pwrite(fd_, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size()) ||
+            ::ftruncate(fd_, static_cast<off_t>(pid.size())) != 0)
             engine::log("velloria: could not record this process in %s", path.c_str());
         return Outcome::Held;
     }
