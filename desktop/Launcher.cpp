@@ -211,7 +211,6 @@ bool Launcher::setUpFiles() {
     auto* files = engine::FileUtils::getInstance();
     files->setSearchPaths({assetsRoot()});
     files->setWritablePath(options_.dataDir);
-    engine::Settings::getInstance()->reload();
     return true;
 }
 
@@ -493,14 +492,17 @@ int Launcher::run() {
     if (headless) setenv("SDL_VIDEODRIVER", "dummy", 1);
     std::string library = gameLibraryPath();
     std::string error;
-    // The JVM takes longer to start than the first screen's pictures to
-    // decode; meanwhile this thread opens the audio device with the menu's
-    // music read and makes a headless renderer with its copies of those
-    // pictures. The font libraries wait for the second frame (see below).
-    FirstScreenPictures firstPictures;
+    // The JVM takes longer to start than anything else of the launch, so it
+    // starts first, once the environment is set. Meanwhile a worker decodes
+    // the first screen's pictures, and this thread then reads the settings,
+    // opens the audio device with the menu's music read and makes a headless
+    // renderer with its copies of those pictures. The font libraries wait for
+    // the second frame (see below).
     host_.beginStartVm();
+    FirstScreenPictures firstPictures;
     // Before this thread logs: the worker may log too.
     std::vector<engine::Texture2D*> firstTextures = firstPictures.handOver();
+    engine::Settings::getInstance()->reload();
     GameApplication::preloadMusic();
     if (headless) renderer_ = engine::Renderer::createHeadless(options_.width, options_.height);
     if (renderer_)
