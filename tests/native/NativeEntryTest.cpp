@@ -1,6 +1,7 @@
 // The native library as a host sees it: linked as the shared library and
 // driven through its exported entry points.
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <jni.h>
 
@@ -47,6 +48,17 @@ TEST_F(NativeEntryTest, FirstSurfaceCreationLaunchesTheGame) {
     EXPECT_DOUBLE_EQ(director().getAnimationInterval(), 0.016666666666666666);
     EXPECT_FALSE(director().isDisplayStats());
     EXPECT_FALSE(GameManager::sharedGameManager()->isSoundMuted);
+}
+
+// SDL2_image, for JPEG and TIFF pictures, and the font libraries wait for
+// their first use: the launch and the menu's first frame load none of them.
+TEST_F(NativeEntryTest, TheFirstFrameLoadsNoLibraryItDoesNotUse) {
+    ASSERT_TRUE(Java_com_velloria_game_VelloriaRenderer_nativeRender(nullptr, nullptr));
+    for (const char* soname : {"libSDL2_image-2.0.so.0", "libjpeg.so.62", "libtiff.so.6", "libSDL2_ttf-2.0.so.0"}) {
+        void* loaded = dlopen(soname, RTLD_LAZY | RTLD_NOLOAD);
+        EXPECT_EQ(loaded, nullptr) << soname << " is loaded";
+        if (loaded) dlclose(loaded);
+    }
 }
 
 // 3:4 and wider: the frame's height alone, so tablets and landscape frames

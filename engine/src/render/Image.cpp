@@ -1,47 +1,41 @@
 #include "engine/render/Image.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
+
+#include <csetjmp>
 
 #include "engine/core/Log.h"
 #include "engine/storage/DurableFile.h"
 #include "engine/storage/FileUtils.h"
-#include "render/SdlAccess.h"
 
 namespace engine {
 namespace {
 
-// The PNG writer reports neither a short write nor a failed close of its
-// file: it writes into memory, and the file is written where every error shows.
-size_t appendToString(SDL_RWops* context, const void* data, size_t size, size_t count) {
-    static_cast<std::string*>(context->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
-    return count;
+void appendToString(png_structp png, png_bytep data, size_t size) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), size);
 }
 
-Sint64 stringSize(SDL_RWops* context) {
-    return static_cast<Sint64>(static_cast<std::string*>(context->hidden.unknown.data1)->size());
-}
+void flushNothing(png_structp) {}
 
-Sint64 stringSeek(SDL_RWops* context, Sint64 offset, int whence) {
-    if (whence == RW_SEEK_CUR && offset == 0) return stringSize(context);
-    return SDL_SetError("an in-memory PNG is written front to back");
-}
+// libpng's errors jump back into writeRows, and its warnings say nothing a
+// caller could act on.
+[[noreturn]] void pngFailed(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void pngWarned(png_structp, png_const_charp) {}
 
-bool encodeInto(SDL_Surface* surface, std::string& png) {
-    SDL_RWops* out = SDL_AllocRW();
-    if (!out) return false;
-    out->type = SDL_RWOPS_UNKNOWN;
-    out->hidden.unknown.data1 = &png;
-    out->write = appendToString;
-    out->size = stringSize;
-    out->seek = stringSeek;
-    out->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-    out->close = [](SDL_RWops* context) {
-        SDL_FreeRW(context);
-        return 0;
-    };
-    bool ok = IMG_SavePNG_RW(surface, out, 1) == 0;
-    return ok && !png.empty();
+// The rows as libpng takes them from our words (B, G, R, A in memory): RGB
+// with the alpha byte dropped, or RGBA. libpng reports errors by a jump back
+// into this frame, which holds nothing to destroy.
+bool writeRows(png_structp png, png_infop info, const Pixels& pixels, bool withAlpha) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_IHDR(png, info, static_cast<png_uint_32>(pixels.width()), static_cast<png_uint_32>(pixels.height()), 8,
+                 withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_set_bgr(png);
+    if (!withAlpha) png_set_filler(png, 0, PNG_FILLER_AFTER);
+    for (int y = 0; y < pixels.height(); ++y) png_write_row(png, reinterpret_cast<png_const_bytep>(pixels.row(y)));
+    png_write_end(png, nullptr);
+    return true;
 }
 
 }  // namespace
@@ -103,15 +97,18 @@ bool Image::saveToFile(const std::string& path, Channels channels) const {
 }
 
 std::optional<std::string> Image::encodePng(const Pixels& pixels, bool withAlpha) {
-    SdlSurface view = surfaceOver(pixels);
-    if (!view) return std::nullopt;
-    // The PNG writer picks its colour type from the surface: RGB24 → RGB, ABGR8888 → RGBA.
-    SdlSurface out(
-        SDL_ConvertSurfaceFormat(view.get(), withAlpha ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_RGB24, 0));
-    if (!out) return std::nullopt;
-    std::string png;
-    if (!encodeInto(out.get(), png)) return std::nullopt;
-    return png;
+    if (pixels.empty()) return std::nullopt;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFailed, pngWarned);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    std::string bytes;
+    bool written = false;
+    if (info) {
+        png_set_write_fn(png, &bytes, appendToString, flushNothing);
+        written = writeRows(png, info, pixels, withAlpha);
+    }
+    png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+    if (!written || bytes.empty()) return std::nullopt;
+    return bytes;
 }
 
 bool Image::savePng(const Pixels& pixels, const std::string& path, bool withAlpha) {
@@ -121,7 +118,7 @@ bool Image::savePng(const Pixels& pixels, const std::string& path, bool withAlph
     }
     std::optional<std::string> png = encodePng(pixels, withAlpha);
     if (!png) {
-        log("Image: cannot encode %s: %s", path.c_str(), IMG_GetError());
+        log("Image: cannot encode %s", path.c_str());
         return false;
     }
     // Through a temporary file of its own: a link planted at the path is replaced, not written through.

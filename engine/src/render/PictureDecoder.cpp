@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <dlfcn.h>
 #include <png.h>
 
 #include <atomic>
@@ -178,6 +179,10 @@ Pixels decodePng(std::string_view bytes, std::string& error) {
     bool read = false;
     if (info) {
         png_set_read_fn(png, &source, readPngBytes);
+        // The chunks' CRCs, which libpng checks, cover every byte of the
+        // compressed stream: zlib's own checksum of the inflated rows would
+        // only read them all once more (a tenth of a launch's decoding).
+        png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
         read = readPng(png, info, &pixels);
     }
     png_destroy_read_struct(png ? &png : nullptr, info ? &info : nullptr, nullptr);
@@ -186,35 +191,67 @@ Pixels decodePng(std::string_view bytes, std::string& error) {
     return {};
 }
 
-// The decoder of exactly the format whose header was checked. SDL_image's own
-// sniffing would hand bytes its JPEG test doubts to other decoders (a drawing
-// with "<svg" inside renders at any size it names), past the pixel limit.
-SDL_Surface* decodeAs(PictureFormat f, SDL_RWops* rw) {
-    switch (f) {
-        case PictureFormat::Jpeg:
-            return IMG_LoadJPG_RW(rw);
-        case PictureFormat::Tiff:
-            return IMG_LoadTIF_RW(rw);
-        case PictureFormat::Png:  // decodePng()
-        case PictureFormat::Unknown:
-            break;
+// SDL_image, for JPEG and TIFF alone: opened at the first such picture, so
+// that no launch loads it and the JPEG, TIFF and WebP libraries it brings.
+struct SdlImage {
+    int (*init)(int flags) = nullptr;
+    SDL_Surface* (*loadJpg)(SDL_RWops* src) = nullptr;
+    SDL_Surface* (*loadTif)(SDL_RWops* src) = nullptr;
+    std::string fault;  // why it cannot decode; empty when it can
+
+    // The decoder of exactly the format whose header was checked. SDL_image's
+    // own sniffing would hand bytes its JPEG test doubts to other decoders (a
+    // drawing with "<svg" inside renders at any size it names), past the pixel limit.
+    SDL_Surface* decodeAs(PictureFormat f, SDL_RWops* rw) const {
+        switch (f) {
+            case PictureFormat::Jpeg:
+                return loadJpg(rw);
+            case PictureFormat::Tiff:
+                return loadTif(rw);
+            case PictureFormat::Png:  // decodePng()
+            case PictureFormat::Unknown:
+                break;
+        }
+        return nullptr;
     }
-    return nullptr;
+};
+
+// Opened once, by whichever thread decodes first; the JPEG and TIFF libraries
+// load then too. Lazy, as a linked library binds.
+const SdlImage& sdlImage() {
+    static const SdlImage library = [] {
+        SdlImage l;
+        void* handle = dlopen("libSDL2_image-2.0.so.0", RTLD_LAZY | RTLD_LOCAL);
+        if (!handle) {
+            const char* why = dlerror();
+            l.fault = std::string("cannot load libSDL2_image-2.0.so.0: ") + (why ? why : "");
+            return l;
+        }
+        l.init = reinterpret_cast<decltype(l.init)>(dlsym(handle, "IMG_Init"));
+        l.loadJpg = reinterpret_cast<decltype(l.loadJpg)>(dlsym(handle, "IMG_LoadJPG_RW"));
+        l.loadTif = reinterpret_cast<decltype(l.loadTif)>(dlsym(handle, "IMG_LoadTIF_RW"));
+        if (!l.init || !l.loadJpg || !l.loadTif) {
+            l.fault = "libSDL2_image-2.0.so.0 lacks its JPEG or TIFF entry points";
+            return l;
+        }
+        l.init(IMG_INIT_JPG | IMG_INIT_TIF);
+        return l;
+    }();
+    return library;
 }
 
-// SDL_image loads its JPEG and TIFF libraries on first use; once, before any
-// thread decodes. SDL keeps its error text per thread.
+// SDL keeps its error text per thread.
 Pixels decodeWithSdlImage(PictureFormat format, std::string_view bytes, std::string& error) {
-    static const bool ready = [] {
-        IMG_Init(IMG_INIT_JPG | IMG_INIT_TIF);
-        return true;
-    }();
-    (void)ready;
+    const SdlImage& library = sdlImage();
+    if (!library.fault.empty()) {
+        error = std::string("cannot decode ") + formatName(format) + " picture: " + library.fault;
+        return {};
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* decoded = rw ? decodeAs(format, rw) : nullptr;
+    SDL_Surface* decoded = rw ? library.decodeAs(format, rw) : nullptr;
     if (rw) SDL_RWclose(rw);
     if (!decoded) {
-        error = std::string("cannot decode ") + formatName(format) + " picture: " + IMG_GetError();
+        error = std::string("cannot decode ") + formatName(format) + " picture: " + SDL_GetError();
         return {};
     }
     Pixels pixels = pixelsOf(decoded);

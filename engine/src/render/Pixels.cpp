@@ -38,7 +38,19 @@ Pixels Pixels::copy() const {
 }
 
 bool Pixels::anyTransparent() const {
-    return std::any_of(words().begin(), words().end(), [](uint32_t p) { return (p >> 24) != 0xFF; });
+    // Blocks of words ANDed together, a loop the compiler makes vector code of:
+    // an opaque picture (every background) is read whole, at memory speed.
+    constexpr size_t kBlock = 64;
+    constexpr uint32_t kOpaque = 0xFF000000u;
+    std::span<const uint32_t> all = words();
+    size_t whole = all.size() - all.size() % kBlock;
+    for (size_t start = 0; start < whole; start += kBlock) {
+        uint32_t alphas = kOpaque;
+        for (size_t i = 0; i < kBlock; ++i) alphas &= all[start + i];
+        if ((alphas & kOpaque) != kOpaque) return true;
+    }
+    return std::any_of(all.begin() + static_cast<std::ptrdiff_t>(whole), all.end(),
+                       [](uint32_t p) { return (p >> 24) != 0xFF; });
 }
 
 }  // namespace engine

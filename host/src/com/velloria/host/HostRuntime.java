@@ -160,10 +160,8 @@ public final class HostRuntime {
 
     /** Records a call from the game: trace and log. */
     public static void record(String cls, String method, String signature, Object... args) {
-        String line;
         synchronized (LOCK) {
-            line = Trace.callLine(gameTime, cls, method, signature, args);
-            TRACE.add(line);
+            TRACE.addCall(gameTime, cls, method, signature, args);
         }
         HostLog.line("host: " + cls + "." + method + " " + Json.array(args));
     }
@@ -240,7 +238,7 @@ public final class HostRuntime {
 
     private static void deliver(HostCallback callback) {
         synchronized (LOCK) {
-            TRACE.add(Trace.callbackLine(gameTime, callback.cls, callback.method, callback.signature, callback.args));
+            TRACE.addCallback(gameTime, callback.cls, callback.method, callback.signature, callback.args);
         }
         HostLog.line("host: callback " + callback.cls + "." + callback.method + " " + Json.array(callback.args));
         callback.deliver();

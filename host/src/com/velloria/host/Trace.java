@@ -14,7 +14,7 @@ import java.util.List;
  * written through to it line by line so that a run that dies keeps its trace.
  */
 final class Trace {
-    private final List<String> lines = new ArrayList<>();
+    private final List<Line> lines = new ArrayList<>();
     private BufferedWriter file;
     private Path filePath;
 
@@ -34,17 +34,47 @@ final class Trace {
         }
     }
 
-    static String callLine(double t, String cls, String method, String signature, Object[] args) {
-        return head(t, cls, method, signature, args) + "}";
+    /** A call from the game. */
+    void addCall(double t, String cls, String method, String signature, Object[] args) {
+        add(new Line(t, cls, method, signature, redacted(args), false));
     }
 
-    static String callbackLine(double t, String cls, String method, String signature, Object[] args) {
-        return head(t, cls, method, signature, args) + ", \"dir\": \"callback\"}";
+    /** A callback to the game. */
+    void addCallback(double t, String cls, String method, String signature, Object[] args) {
+        add(new Line(t, cls, method, signature, redacted(args), true));
     }
 
-    private static String head(double t, String cls, String method, String signature, Object[] args) {
-        return "{\"t\": " + Json.number(t) + ", \"class\": " + Json.quote(cls) + ", \"method\": " + Json.quote(method)
-                + ", \"signature\": " + Json.quote(signature) + ", \"args\": " + Json.array(redacted(args));
+    /**
+     * One line, made into text when first read or written. The host's code runs interpreted while the game
+     * launches, and making the text of its calls took longer than the calls themselves; a run without a trace
+     * file seldom reads it.
+     */
+    private static final class Line {
+        private final double t;
+        private final String cls, method, signature;
+        private final Object[] args;
+        private final boolean callback;
+        private String text;
+
+        Line(double t, String cls, String method, String signature, Object[] args, boolean callback) {
+            this.t = t;
+            this.cls = cls;
+            this.method = method;
+            this.signature = signature;
+            this.args = args;
+            this.callback = callback;
+        }
+
+        String text() {
+            if (text == null) {
+                String line = "{\"t\": " + Json.number(t) + ", \"class\": " + Json.quote(cls) + ", \"method\": "
+                        + Json.quote(method) + ", \"signature\": " + Json.quote(signature) + ", \"args\": "
+                        + Json.array(args) + (callback ? ", \"dir\": \"callback\"}" : "}");
+                // A secret the game knows stays out of the trace as out of the log.
+                text = HostLog.redacted(line);
+            }
+            return text;
+        }
     }
 
     /** Texts with the game's secrets redacted before they are quoted: quoting escapes a secret's quote marks. */
@@ -55,13 +85,11 @@ final class Trace {
         return out;
     }
 
-    void add(String call) {
-        // A secret the game knows stays out of the trace as out of the log.
-        String line = HostLog.redacted(call);
+    private void add(Line line) {
         lines.add(line);
         if (file == null) return;
         try {
-            file.write(line);
+            file.write(line.text());
             file.write('\n');
             file.flush();
         } catch (IOException e) {
@@ -76,7 +104,7 @@ final class Trace {
 
     /** The line at index, or null outside the trace. */
     String line(int index) {
-        return index >= 0 && index < lines.size() ? lines.get(index) : null;
+        return index >= 0 && index < lines.size() ? lines.get(index).text() : null;
     }
 
     /** Forgets the lines kept in memory; the file keeps them. */
