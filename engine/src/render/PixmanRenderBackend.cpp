@@ -229,36 +229,37 @@ private:
         return snapped(quad.origin.x, quad.origin.y, quad.origin.x + quad.across.x, quad.origin.y + quad.down.y);
     }
 
-    // A whole picture drawn upright at its content size, where that is not
-    // its own (a frame not 1024 high): the copy scaled once to the size it
-    // lands at, made on first use and kept by the texture. Composited
-    // unscaled, the copy gives the pixels the scaled composite gives, bit for
-    // bit: it is that composite, made with the same transform. Null for any
-    // other drawing, which is sampled from the picture as before.
+    // A picture, or a part of it, drawn upright at a size not its own (a
+    // frame not 1024 high, a background stretched to cover it, a picture
+    // drawn smaller): the copy scaled once to the size it lands at, made the
+    // second time in a row that part is drawn at that size and kept by the
+    // texture. Composited unscaled, the copy gives the pixels the scaled
+    // composite gives, bit for bit: it is that composite, made with the same
+    // transform. Null for any other drawing, which is sampled from the
+    // picture as before.
     Texture2D* scaledCopy(Texture2D& texture, const PixelRect& source, const PixelQuad& quad) {
         const int w = texture.getPixelsWide(), h = texture.getPixelsHigh();
-        if (!upright(quad) || source != PixelRect{0, 0, w, h}) return nullptr;
+        if (!upright(quad) || source.empty() || source.intersection({0, 0, w, h}) != source) return nullptr;
         const PixelRect at = uprightRect(quad);
-        const Size content = texture.getContentSize();
-        if ((at.w == w && at.h == h) || std::fabs(float(at.w) - content.width) >= 1 ||
-            std::fabs(float(at.h) - content.height) >= 1 || at.empty())
-            return nullptr;
-        if (Texture2D* copy = texture.getScaledCopy(at.w, at.h)) return copy;
+        if (at.empty() || (at.w == source.w && at.h == source.h)) return nullptr;
+        const Texture2D::ScaledPart part{source.x, source.y, source.w, source.h, at.w, at.h};
+        if (Texture2D* copy = texture.getScaledCopy(part)) return copy;
+        if (!texture.drawnAgainWithoutCopy(part)) return nullptr;
         std::span<const uint32_t> pixels = texture.getPremultipliedPixels();
         if (pixels.empty()) return nullptr;
         std::vector<uint32_t> scaled(size_t(at.w) * size_t(at.h));
-        ImagePtr from(
-            pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, w, h, const_cast<uint32_t*>(pixels.data()), w * 4));
+        auto* bits = const_cast<uint32_t*>(pixels.data()) + size_t(source.y) * size_t(w) + size_t(source.x);
+        ImagePtr from(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, source.w, source.h, bits, w * 4));
         ImagePtr to(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, at.w, at.h, scaled.data(), at.w * 4));
         if (failed(from && to ? &texture : nullptr, "a scaled copy")) return nullptr;
         // The nearest texel of each pixel, as the scaled composite picks it.
         pixman_transform_t scale;
-        pixman_transform_init_scale(&scale, fixed(double(w) / at.w), fixed(double(h) / at.h));
+        pixman_transform_init_scale(&scale, fixed(double(source.w) / at.w), fixed(double(source.h) / at.h));
         pixman_image_set_transform(from.get(), &scale);
         pixman_image_set_filter(from.get(), PIXMAN_FILTER_NEAREST, nullptr, 0);
         pixman_image_composite32(PIXMAN_OP_SRC, from.get(), nullptr, to.get(), 0, 0, 0, 0, 0, 0, at.w, at.h);
         Texture2D* copy = Texture2D::createScaledCopy(at.w, at.h, std::move(scaled), texture.getName());
-        texture.keepScaledCopy(copy);
+        texture.keepScaledCopy(part, copy);
         return copy;
     }
 

@@ -145,6 +145,7 @@ void Texture2D::replacePixels(Pixels pixels) {
     premultiplied_.clear();
     clearTiles_.clear();
     scaledCopies_.clear();
+    lastUncopied_ = {};
     adopt(std::move(pixels));
 }
 
@@ -167,21 +168,28 @@ void SdlAccess::releaseTextures(SDL_Renderer* renderer) {
         if (t->rendererCopy_ && t->rendererCopy_->renderer == renderer) t->releaseRendererTexture();
 }
 
-Texture2D* Texture2D::getScaledCopy(int w, int h) const {
-    for (const Ptr<Texture2D>& copy : scaledCopies_)
-        if (copy->width_ == w && copy->height_ == h) return copy.get();
+Texture2D* Texture2D::getScaledCopy(const ScaledPart& part) const {
+    for (const ScaledCopy& kept : scaledCopies_)
+        if (kept.part == part) return kept.copy.get();
     return nullptr;
 }
 
-void Texture2D::keepScaledCopy(Texture2D* copy) {
+bool Texture2D::drawnAgainWithoutCopy(const ScaledPart& part) {
+    bool again = part == lastUncopied_;
+    lastUncopied_ = part;
+    return again;
+}
+
+void Texture2D::keepScaledCopy(const ScaledPart& part, Texture2D* copy) {
     if (!copy) return;
     if (scaledCopies_.size() >= kMaxScaledCopies) scaledCopies_.erase(scaledCopies_.begin());
-    scaledCopies_.emplace_back(copy);
+    scaledCopies_.push_back({part, Ptr<Texture2D>(copy)});
 }
 
 size_t Texture2D::getScaledCopyBytes() const {
     size_t bytes = 0;
-    for (const Ptr<Texture2D>& copy : scaledCopies_) bytes += size_t(copy->width_) * size_t(copy->height_) * 4;
+    for (const ScaledCopy& kept : scaledCopies_)
+        bytes += size_t(kept.copy->width_) * size_t(kept.copy->height_) * 4;
     return bytes;
 }
 

@@ -56,19 +56,30 @@ public:
     // Empty pixels leave the texture as it was.
     void replacePixels(Pixels pixels);
 
-    // The picture at other sizes, for a renderer that draws it scaled: made
-    // by that renderer, kept until the pixels change or the texture goes (so
-    // a cached picture's copies go with the cache's entry): a picture lands
-    // at one of at most four sizes near its content size. Null when none is
-    // w × h.
+    // The picture, or a part of it, at other sizes, for a renderer that draws
+    // it scaled: made by that renderer, kept until the pixels change or the
+    // texture goes (so a cached picture's copies go with the cache's entry).
+    // A copy is made for a part and size drawn twice in a row, so a picture
+    // that grows or shrinks from frame to frame gets none; a picture stays
+    // at one of a few sizes, so kMaxScaledCopies are kept.
     static constexpr size_t kMaxScaledCopies = 4;
+    // The texels a copy is made from (x, y, w, h) and its size (width, height).
+    struct ScaledPart {
+        int x = 0, y = 0, w = 0, h = 0;
+        int width = 0, height = 0;
+        bool operator==(const ScaledPart&) const = default;
+    };
     // Such a copy, w × h premultiplied pixels in rows of w: it has those
     // pixels and its clear tiles only (no surface, no renderer texture).
     static Texture2D* createScaledCopy(int w, int h, std::vector<uint32_t> premultiplied, const std::string& name);
-    Texture2D* getScaledCopy(int w, int h) const;
+    // Null when none is kept for the part.
+    Texture2D* getScaledCopy(const ScaledPart& part) const;
+    // Notes that the part was drawn without a copy; true when it was also the
+    // last part so noted: it is drawn at that size again, and a copy pays.
+    bool drawnAgainWithoutCopy(const ScaledPart& part);
     // Takes a reference; the oldest copy goes when kMaxScaledCopies are kept
     // (a content scale changed).
-    void keepScaledCopy(Texture2D* copy);
+    void keepScaledCopy(const ScaledPart& part, Texture2D* copy);
     // Bytes of those copies' pixels.
     size_t getScaledCopyBytes() const;
 
@@ -86,7 +97,12 @@ private:
     std::string name_;
     std::vector<uint32_t> premultiplied_;
     std::vector<uint8_t> clearTiles_;
-    std::vector<Ptr<Texture2D>> scaledCopies_;
+    struct ScaledCopy {
+        ScaledPart part;
+        Ptr<Texture2D> copy;
+    };
+    std::vector<ScaledCopy> scaledCopies_;
+    ScaledPart lastUncopied_;
     std::unique_ptr<RendererCopy> rendererCopy_;
 };
 
