@@ -264,13 +264,19 @@ private:
     }
 
     // Whether an upright picture at `at` is blended by blendRows(): unscaled
-    // and blended in its own colours at an opacity, but for an opaque picture
-    // at full opacity (those are copied as they are stored).
+    // and blended, in its own colours at an opacity (but for an opaque picture
+    // at full opacity: those are copied as they are stored) or tinted.
     // Scaled pictures stay with pixman's nearest-sampling paths, which are faster.
     static bool blendsRows(Texture2D& texture, const PixelRect& source, Color4B colour, BlendMode blend,
                            const PixelRect& at) {
-        return blend == BlendMode::Alpha && isWhite(colour) && unscaled(texture, source, at) &&
-               !(texture.isOpaque() && colour.a == 255);
+        return blend == BlendMode::Alpha && unscaled(texture, source, at) &&
+               !(isWhite(colour) && texture.isOpaque() && colour.a == 255);
+    }
+    // Whether a turned picture is blended by blendTurned(): in its own
+    // colours, or tinted and small enough to tint whole at every drawing.
+    static bool blendsTurned(const PixelRect& source, Color4B colour, BlendMode blend) {
+        constexpr int kMostTintedTexels = 256 * 256;
+        return blend != BlendMode::Additive && (isWhite(colour) || source.w * source.h <= kMostTintedTexels);
     }
     // Whether an upright picture at `at` replaces the pixels it covers: opaque,
     // unscaled and in its own colours. Its stored pixels, alpha 255 already,
@@ -365,13 +371,36 @@ private:
     }
 
     // The part d of an unscaled picture drawn at `at`, blended over the frame row by row.
-    void blendRows(Texture2D& texture, const PixelRect& source, uint8_t opacity, const PixelRect& d,
+    void blendRows(Texture2D& texture, const PixelRect& source, Color4B colour, const PixelRect& d,
                    const PixelRect& at) {
         size_t stride = size_t(texture.getPixelsWide());
         const uint32_t* texels = texture.getPremultipliedPixels().data() + size_t(source.y + d.y - at.y) * stride +
                                  size_t(source.x + d.x - at.x);
         uint32_t* out = pixels_.data() + size_t(d.y) * size_t(width_) + size_t(d.x);
-        PixelKernels::blendRows(texels, stride, out, size_t(width_), d.w, d.h, opacity);
+        if (isWhite(colour)) {
+            PixelKernels::blendRows(texels, stride, out, size_t(width_), d.w, d.h, colour.a);
+            return;
+        }
+        tint(texels, stride, d.w, d.h, colour);
+        PixelKernels::blendRows(tinted_.data(), size_t(d.w), out, size_t(width_), d.w, d.h, 255);
+    }
+
+    // w × h texels (rows `stride` words apart) into tinted_, each channel
+    // multiplied by that of the colour premultiplied, as the tint mask of
+    // coloured() multiplies them. Blended at full opacity, they give what its
+    // two passes give, bit for bit: out·(1 − a·α) + s·c, each product rounded
+    // alike.
+    void tint(const uint32_t* texels, size_t stride, int w, int h, Color4B colour) {
+        const uint32_t a = colour.a, r = timesAlpha(colour.r, a), g = timesAlpha(colour.g, a),
+                       b = timesAlpha(colour.b, a);
+        tinted_.resize(size_t(w) * size_t(h));
+        uint32_t* out = tinted_.data();
+        for (int y = 0; y < h; ++y, texels += stride)
+            for (int x = 0; x < w; ++x) {
+                uint32_t p = texels[x];
+                *out++ = (timesAlpha(p >> 24, a) << 24) | (timesAlpha((p >> 16) & 0xFF, r) << 16) |
+                         (timesAlpha((p >> 8) & 0xFF, g) << 8) | timesAlpha(p & 0xFF, b);
+            }
     }
 
     bool failed(const void* made, const char* what) {
@@ -386,8 +415,7 @@ private:
         // In its own colours, blendTurned() or blendRows() reads the pixels itself.
         const bool straight = upright(quad);
         const PixelRect at = uprightRect(quad);  // where an upright quad lands
-        bool ownBlend =
-            straight ? blendsRows(texture, source, colour, blend, at) : isWhite(colour) && blend != BlendMode::Additive;
+        bool ownBlend = straight ? blendsRows(texture, source, colour, blend, at) : blendsTurned(source, colour, blend);
         bool copied = straight && copiesAsIs(texture, source, colour, blend, at);
         ImagePtr image;
         if (ownBlend)
@@ -423,7 +451,7 @@ private:
             // Blending leaves the frame alone under clear pixels.
             if (ownBlend) {
                 paintSkippingClearTiles(texture, source, r, at,
-                                        [&](const PixelRect& d) { blendRows(texture, source, colour.a, d, at); });
+                                        [&](const PixelRect& d) { blendRows(texture, source, colour, d, at); });
                 return;
             }
             if (blend != BlendMode::None && at.w == source.w && at.h == source.h) {
@@ -465,7 +493,7 @@ private:
                                     {fixed(ic), fixed(id), fixed(ic * ox + id * oy)},
                                     {0, 0, pixman_fixed_1}}};
         if (ownBlend) {
-            blendTurned(texture, source, colour.a, toTexel, r, r.x - bx, r.y - by);
+            blendTurned(texture, source, colour, toTexel, r, r.x - bx, r.y - by);
             return;
         }
         pixman_image_set_transform(src, &toTexel);
@@ -473,16 +501,21 @@ private:
         paint(drawn, r, r.x - bx, r.y - by, true);
     }
 
-    // A turned picture in its own colours at an opacity, blended over the
-    // frame at r, which is (dx, dy) from where toTexel starts, without the
-    // per-call and per-row cost of pixman's general path (confetti are a
-    // hundred small turned pictures a frame).
-    void blendTurned(Texture2D& texture, const PixelRect& source, uint8_t opacity, const pixman_transform_t& toTexel,
+    // A turned picture in its own colours at an opacity, or tinted, blended
+    // over the frame at r, which is (dx, dy) from where toTexel starts,
+    // without the per-call and per-row cost of pixman's general path
+    // (confetti and drops are a hundred small turned pictures a frame).
+    void blendTurned(Texture2D& texture, const PixelRect& source, Color4B colour, const pixman_transform_t& toTexel,
                      const PixelRect& r, int dx, int dy) {
         size_t stride = size_t(texture.getPixelsWide());
-        PixelKernels::Turned picture{
-            texture.getPremultipliedPixels().data() + size_t(source.y) * stride + size_t(source.x), stride, source.w,
-            source.h, texture.isOpaque()};
+        const uint32_t* texels = texture.getPremultipliedPixels().data() + size_t(source.y) * stride + size_t(source.x);
+        PixelKernels::Turned picture{texels, stride, source.w, source.h, texture.isOpaque()};
+        uint8_t opacity = colour.a;
+        if (!isWhite(colour)) {
+            tint(texels, stride, source.w, source.h, colour);
+            picture = {tinted_.data(), size_t(source.w), source.w, source.h, texture.isOpaque() && colour.a == 255};
+            opacity = 255;
+        }
         PixelKernels::blendTurned(picture, toTexel, opacity,
                                   pixels_.data() + size_t(r.y) * size_t(width_) + size_t(r.x), size_t(width_), r.w, r.h,
                                   dx, dy, rowTexels_);
@@ -605,6 +638,7 @@ private:
     bool loggedFailure_ = false;
     bool areaOpen_ = false, cleared_ = false;
     std::vector<uint32_t> rowTexels_;            // blendTurned()'s samples of one row
+    std::vector<uint32_t> tinted_;               // tint()'s texels
     std::vector<PixelRect> tileRuns_, rowRuns_;  // forEachRunOfCells()'s runs
 };
 
