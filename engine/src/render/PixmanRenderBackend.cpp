@@ -272,12 +272,8 @@ private:
         return blend == BlendMode::Alpha && unscaled(texture, source, at) &&
                !(isWhite(colour) && texture.isOpaque() && colour.a == 255);
     }
-    // Whether a turned picture is blended by blendTurned(): in its own
-    // colours, or tinted and small enough to tint whole at every drawing.
-    static bool blendsTurned(const PixelRect& source, Color4B colour, BlendMode blend) {
-        constexpr int kMostTintedTexels = 256 * 256;
-        return blend != BlendMode::Additive && (isWhite(colour) || source.w * source.h <= kMostTintedTexels);
-    }
+    // Whether a turned picture is blended by blendTurned(): in its own colours or tinted.
+    static bool blendsTurned(BlendMode blend) { return blend != BlendMode::Additive; }
     // Whether an upright picture at `at` replaces the pixels it covers: opaque,
     // unscaled and in its own colours. Its stored pixels, alpha 255 already,
     // are then copied as they are, which pixman does faster than filling in
@@ -381,20 +377,19 @@ private:
             PixelKernels::blendRows(texels, stride, out, size_t(width_), d.w, d.h, colour.a);
             return;
         }
-        tint(texels, stride, d.w, d.h, colour);
+        tinted_.resize(size_t(d.w) * size_t(d.h));
+        tint(texels, stride, d.w, d.h, colour, tinted_.data());
         PixelKernels::blendRows(tinted_.data(), size_t(d.w), out, size_t(width_), d.w, d.h, 255);
     }
 
-    // w × h texels (rows `stride` words apart) into tinted_, each channel
-    // multiplied by that of the colour premultiplied, as the tint mask of
-    // coloured() multiplies them. Blended at full opacity, they give what its
-    // two passes give, bit for bit: out·(1 − a·α) + s·c, each product rounded
-    // alike.
-    void tint(const uint32_t* texels, size_t stride, int w, int h, Color4B colour) {
+    // w × h texels (rows `stride` words apart) into `out` (rows of w; it may
+    // be the texels themselves), each channel multiplied by that of the
+    // colour premultiplied, as the tint mask of coloured() multiplies them.
+    // Blended at full opacity, they give what its two passes give, bit for
+    // bit: out·(1 − a·α) + s·c, each product rounded alike.
+    static void tint(const uint32_t* texels, size_t stride, int w, int h, Color4B colour, uint32_t* out) {
         const uint32_t a = colour.a, r = timesAlpha(colour.r, a), g = timesAlpha(colour.g, a),
                        b = timesAlpha(colour.b, a);
-        tinted_.resize(size_t(w) * size_t(h));
-        uint32_t* out = tinted_.data();
         for (int y = 0; y < h; ++y, texels += stride)
             for (int x = 0; x < w; ++x) {
                 uint32_t p = texels[x];
@@ -415,7 +410,7 @@ private:
         // In its own colours, blendTurned() or blendRows() reads the pixels itself.
         const bool straight = upright(quad);
         const PixelRect at = uprightRect(quad);  // where an upright quad lands
-        bool ownBlend = straight ? blendsRows(texture, source, colour, blend, at) : blendsTurned(source, colour, blend);
+        bool ownBlend = straight ? blendsRows(texture, source, colour, blend, at) : blendsTurned(blend);
         bool copied = straight && copiesAsIs(texture, source, colour, blend, at);
         ImagePtr image;
         if (ownBlend)
@@ -508,17 +503,20 @@ private:
     void blendTurned(Texture2D& texture, const PixelRect& source, Color4B colour, const pixman_transform_t& toTexel,
                      const PixelRect& r, int dx, int dy) {
         size_t stride = size_t(texture.getPixelsWide());
-        const uint32_t* texels = texture.getPremultipliedPixels().data() + size_t(source.y) * stride + size_t(source.x);
-        PixelKernels::Turned picture{texels, stride, source.w, source.h, texture.isOpaque()};
-        uint8_t opacity = colour.a;
-        if (!isWhite(colour)) {
-            tint(texels, stride, source.w, source.h, colour);
-            picture = {tinted_.data(), size_t(source.w), source.w, source.h, texture.isOpaque() && colour.a == 255};
-            opacity = 255;
+        PixelKernels::Turned picture{
+            texture.getPremultipliedPixels().data() + size_t(source.y) * stride + size_t(source.x), stride, source.w,
+            source.h, texture.isOpaque()};
+        uint32_t* out = pixels_.data() + size_t(r.y) * size_t(width_) + size_t(r.x);
+        if (isWhite(colour)) {
+            PixelKernels::blendTurned(picture, toTexel, colour.a, out, size_t(width_), r.w, r.h, dx, dy, rowTexels_);
+            return;
         }
-        PixelKernels::blendTurned(picture, toTexel, opacity,
-                                  pixels_.data() + size_t(r.y) * size_t(width_) + size_t(r.x), size_t(width_), r.w, r.h,
-                                  dx, dy, rowTexels_);
+        // Tinted: the samples first, over clear pixels (where the blend leaves
+        // each as it is sampled), then tinted and blended.
+        tinted_.assign(size_t(r.w) * size_t(r.h), 0);
+        PixelKernels::blendTurned(picture, toTexel, 255, tinted_.data(), size_t(r.w), r.w, r.h, dx, dy, rowTexels_);
+        tint(tinted_.data(), size_t(r.w), r.w, r.h, colour, tinted_.data());
+        PixelKernels::blendRows(tinted_.data(), size_t(r.w), out, size_t(width_), r.w, r.h, 255);
     }
 
     // Two triangles that share a colour and one mapping of texture to pixels,

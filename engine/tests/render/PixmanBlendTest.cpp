@@ -114,7 +114,7 @@ TEST_F(PixmanBlendTest, ATintedPictureBlendsAsPixmansTintMaskAndOverOnEveryPixel
         {37, 23, false, {255, 120, 40, 200}, 0},   {64, 9, true, {90, 160, 255, 255}, 0},
         {17, 17, false, {0, 0, 0, 255}, 0},        {24, 32, false, {40, 130, 255, 235}, 30},
         {33, 20, true, {200, 255, 90, 128}, 90},   {40, 40, false, {255, 255, 0, 255}, 200},
-        {300, 260, false, {120, 200, 255, 180}, 15},  // too large to tint whole: pixman's own passes
+        {300, 260, false, {120, 200, 255, 180}, 15},
     };
     std::span<const uint32_t> behind = background->getPremultipliedPixels();
     for (const auto& c : cases) {
