@@ -4,12 +4,14 @@
 // premultiplied pixels seen through the inverse of the quad's transform,
 // sampled at pixel centres by nearest pixel, as SDL's software renderer
 // samples. Opacity is a solid mask, a tint a component-alpha mask (see
-// coloured()). A picture blended unscaled or turned in its own colours goes
-// through PixelKernels instead, which give what pixman gives, bit for bit,
-// faster where the processor allows. The frame stays opaque, so it
-// reads back as it is but for pictures drawn without blending. Its pixels
-// stay from frame to frame, for the Renderer to paint again only what
-// changed.
+// coloured()). A picture blended unscaled or turned, in its own colours or
+// tinted (its texels tinted first, as the mask would), goes through
+// PixelKernels instead, which give what pixman gives, bit for bit, faster
+// where the processor allows. A picture drawn upright at one size not its
+// own twice in a row is drawn from then on from a copy scaled once
+// (scaledCopy()). The frame stays opaque, so it reads back as it is but for
+// pictures drawn without blending. Its pixels stay from frame to frame, for
+// the Renderer to paint again only what changed.
 
 #include <pixman.h>
 
@@ -407,7 +409,7 @@ private:
     }
 
     void composite(Texture2D& texture, PixelRect source, Color4B colour, BlendMode blend, const PixelQuad& quad) {
-        // In its own colours, blendTurned() or blendRows() reads the pixels itself.
+        // Blended, blendTurned() or blendRows() reads the pixels itself.
         const bool straight = upright(quad);
         const PixelRect at = uprightRect(quad);  // where an upright quad lands
         bool ownBlend = straight ? blendsRows(texture, source, colour, blend, at) : blendsTurned(blend);
