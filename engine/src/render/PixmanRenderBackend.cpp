@@ -7,9 +7,8 @@
 // coloured()). A picture blended unscaled or turned, in its own colours or
 // tinted (its texels tinted first, as the mask would), goes through
 // PixelKernels instead, which give what pixman gives, bit for bit, faster
-// where the processor allows. A picture drawn upright at one size not its
-// own twice in a row is drawn from then on from a copy scaled once
-// (scaledCopy()). The frame stays opaque, so it reads back as it is but for
+// where the processor allows. A picture drawn upright at a size not its
+// own again and again is drawn from a copy scaled once (scaledCopy()). The frame stays opaque, so it reads back as it is but for
 // pictures drawn without blending. Its pixels stay from frame to frame, for
 // the Renderer to paint again only what changed.
 
@@ -233,9 +232,9 @@ private:
 
     // A picture, or a part of it, drawn upright at a size not its own (a
     // frame not 1024 high, a background stretched to cover it, a picture
-    // drawn smaller): the copy scaled once to the size it lands at, made the
-    // second time in a row that part is drawn at that size and kept by the
-    // texture. Composited unscaled, the copy gives the pixels the scaled
+    // drawn smaller): the copy scaled once to the size it lands at, made when
+    // that part is drawn at that size again soon after (see
+    // Texture2D::wantsScaledCopy) and kept by the texture. Composited unscaled, the copy gives the pixels the scaled
     // composite gives, bit for bit: it is that composite, made with the same
     // transform. Null for any other drawing, which is sampled from the
     // picture as before.
@@ -246,7 +245,7 @@ private:
         if (at.empty() || (at.w == source.w && at.h == source.h)) return nullptr;
         const Texture2D::ScaledPart part{source.x, source.y, source.w, source.h, at.w, at.h};
         if (Texture2D* copy = texture.getScaledCopy(part)) return copy;
-        if (!texture.drawnAgainWithoutCopy(part)) return nullptr;
+        if (!texture.wantsScaledCopy(part)) return nullptr;
         std::span<const uint32_t> pixels = texture.getPremultipliedPixels();
         if (pixels.empty()) return nullptr;
         std::vector<uint32_t> scaled(size_t(at.w) * size_t(at.h));

@@ -145,7 +145,8 @@ void Texture2D::replacePixels(Pixels pixels) {
     premultiplied_.clear();
     clearTiles_.clear();
     scaledCopies_.clear();
-    lastUncopied_ = {};
+    uncopied_ = {};
+    scaledCopiesMade_ = 0;
     adopt(std::move(pixels));
 }
 
@@ -174,16 +175,19 @@ Texture2D* Texture2D::getScaledCopy(const ScaledPart& part) const {
     return nullptr;
 }
 
-bool Texture2D::drawnAgainWithoutCopy(const ScaledPart& part) {
-    bool again = part == lastUncopied_;
-    lastUncopied_ = part;
-    return again;
+bool Texture2D::wantsScaledCopy(const ScaledPart& part) {
+    if (std::find(uncopied_.begin(), uncopied_.end(), part) != uncopied_.end())
+        return scaledCopiesMade_ < kMostScaledCopiesMade;
+    uncopied_[nextUncopied_] = part;
+    nextUncopied_ = (nextUncopied_ + 1) % uncopied_.size();
+    return false;
 }
 
 void Texture2D::keepScaledCopy(const ScaledPart& part, Texture2D* copy) {
     if (!copy) return;
     if (scaledCopies_.size() >= kMaxScaledCopies) scaledCopies_.erase(scaledCopies_.begin());
     scaledCopies_.push_back({part, Ptr<Texture2D>(copy)});
+    ++scaledCopiesMade_;
 }
 
 size_t Texture2D::getScaledCopyBytes() const {

@@ -1,8 +1,8 @@
 // On a frame that is not 1024 high every picture is drawn scaled by the
 // content scale, backgrounds larger still to cover the frame, and some
 // pictures are drawn smaller on any frame. The pixman frame scales such a
-// picture (or the part of it drawn) once, to the size it lands at, the second
-// time in a row it is drawn at that size, and then draws that copy unscaled:
+// picture (or the part of it drawn) once, to the size it lands at, when it is
+// drawn at that size again soon after, and then draws that copy unscaled:
 // the pixels must be those the scaled composite of the first drawing gave,
 // bit for bit.
 
@@ -111,33 +111,33 @@ TEST_F(PrescaledPictureTest, ACopyDrawsThePixelsOfTheScaledCompositeItReplaces) 
     }
 }
 
-TEST_F(PrescaledPictureTest, ASizeDrawnTwiceInARowIsCopiedAtMostFourAreKeptAndNewPixelsDropThem) {
+TEST_F(PrescaledPictureTest, ASizeDrawnAgainIsCopiedAtMostFourAreKeptAndABreathingPictureStopsCopying) {
     director().setContentScaleFactor(1.28f);
     Texture2D* background = Texture2D::createWithPixels(noise(768, 1024, 3, true), "background");
     Texture2D* picture = Texture2D::createWithPixels(noise(100, 50, 5, false), "picture");
     const Rect whole{0, 0, 100, 50};
     const Color4B white{255, 255, 255, 255};
     auto drawAt = [&](Rect part, Size size) { draw(background, picture, part, size, 20, 30, white, BlendMode::Alpha); };
-    // At its own size, and growing or pulsing (another size every time):
-    // sampled from the picture itself.
+    // At its own size, and growing (another size every time): sampled from
+    // the picture itself.
     drawAt(whole, {100, 50});
     drawAt(whole, {100, 50});
-    for (float larger : {1.1f, 1.2f, 1.1f, 1.2f, 1.3f})
+    for (float larger : {1.1f, 1.2f, 1.3f, 1.4f, 1.5f, 1.6f})
         drawAt(whole, {picture->getContentSize().width * larger, picture->getContentSize().height * larger});
     EXPECT_EQ(picture->getScaledCopyBytes(), 0u);
 
+    // At its content size and, in turn, a part of it at another size (a part
+    // is a copy of its own): each copied when drawn again.
     const Size content = picture->getContentSize();
     const int w = int(std::lround(content.width)), h = int(std::lround(content.height));
     const Texture2D::ScaledPart atContentSize{0, 0, 100, 50, w, h}, left{0, 0, 50, 50, 40, 40};
     drawAt(whole, content);
+    drawAt({0, 0, 50, 50}, {40, 40});
+    EXPECT_EQ(picture->getScaledCopyBytes(), 0u);
     drawAt(whole, content);
-    ASSERT_NE(picture->getScaledCopy(atContentSize), nullptr);
-    // A part of the picture is a copy of its own.
     drawAt({0, 0, 50, 50}, {40, 40});
-    EXPECT_EQ(picture->getScaledCopy(left), nullptr);
-    drawAt({0, 0, 50, 50}, {40, 40});
-    EXPECT_NE(picture->getScaledCopy(left), nullptr);
     EXPECT_NE(picture->getScaledCopy(atContentSize), nullptr);
+    EXPECT_NE(picture->getScaledCopy(left), nullptr);
 
     // Other content scales (another frame): the oldest copies give way.
     for (float scale : {1.5f, 0.5f, 0.8f}) {
@@ -156,6 +156,19 @@ TEST_F(PrescaledPictureTest, ASizeDrawnTwiceInARowIsCopiedAtMostFourAreKeptAndNe
     EXPECT_EQ(picture->getScaledCopyBytes(), 0u);
     drawAt(whole, picture->getContentSize());
     EXPECT_EQ(picture->getScaledCopyBytes(), 0u);
+
+    // Breathing, at sizes that come back and each drawn twice: copied until
+    // kMostScaledCopiesMade are made (six, then two), then sampled.
+    static_assert(Texture2D::kMostScaledCopiesMade == 8);
+    director().setContentScaleFactor(1.f);
+    for (int round = 0; round < 3; ++round)
+        for (int wider = 1; wider <= 6; ++wider) {
+            drawAt(whole, {100.f + float(wider), 50});
+            drawAt(whole, {100.f + float(wider), 50});
+        }
+    EXPECT_EQ(picture->getScaledCopy({0, 0, 100, 50, 103, 50}), nullptr);
+    EXPECT_NE(picture->getScaledCopy({0, 0, 100, 50, 102, 50}), nullptr);
+    EXPECT_EQ(picture->getScaledCopyBytes(), size_t(4 * 50 * (101 + 102 + 105 + 106)));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // A decoded picture: its pixels in ARGB8888, and the renderer's copy of them
 // made on first use. Content size in points = pixel size ÷ content scale factor.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -59,10 +60,14 @@ public:
     // The picture, or a part of it, at other sizes, for a renderer that draws
     // it scaled: made by that renderer, kept until the pixels change or the
     // texture goes (so a cached picture's copies go with the cache's entry).
-    // A copy is made for a part and size drawn twice in a row, so a picture
-    // that grows or shrinks from frame to frame gets none; a picture stays
-    // at one of a few sizes, so kMaxScaledCopies are kept.
+    // A copy is made for a part and size drawn again while it is among the
+    // last kMaxScaledCopies drawn without one, so a picture that grows or
+    // shrinks from frame to frame gets none; a picture stays at one of a few
+    // sizes, so kMaxScaledCopies copies are kept. One that has made
+    // kMostScaledCopiesMade keeps changing size (it breathes or pulses): it
+    // makes no more, as each would be dropped before it paid for itself.
     static constexpr size_t kMaxScaledCopies = 4;
+    static constexpr size_t kMostScaledCopiesMade = 2 * kMaxScaledCopies;
     // The texels a copy is made from (x, y, w, h) and its size (width, height).
     struct ScaledPart {
         int x = 0, y = 0, w = 0, h = 0;
@@ -74,9 +79,10 @@ public:
     static Texture2D* createScaledCopy(int w, int h, std::vector<uint32_t> premultiplied, const std::string& name);
     // Null when none is kept for the part.
     Texture2D* getScaledCopy(const ScaledPart& part) const;
-    // Notes that the part was drawn without a copy; true when it was also the
-    // last part so noted: it is drawn at that size again, and a copy pays.
-    bool drawnAgainWithoutCopy(const ScaledPart& part);
+    // Notes that the part was drawn without a copy; true when a copy of it
+    // pays: it is among the last parts so noted (drawn at that size again)
+    // and the picture has made fewer than kMostScaledCopiesMade.
+    bool wantsScaledCopy(const ScaledPart& part);
     // Takes a reference; the oldest copy goes when kMaxScaledCopies are kept
     // (a content scale changed).
     void keepScaledCopy(const ScaledPart& part, Texture2D* copy);
@@ -102,7 +108,9 @@ private:
         Ptr<Texture2D> copy;
     };
     std::vector<ScaledCopy> scaledCopies_;
-    ScaledPart lastUncopied_;
+    std::array<ScaledPart, kMaxScaledCopies> uncopied_{};  // the last parts drawn without a copy
+    size_t nextUncopied_ = 0;
+    size_t scaledCopiesMade_ = 0;  // since the pixels came
     std::unique_ptr<RendererCopy> rendererCopy_;
 };
 
