@@ -146,7 +146,7 @@ void Texture2D::replacePixels(Pixels pixels) {
     clearTiles_.clear();
     scaledCopies_.clear();
     uncopied_ = {};
-    scaledCopiesMade_ = 0;
+    changesSize_ = false;
     adopt(std::move(pixels));
 }
 
@@ -176,18 +176,20 @@ Texture2D* Texture2D::getScaledCopy(const ScaledPart& part) const {
 }
 
 bool Texture2D::wantsScaledCopy(const ScaledPart& part) {
-    if (std::find(uncopied_.begin(), uncopied_.end(), part) != uncopied_.end())
-        return scaledCopiesMade_ < kMostScaledCopiesMade;
-    uncopied_[nextUncopied_] = part;
-    nextUncopied_ = (nextUncopied_ + 1) % uncopied_.size();
+    if (changesSize_) return false;
+    if (std::find(uncopied_.begin(), uncopied_.end(), part) == uncopied_.end()) {
+        uncopied_[nextUncopied_] = part;
+        nextUncopied_ = (nextUncopied_ + 1) % uncopied_.size();
+        return false;
+    }
+    if (scaledCopies_.size() < kMaxScaledCopies) return true;
+    scaledCopies_.clear();
+    changesSize_ = true;
     return false;
 }
 
 void Texture2D::keepScaledCopy(const ScaledPart& part, Texture2D* copy) {
-    if (!copy) return;
-    if (scaledCopies_.size() >= kMaxScaledCopies) scaledCopies_.erase(scaledCopies_.begin());
-    scaledCopies_.push_back({part, Ptr<Texture2D>(copy)});
-    ++scaledCopiesMade_;
+    if (copy) scaledCopies_.push_back({part, Ptr<Texture2D>(copy)});
 }
 
 size_t Texture2D::getScaledCopyBytes() const {

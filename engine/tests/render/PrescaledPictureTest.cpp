@@ -111,7 +111,7 @@ TEST_F(PrescaledPictureTest, ACopyDrawsThePixelsOfTheScaledCompositeItReplaces) 
     }
 }
 
-TEST_F(PrescaledPictureTest, ASizeDrawnAgainIsCopiedAtMostFourAreKeptAndABreathingPictureStopsCopying) {
+TEST_F(PrescaledPictureTest, ASizeDrawnAgainIsCopiedAndAPictureNeedingMoreThanFourStopsCopying) {
     director().setContentScaleFactor(1.28f);
     Texture2D* background = Texture2D::createWithPixels(noise(768, 1024, 3, true), "background");
     Texture2D* picture = Texture2D::createWithPixels(noise(100, 50, 5, false), "picture");
@@ -139,36 +139,45 @@ TEST_F(PrescaledPictureTest, ASizeDrawnAgainIsCopiedAtMostFourAreKeptAndABreathi
     EXPECT_NE(picture->getScaledCopy(atContentSize), nullptr);
     EXPECT_NE(picture->getScaledCopy(left), nullptr);
 
-    // Other content scales (another frame): the oldest copies give way.
-    for (float scale : {1.5f, 0.5f, 0.8f}) {
+    // Other content scales (another frame) fill the four copies...
+    for (float scale : {1.5f, 0.5f}) {
         director().setContentScaleFactor(scale);
         drawAt(whole, picture->getContentSize());
         drawAt(whole, picture->getContentSize());
     }
-    EXPECT_EQ(picture->getScaledCopy(atContentSize), nullptr);
-    EXPECT_NE(picture->getScaledCopy(left), nullptr);
-    EXPECT_NE(picture->getScaledCopy({0, 0, 100, 50, 125, 63}), nullptr);
-    EXPECT_EQ(picture->getScaledCopyBytes(), size_t(4 * (40 * 40 + 67 * 33 + 200 * 100 + 125 * 63)));
-
-    // New pixels drop the copies, and what was drawn before them counts for nothing.
-    picture->replacePixels(noise(100, 50, 6, false));
-    EXPECT_EQ(picture->getScaledCopy({0, 0, 100, 50, 125, 63}), nullptr);
+    EXPECT_NE(picture->getScaledCopy({0, 0, 100, 50, 200, 100}), nullptr);
+    EXPECT_EQ(picture->getScaledCopyBytes(), size_t(4 * (w * h + 40 * 40 + 67 * 33 + 200 * 100)));
+    // ...and a fifth size tells of a picture whose size keeps changing: its
+    // copies go, and it makes no more, at a new size or an old one.
+    director().setContentScaleFactor(0.8f);
+    drawAt(whole, picture->getContentSize());
+    drawAt(whole, picture->getContentSize());
     EXPECT_EQ(picture->getScaledCopyBytes(), 0u);
+    director().setContentScaleFactor(0.5f);
+    drawAt(whole, picture->getContentSize());
     drawAt(whole, picture->getContentSize());
     EXPECT_EQ(picture->getScaledCopyBytes(), 0u);
 
-    // Breathing, at sizes that come back and each drawn twice: copied until
-    // kMostScaledCopiesMade are made (six, then two), then sampled.
-    static_assert(Texture2D::kMostScaledCopiesMade == 8);
+    // New pixels start afresh, and what was drawn before them counts for nothing.
+    picture->replacePixels(noise(100, 50, 6, false));
+    drawAt(whole, picture->getContentSize());
+    EXPECT_EQ(picture->getScaledCopyBytes(), 0u);
+    drawAt(whole, picture->getContentSize());
+    EXPECT_NE(picture->getScaledCopy({0, 0, 100, 50, 200, 100}), nullptr);
+
+    // Breathing, at sizes that come back, each drawn twice: copied up to the
+    // fifth size, then sampled.
     director().setContentScaleFactor(1.f);
-    for (int round = 0; round < 3; ++round)
+    picture->replacePixels(noise(100, 50, 7, false));
+    for (int round = 0; round < 2; ++round)
         for (int wider = 1; wider <= 6; ++wider) {
             drawAt(whole, {100.f + float(wider), 50});
             drawAt(whole, {100.f + float(wider), 50});
+            if (round == 0 && wider == 4) {
+                EXPECT_EQ(picture->getScaledCopyBytes(), size_t(4 * 50 * (101 + 102 + 103 + 104)));
+            }
         }
-    EXPECT_EQ(picture->getScaledCopy({0, 0, 100, 50, 103, 50}), nullptr);
-    EXPECT_NE(picture->getScaledCopy({0, 0, 100, 50, 102, 50}), nullptr);
-    EXPECT_EQ(picture->getScaledCopyBytes(), size_t(4 * 50 * (101 + 102 + 105 + 106)));
+    EXPECT_EQ(picture->getScaledCopyBytes(), 0u);
 }
 
 }  // namespace

@@ -63,11 +63,11 @@ public:
     // A copy is made for a part and size drawn again while it is among the
     // last kMaxScaledCopies drawn without one, so a picture that grows or
     // shrinks from frame to frame gets none; a picture stays at one of a few
-    // sizes, so kMaxScaledCopies copies are kept. One that has made
-    // kMostScaledCopiesMade keeps changing size (it breathes or pulses): it
-    // makes no more, as each would be dropped before it paid for itself.
+    // sizes, so kMaxScaledCopies copies are kept. One that would need more
+    // keeps changing size (it breathes or pulses): its copies go and it
+    // makes no more until its pixels change, as each would go before it paid
+    // for itself and they would hold memory for nothing.
     static constexpr size_t kMaxScaledCopies = 4;
-    static constexpr size_t kMostScaledCopiesMade = 2 * kMaxScaledCopies;
     // The texels a copy is made from (x, y, w, h) and its size (width, height).
     struct ScaledPart {
         int x = 0, y = 0, w = 0, h = 0;
@@ -81,10 +81,9 @@ public:
     Texture2D* getScaledCopy(const ScaledPart& part) const;
     // Notes that the part was drawn without a copy; true when a copy of it
     // pays: it is among the last parts so noted (drawn at that size again)
-    // and the picture has made fewer than kMostScaledCopiesMade.
+    // and fewer than kMaxScaledCopies are kept.
     bool wantsScaledCopy(const ScaledPart& part);
-    // Takes a reference; the oldest copy goes when kMaxScaledCopies are kept
-    // (a content scale changed).
+    // Takes a reference.
     void keepScaledCopy(const ScaledPart& part, Texture2D* copy);
     // Bytes of those copies' pixels.
     size_t getScaledCopyBytes() const;
@@ -110,7 +109,7 @@ private:
     std::vector<ScaledCopy> scaledCopies_;
     std::array<ScaledPart, kMaxScaledCopies> uncopied_{};  // the last parts drawn without a copy
     size_t nextUncopied_ = 0;
-    size_t scaledCopiesMade_ = 0;  // since the pixels came
+    bool changesSize_ = false;  // no more copies until the pixels change
     std::unique_ptr<RendererCopy> rendererCopy_;
 };
 
