@@ -8,9 +8,10 @@
 // tinted (its texels tinted first, as the mask would), goes through
 // PixelKernels instead, which give what pixman gives, bit for bit, faster
 // where the processor allows. A picture drawn upright at a size not its
-// own again and again is drawn from a copy scaled once (scaledCopy()). The frame stays opaque, so it reads back as it is but for
-// pictures drawn without blending. Its pixels stay from frame to frame, for
-// the Renderer to paint again only what changed.
+// own again and again is drawn from a copy scaled once (scaledCopy()). The
+// frame stays opaque, so it reads back as it is but for pictures drawn
+// without blending. Its pixels stay from frame to frame, for the Renderer to
+// paint again only what changed.
 
 #include <pixman.h>
 

@@ -194,8 +194,7 @@ void Texture2D::keepScaledCopy(const ScaledPart& part, Texture2D* copy) {
 
 size_t Texture2D::getScaledCopyBytes() const {
     size_t bytes = 0;
-    for (const ScaledCopy& kept : scaledCopies_)
-        bytes += size_t(kept.copy->width_) * size_t(kept.copy->height_) * 4;
+    for (const ScaledCopy& kept : scaledCopies_) bytes += size_t(kept.copy->width_) * size_t(kept.copy->height_) * 4;
     return bytes;
 }
 

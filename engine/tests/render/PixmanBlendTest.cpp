@@ -111,16 +111,16 @@ TEST_F(PixmanBlendTest, ATintedPictureBlendsAsPixmansTintMaskAndOverOnEveryPixel
         Color4B colour;
         float degrees;  // turned by; 0: upright
     } cases[] = {
-        {37, 23, false, {255, 120, 40, 200}, 0},   {64, 9, true, {90, 160, 255, 255}, 0},
-        {17, 17, false, {0, 0, 0, 255}, 0},        {24, 32, false, {40, 130, 255, 235}, 30},
-        {33, 20, true, {200, 255, 90, 128}, 90},   {40, 40, false, {255, 255, 0, 255}, 200},
+        {37, 23, false, {255, 120, 40, 200}, 0},     {64, 9, true, {90, 160, 255, 255}, 0},
+        {17, 17, false, {0, 0, 0, 255}, 0},          {24, 32, false, {40, 130, 255, 235}, 30},
+        {33, 20, true, {200, 255, 90, 128}, 90},     {40, 40, false, {255, 255, 0, 255}, 200},
         {300, 260, false, {120, 200, 255, 180}, 15},
     };
     std::span<const uint32_t> behind = background->getPremultipliedPixels();
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "×" << c.h << " turned " << c.degrees << "°, tinted "
-                                        << int(c.colour.r) << "," << int(c.colour.g) << "," << int(c.colour.b)
-                                        << " at " << int(c.colour.a) << (c.opaque ? ", opaque" : ""));
+                                        << int(c.colour.r) << "," << int(c.colour.g) << "," << int(c.colour.b) << " at "
+                                        << int(c.colour.a) << (c.opaque ? ", opaque" : ""));
         Texture2D* picture = Texture2D::createWithPixels(noise(c.w, c.h, uint32_t(c.w * 17 + c.h), c.opaque));
         // Red and green the low bits of x and y; blue a mark and their high bits.
         Pixels places(c.w, c.h);
