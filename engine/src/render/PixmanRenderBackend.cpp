@@ -4,12 +4,14 @@
 // premultiplied pixels seen through the inverse of the quad's transform,
 // sampled at pixel centres by nearest pixel, as SDL's software renderer
 // samples. Opacity is a solid mask, a tint a component-alpha mask (see
-// coloured()). A picture blended unscaled or turned in its own colours goes
-// through PixelKernels instead, which give what pixman gives, bit for bit,
-// faster where the processor allows. The frame stays opaque, so it
-// reads back as it is but for pictures drawn without blending. Its pixels
-// stay from frame to frame, for the Renderer to paint again only what
-// changed.
+// coloured()). A picture blended unscaled or turned, in its own colours or
+// tinted (its texels tinted first, as the mask would), goes through
+// PixelKernels instead, which give what pixman gives, bit for bit, faster
+// where the processor allows. A picture drawn upright at a size not its
+// own again and again is drawn from a copy scaled once (scaledCopy()). The
+// frame stays opaque, so it reads back as it is but for pictures drawn
+// without blending. Its pixels stay from frame to frame, for the Renderer to
+// paint again only what changed.
 
 #include <pixman.h>
 
@@ -229,48 +231,51 @@ private:
         return snapped(quad.origin.x, quad.origin.y, quad.origin.x + quad.across.x, quad.origin.y + quad.down.y);
     }
 
-    // A whole picture drawn upright at its content size, where that is not
-    // its own (a frame not 1024 high): the copy scaled once to the size it
-    // lands at, made on first use and kept by the texture. Composited
-    // unscaled, the copy gives the pixels the scaled composite gives, bit for
-    // bit: it is that composite, made with the same transform. Null for any
-    // other drawing, which is sampled from the picture as before.
+    // A picture, or a part of it, drawn upright at a size not its own (a
+    // frame not 1024 high, a background stretched to cover it, a picture
+    // drawn smaller): the copy scaled once to the size it lands at, made when
+    // that part is drawn at that size again soon after (see
+    // Texture2D::wantsScaledCopy) and kept by the texture. Composited unscaled, the copy gives the pixels the scaled
+    // composite gives, bit for bit: it is that composite, made with the same
+    // transform. Null for any other drawing, which is sampled from the
+    // picture as before.
     Texture2D* scaledCopy(Texture2D& texture, const PixelRect& source, const PixelQuad& quad) {
         const int w = texture.getPixelsWide(), h = texture.getPixelsHigh();
-        if (!upright(quad) || source != PixelRect{0, 0, w, h}) return nullptr;
+        if (!upright(quad) || source.empty() || source.intersection({0, 0, w, h}) != source) return nullptr;
         const PixelRect at = uprightRect(quad);
-        const Size content = texture.getContentSize();
-        if ((at.w == w && at.h == h) || std::fabs(float(at.w) - content.width) >= 1 ||
-            std::fabs(float(at.h) - content.height) >= 1 || at.empty())
-            return nullptr;
-        if (Texture2D* copy = texture.getScaledCopy(at.w, at.h)) return copy;
+        if (at.empty() || (at.w == source.w && at.h == source.h)) return nullptr;
+        const Texture2D::ScaledPart part{source.x, source.y, source.w, source.h, at.w, at.h};
+        if (Texture2D* copy = texture.getScaledCopy(part)) return copy;
+        if (!texture.wantsScaledCopy(part)) return nullptr;
         std::span<const uint32_t> pixels = texture.getPremultipliedPixels();
         if (pixels.empty()) return nullptr;
         std::vector<uint32_t> scaled(size_t(at.w) * size_t(at.h));
-        ImagePtr from(
-            pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, w, h, const_cast<uint32_t*>(pixels.data()), w * 4));
+        auto* bits = const_cast<uint32_t*>(pixels.data()) + size_t(source.y) * size_t(w) + size_t(source.x);
+        ImagePtr from(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, source.w, source.h, bits, w * 4));
         ImagePtr to(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, at.w, at.h, scaled.data(), at.w * 4));
         if (failed(from && to ? &texture : nullptr, "a scaled copy")) return nullptr;
         // The nearest texel of each pixel, as the scaled composite picks it.
         pixman_transform_t scale;
-        pixman_transform_init_scale(&scale, fixed(double(w) / at.w), fixed(double(h) / at.h));
+        pixman_transform_init_scale(&scale, fixed(double(source.w) / at.w), fixed(double(source.h) / at.h));
         pixman_image_set_transform(from.get(), &scale);
         pixman_image_set_filter(from.get(), PIXMAN_FILTER_NEAREST, nullptr, 0);
         pixman_image_composite32(PIXMAN_OP_SRC, from.get(), nullptr, to.get(), 0, 0, 0, 0, 0, 0, at.w, at.h);
         Texture2D* copy = Texture2D::createScaledCopy(at.w, at.h, std::move(scaled), texture.getName());
-        texture.keepScaledCopy(copy);
+        texture.keepScaledCopy(part, copy);
         return copy;
     }
 
     // Whether an upright picture at `at` is blended by blendRows(): unscaled
-    // and blended in its own colours at an opacity, but for an opaque picture
-    // at full opacity (those are copied as they are stored).
+    // and blended, in its own colours at an opacity (but for an opaque picture
+    // at full opacity: those are copied as they are stored) or tinted.
     // Scaled pictures stay with pixman's nearest-sampling paths, which are faster.
     static bool blendsRows(Texture2D& texture, const PixelRect& source, Color4B colour, BlendMode blend,
                            const PixelRect& at) {
-        return blend == BlendMode::Alpha && isWhite(colour) && unscaled(texture, source, at) &&
-               !(texture.isOpaque() && colour.a == 255);
+        return blend == BlendMode::Alpha && unscaled(texture, source, at) &&
+               !(isWhite(colour) && texture.isOpaque() && colour.a == 255);
     }
+    // Whether a turned picture is blended by blendTurned(): in its own colours or tinted.
+    static bool blendsTurned(BlendMode blend) { return blend != BlendMode::Additive; }
     // Whether an upright picture at `at` replaces the pixels it covers: opaque,
     // unscaled and in its own colours. Its stored pixels, alpha 255 already,
     // are then copied as they are, which pixman does faster than filling in
@@ -364,13 +369,35 @@ private:
     }
 
     // The part d of an unscaled picture drawn at `at`, blended over the frame row by row.
-    void blendRows(Texture2D& texture, const PixelRect& source, uint8_t opacity, const PixelRect& d,
+    void blendRows(Texture2D& texture, const PixelRect& source, Color4B colour, const PixelRect& d,
                    const PixelRect& at) {
         size_t stride = size_t(texture.getPixelsWide());
         const uint32_t* texels = texture.getPremultipliedPixels().data() + size_t(source.y + d.y - at.y) * stride +
                                  size_t(source.x + d.x - at.x);
         uint32_t* out = pixels_.data() + size_t(d.y) * size_t(width_) + size_t(d.x);
-        PixelKernels::blendRows(texels, stride, out, size_t(width_), d.w, d.h, opacity);
+        if (isWhite(colour)) {
+            PixelKernels::blendRows(texels, stride, out, size_t(width_), d.w, d.h, colour.a);
+            return;
+        }
+        tinted_.resize(size_t(d.w) * size_t(d.h));
+        tint(texels, stride, d.w, d.h, colour, tinted_.data());
+        PixelKernels::blendRows(tinted_.data(), size_t(d.w), out, size_t(width_), d.w, d.h, 255);
+    }
+
+    // w × h texels (rows `stride` words apart) into `out` (rows of w; it may
+    // be the texels themselves), each channel multiplied by that of the
+    // colour premultiplied, as the tint mask of coloured() multiplies them.
+    // Blended at full opacity, they give what its two passes give, bit for
+    // bit: out·(1 − a·α) + s·c, each product rounded alike.
+    static void tint(const uint32_t* texels, size_t stride, int w, int h, Color4B colour, uint32_t* out) {
+        const uint32_t a = colour.a, r = timesAlpha(colour.r, a), g = timesAlpha(colour.g, a),
+                       b = timesAlpha(colour.b, a);
+        for (int y = 0; y < h; ++y, texels += stride)
+            for (int x = 0; x < w; ++x) {
+                uint32_t p = texels[x];
+                *out++ = (timesAlpha(p >> 24, a) << 24) | (timesAlpha((p >> 16) & 0xFF, r) << 16) |
+                         (timesAlpha((p >> 8) & 0xFF, g) << 8) | timesAlpha(p & 0xFF, b);
+            }
     }
 
     bool failed(const void* made, const char* what) {
@@ -382,11 +409,10 @@ private:
     }
 
     void composite(Texture2D& texture, PixelRect source, Color4B colour, BlendMode blend, const PixelQuad& quad) {
-        // In its own colours, blendTurned() or blendRows() reads the pixels itself.
+        // Blended, blendTurned() or blendRows() reads the pixels itself.
         const bool straight = upright(quad);
         const PixelRect at = uprightRect(quad);  // where an upright quad lands
-        bool ownBlend =
-            straight ? blendsRows(texture, source, colour, blend, at) : isWhite(colour) && blend != BlendMode::Additive;
+        bool ownBlend = straight ? blendsRows(texture, source, colour, blend, at) : blendsTurned(blend);
         bool copied = straight && copiesAsIs(texture, source, colour, blend, at);
         ImagePtr image;
         if (ownBlend)
@@ -422,7 +448,7 @@ private:
             // Blending leaves the frame alone under clear pixels.
             if (ownBlend) {
                 paintSkippingClearTiles(texture, source, r, at,
-                                        [&](const PixelRect& d) { blendRows(texture, source, colour.a, d, at); });
+                                        [&](const PixelRect& d) { blendRows(texture, source, colour, d, at); });
                 return;
             }
             if (blend != BlendMode::None && at.w == source.w && at.h == source.h) {
@@ -464,7 +490,7 @@ private:
                                     {fixed(ic), fixed(id), fixed(ic * ox + id * oy)},
                                     {0, 0, pixman_fixed_1}}};
         if (ownBlend) {
-            blendTurned(texture, source, colour.a, toTexel, r, r.x - bx, r.y - by);
+            blendTurned(texture, source, colour, toTexel, r, r.x - bx, r.y - by);
             return;
         }
         pixman_image_set_transform(src, &toTexel);
@@ -472,19 +498,27 @@ private:
         paint(drawn, r, r.x - bx, r.y - by, true);
     }
 
-    // A turned picture in its own colours at an opacity, blended over the
-    // frame at r, which is (dx, dy) from where toTexel starts, without the
-    // per-call and per-row cost of pixman's general path (confetti are a
-    // hundred small turned pictures a frame).
-    void blendTurned(Texture2D& texture, const PixelRect& source, uint8_t opacity, const pixman_transform_t& toTexel,
+    // A turned picture in its own colours at an opacity, or tinted, blended
+    // over the frame at r, which is (dx, dy) from where toTexel starts,
+    // without the per-call and per-row cost of pixman's general path
+    // (confetti and drops are a hundred small turned pictures a frame).
+    void blendTurned(Texture2D& texture, const PixelRect& source, Color4B colour, const pixman_transform_t& toTexel,
                      const PixelRect& r, int dx, int dy) {
         size_t stride = size_t(texture.getPixelsWide());
         PixelKernels::Turned picture{
             texture.getPremultipliedPixels().data() + size_t(source.y) * stride + size_t(source.x), stride, source.w,
             source.h, texture.isOpaque()};
-        PixelKernels::blendTurned(picture, toTexel, opacity,
-                                  pixels_.data() + size_t(r.y) * size_t(width_) + size_t(r.x), size_t(width_), r.w, r.h,
-                                  dx, dy, rowTexels_);
+        uint32_t* out = pixels_.data() + size_t(r.y) * size_t(width_) + size_t(r.x);
+        if (isWhite(colour)) {
+            PixelKernels::blendTurned(picture, toTexel, colour.a, out, size_t(width_), r.w, r.h, dx, dy, rowTexels_);
+            return;
+        }
+        // Tinted: the samples first, over clear pixels (where the blend leaves
+        // each as it is sampled), then tinted and blended.
+        tinted_.assign(size_t(r.w) * size_t(r.h), 0);
+        PixelKernels::blendTurned(picture, toTexel, 255, tinted_.data(), size_t(r.w), r.w, r.h, dx, dy, rowTexels_);
+        tint(tinted_.data(), size_t(r.w), r.w, r.h, colour, tinted_.data());
+        PixelKernels::blendRows(tinted_.data(), size_t(r.w), out, size_t(width_), r.w, r.h, 255);
     }
 
     // Two triangles that share a colour and one mapping of texture to pixels,
@@ -604,6 +638,7 @@ private:
     bool loggedFailure_ = false;
     bool areaOpen_ = false, cleared_ = false;
     std::vector<uint32_t> rowTexels_;            // blendTurned()'s samples of one row
+    std::vector<uint32_t> tinted_;               // tint()'s texels
     std::vector<PixelRect> tileRuns_, rowRuns_;  // forEachRunOfCells()'s runs
 };
 

@@ -145,6 +145,8 @@ void Texture2D::replacePixels(Pixels pixels) {
     premultiplied_.clear();
     clearTiles_.clear();
     scaledCopies_.clear();
+    uncopied_ = {};
+    changesSize_ = false;
     adopt(std::move(pixels));
 }
 
@@ -167,21 +169,32 @@ void SdlAccess::releaseTextures(SDL_Renderer* renderer) {
         if (t->rendererCopy_ && t->rendererCopy_->renderer == renderer) t->releaseRendererTexture();
 }
 
-Texture2D* Texture2D::getScaledCopy(int w, int h) const {
-    for (const Ptr<Texture2D>& copy : scaledCopies_)
-        if (copy->width_ == w && copy->height_ == h) return copy.get();
+Texture2D* Texture2D::getScaledCopy(const ScaledPart& part) const {
+    for (const ScaledCopy& kept : scaledCopies_)
+        if (kept.part == part) return kept.copy.get();
     return nullptr;
 }
 
-void Texture2D::keepScaledCopy(Texture2D* copy) {
-    if (!copy) return;
-    if (scaledCopies_.size() >= kMaxScaledCopies) scaledCopies_.erase(scaledCopies_.begin());
-    scaledCopies_.emplace_back(copy);
+bool Texture2D::wantsScaledCopy(const ScaledPart& part) {
+    if (changesSize_) return false;
+    if (std::find(uncopied_.begin(), uncopied_.end(), part) == uncopied_.end()) {
+        uncopied_[nextUncopied_] = part;
+        nextUncopied_ = (nextUncopied_ + 1) % uncopied_.size();
+        return false;
+    }
+    if (scaledCopies_.size() < kMaxScaledCopies) return true;
+    scaledCopies_.clear();
+    changesSize_ = true;
+    return false;
+}
+
+void Texture2D::keepScaledCopy(const ScaledPart& part, Texture2D* copy) {
+    if (copy) scaledCopies_.push_back({part, Ptr<Texture2D>(copy)});
 }
 
 size_t Texture2D::getScaledCopyBytes() const {
     size_t bytes = 0;
-    for (const Ptr<Texture2D>& copy : scaledCopies_) bytes += size_t(copy->width_) * size_t(copy->height_) * 4;
+    for (const ScaledCopy& kept : scaledCopies_) bytes += size_t(kept.copy->width_) * size_t(kept.copy->height_) * 4;
     return bytes;
 }
 

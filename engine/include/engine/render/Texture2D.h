@@ -2,6 +2,7 @@
 // A decoded picture: its pixels in ARGB8888, and the renderer's copy of them
 // made on first use. Content size in points = pixel size ÷ content scale factor.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -56,19 +57,34 @@ public:
     // Empty pixels leave the texture as it was.
     void replacePixels(Pixels pixels);
 
-    // The picture at other sizes, for a renderer that draws it scaled: made
-    // by that renderer, kept until the pixels change or the texture goes (so
-    // a cached picture's copies go with the cache's entry): a picture lands
-    // at one of at most four sizes near its content size. Null when none is
-    // w × h.
+    // The picture, or a part of it, at other sizes, for a renderer that draws
+    // it scaled: made by that renderer, kept until the pixels change or the
+    // texture goes (so a cached picture's copies go with the cache's entry).
+    // A copy is made for a part and size drawn again while it is among the
+    // last kMaxScaledCopies drawn without one, so a picture that grows or
+    // shrinks from frame to frame gets none; a picture stays at one of a few
+    // sizes, so kMaxScaledCopies copies are kept. One that would need more
+    // keeps changing size (it breathes or pulses): its copies go and it
+    // makes no more until its pixels change, as each would go before it paid
+    // for itself and they would hold memory for nothing.
     static constexpr size_t kMaxScaledCopies = 4;
+    // The texels a copy is made from (x, y, w, h) and its size (width, height).
+    struct ScaledPart {
+        int x = 0, y = 0, w = 0, h = 0;
+        int width = 0, height = 0;
+        bool operator==(const ScaledPart&) const = default;
+    };
     // Such a copy, w × h premultiplied pixels in rows of w: it has those
     // pixels and its clear tiles only (no surface, no renderer texture).
     static Texture2D* createScaledCopy(int w, int h, std::vector<uint32_t> premultiplied, const std::string& name);
-    Texture2D* getScaledCopy(int w, int h) const;
-    // Takes a reference; the oldest copy goes when kMaxScaledCopies are kept
-    // (a content scale changed).
-    void keepScaledCopy(Texture2D* copy);
+    // Null when none is kept for the part.
+    Texture2D* getScaledCopy(const ScaledPart& part) const;
+    // Notes that the part was drawn without a copy; true when a copy of it
+    // pays: it is among the last parts so noted (drawn at that size again)
+    // and fewer than kMaxScaledCopies are kept.
+    bool wantsScaledCopy(const ScaledPart& part);
+    // Takes a reference.
+    void keepScaledCopy(const ScaledPart& part, Texture2D* copy);
     // Bytes of those copies' pixels.
     size_t getScaledCopyBytes() const;
 
@@ -86,7 +102,14 @@ private:
     std::string name_;
     std::vector<uint32_t> premultiplied_;
     std::vector<uint8_t> clearTiles_;
-    std::vector<Ptr<Texture2D>> scaledCopies_;
+    struct ScaledCopy {
+        ScaledPart part;
+        Ptr<Texture2D> copy;
+    };
+    std::vector<ScaledCopy> scaledCopies_;
+    std::array<ScaledPart, kMaxScaledCopies> uncopied_{};  // the last parts drawn without a copy
+    size_t nextUncopied_ = 0;
+    bool changesSize_ = false;  // no more copies until the pixels change
     std::unique_ptr<RendererCopy> rendererCopy_;
 };
 
