@@ -29,7 +29,7 @@ struct Options {
     std::optional<uint32_t> seed;
     int soakLoops = 0;  // --soak N: play the loop N times headless
     // --dumps-only: the demo writes its dumps and no screenshots, and no frame
-    // is painted (the game still runs every frame): for who reads only the dumps.
+    // is painted (the game still runs every frame): for tests that read only the dumps.
     bool dumpsOnly = false;
     bool selfTest = false;
     bool help = false;
