@@ -16,8 +16,8 @@ LoopChoices demoChoices(int girl) {
 
 }  // namespace
 
-std::string demoScript(const std::string& dataDir) {
-    ScriptWriter s(dataDir + "/demo/");
+std::string demoScript(const std::string& dataDir, bool screenshots) {
+    ScriptWriter s(dataDir + "/demo/", screenshots);
     s.line("wait 3").shot("main-menu");
     s.tap("Images/0_MainMenuScene/button_daily_dailybonus.png").shot("daily-bonus-board");
     s.tap("Images/DailyBonus/StatusBoard/cross.png");

@@ -1,11 +1,12 @@
 #pragma once
 // The headless demo: a script that visits every screen of the game and saves
-// a screenshot of each into <data>/demo/.
+// a screenshot and a dump of each into <data>/demo/; without `screenshots`
+// the dumps alone.
 
 #include <string>
 
 namespace desktop {
 
-std::string demoScript(const std::string& dataDir);
+std::string demoScript(const std::string& dataDir, bool screenshots = true);
 
 }  // namespace desktop

@@ -555,6 +555,7 @@ int Launcher::run() {
         // without are opened once its first frame is out, not while the JVM
         // starts, whose CPU they took on two cores.
         if (++framesDrawn_ == 2) engine::Label::loadLibraries();
+        if (options_.dumpsOnly) return;
         if (!overlay_->isShowing()) return renderer_->drawFrame(list);
         engine::DrawList withOverlay = list;
         overlay_->draw(withOverlay);
@@ -588,8 +589,11 @@ int Launcher::run() {
     } else if (soak) {
         code = runSoak();
     } else if (headless) {
-        code = runScript(demoScript(options_.dataDir), "demo");
-        if (code == 0)
+        // The screenshots make their folder; the dumps alone do not.
+        std::error_code ignored;
+        fs::create_directories(fs::path(options_.dataDir) / "demo", ignored);
+        code = runScript(demoScript(options_.dataDir, !options_.dumpsOnly), "demo");
+        if (code == 0 && !options_.dumpsOnly)
             std::printf("velloria: demo screenshots are in %s/demo (log: %s)\n", options_.dataDir.c_str(),
                         options_.logFile.c_str());
     } else {

@@ -51,6 +51,7 @@ const char* usage() {
            "  --seed N              replace the random source by a generator seeded with N\n"
            "  --soak N              play the whole loop N times headless, choices drawn from --seed (0 without),\n"
            "                        no screenshots; prints memory figures after every loop\n"
+           "  --dumps-only          the demo writes its dumps (JSON) without screenshots and paints no frame\n"
            "  --self-test           run the ad service's self-test on a fresh service, print its report, exit\n"
            "  --help                this text\n";
 }
@@ -92,6 +93,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
                         std::to_string(kMaxFrameAspect) + " times the short one";
                 return std::nullopt;
             }
+        } else if (arg == "--dumps-only") {
+            o.dumpsOnly = true;
         } else if (arg == "--self-test") {
             o.selfTest = true;
         } else if (arg == "--data") {
@@ -147,6 +150,10 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
     }
     if (o.soakLoops > 0 && !o.scriptFile.empty()) {
         error = "--soak plays its own loop: it takes no --script";
+        return std::nullopt;
+    }
+    if (o.dumpsOnly && (o.window || o.soakLoops > 0 || !o.scriptFile.empty())) {
+        error = "--dumps-only is for the headless demo: it takes no --window, --script or --soak";
         return std::nullopt;
     }
     if (o.window && (o.headless || o.soakLoops > 0)) {

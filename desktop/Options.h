@@ -28,6 +28,9 @@ struct Options {
     bool gateLinks = false;  // --gate-links: the parental gate before every way out of the game
     std::optional<uint32_t> seed;
     int soakLoops = 0;  // --soak N: play the loop N times headless
+    // --dumps-only: the demo writes its dumps and no screenshots, and no frame
+    // is painted (the game still runs every frame): for tests that read only the dumps.
+    bool dumpsOnly = false;
     bool selfTest = false;
     bool help = false;
 };

@@ -21,7 +21,8 @@ ScriptWriter& ScriptWriter::shot(const std::string& name) {
     if (dir_.empty()) return *this;
     ++count_;
     std::string stem = dir_ + (count_ < 10 ? "0" : "") + std::to_string(count_) + "-" + name;
-    return line("screenshot \"" + stem + ".png\"").line("dump \"" + stem + ".json\"");
+    if (screenshots_) line("screenshot \"" + stem + ".png\"");
+    return line("dump \"" + stem + ".json\"");
 }
 
 ScriptWriter& ScriptWriter::tap(const std::string& picture, double then) {

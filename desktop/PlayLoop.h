@@ -24,7 +24,9 @@ public:
     // With a folder, shot() saves a screenshot and a dump there, numbered in
     // visiting order, and closeAnyAd() taps where an ad's close button is.
     // Without one, both write nothing: whoever runs the script watches for ads.
-    explicit ScriptWriter(std::string shotFolder = "") : dir_(std::move(shotFolder)) {}
+    // Without `screenshots` shot() saves the dump alone.
+    explicit ScriptWriter(std::string shotFolder = "", bool screenshots = true)
+        : dir_(std::move(shotFolder)), screenshots_(screenshots) {}
 
     ScriptWriter& line(const std::string& l);
     ScriptWriter& shot(const std::string& name);
@@ -40,6 +42,7 @@ public:
 
 private:
     std::string dir_;
+    bool screenshots_;
     std::string text_;
     int count_ = 0;
 };

@@ -274,9 +274,12 @@ namespace {
 struct DemoRun {
     LauncherRun run;
     LauncherResult result;
-    explicit DemoRun(const char* ads, const char* frame = "768x1024") {
-        // No script: the launcher plays its demo headless into <data>/demo.
-        result = run.runDemo({"--ads", ads, "--frame", frame});
+    // No script: the launcher plays its demo headless into <data>/demo, with
+    // its screenshots or (`dumpsOnly`) with neither screenshots nor painting.
+    explicit DemoRun(const char* ads, const char* frame = "768x1024", bool dumpsOnly = false) {
+        std::vector<std::string> options = {"--ads", ads, "--frame", frame};
+        if (dumpsOnly) options.push_back("--dumps-only");
+        result = run.runDemo(options);
     }
     Json dump(const std::string& stem) { return parse(run.dir().read("data/demo/" + stem + ".json")); }
 };
@@ -342,6 +345,7 @@ TEST(DemoTest, WithoutFillTheWholeLoopRunsTwiceAndEveryFrameSceneCarriesTheHouse
         EXPECT_TRUE(hasClass(scene, classes[i]));
         EXPECT_TRUE(hasClass(scene, "HouseIconsBannerLayer")) << "house ads after AdMob failed";
     }
+    EXPECT_GT(std::filesystem::file_size(demo.run.dir().file("data/demo/01-main-menu.png")), 0u);
     Json menu = demo.dump("01-main-menu");
     EXPECT_FALSE(hasClass(json_object_get(menu.get(), "scene"), "HouseIconsBannerLayer"));
     Json shoes = demo.dump("10-shoes-made");
@@ -409,8 +413,10 @@ TEST(DemoTest, WithFillTheInterstitialsShowOneAndAHalfSecondsIntoTheirScenes) {
 // of the window.
 class DemoFrameTest : public ::testing::TestWithParam<const char*> {};
 
+// Only the dumps are judged: the demo paints nothing at the frame, which at the
+// large frames took most of its time (DemoTest has the painted demo).
 TEST_P(DemoFrameTest, TheWholeLoopRunsTwiceWithEveryScreenInsideTheWindow) {
-    DemoRun demo("fill", GetParam());
+    DemoRun demo("fill", GetParam(), true);
     ASSERT_EQ(demo.result.exitCode, 0) << demo.result.errors;
     const char* screens[] = {"08-leg-spa-done", "12-stockings-chosen", "13-end-scene", "22-end-scene",
                              "23-character-selection-again"};
@@ -428,6 +434,7 @@ TEST_P(DemoFrameTest, TheWholeLoopRunsTwiceWithEveryScreenInsideTheWindow) {
     FrameLayout layout(VELLORIA_ASSETS_DIR);
     int screensJudged = 0;
     for (const auto& entry : std::filesystem::directory_iterator(demo.run.dir().file("data/demo"))) {
+        EXPECT_NE(entry.path().extension(), ".png") << "--dumps-only saves no screenshot";
         if (entry.path().extension() != ".json") continue;
         SCOPED_TRACE(entry.path().filename().string());
         Json state = demo.dump(entry.path().stem().string());

@@ -110,6 +110,8 @@ TEST(SoakTest, BadSoakOptionsAreRefusedBeforeAnythingStarts) {
         {"--soak", "-2"},
         {"--soak", "three"},
         {"--soak", "2", "--script", "x.txt"},
+        {"--soak", "2", "--dumps-only"},
+        {"--script", "x.txt", "--dumps-only"},
         {"--ads", "sometimes"},
     };
     for (const auto& extra : cases) {
