@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "Base64.h"
 #include "LauncherRun.h"
 
 namespace {
@@ -118,17 +118,6 @@ public:
         for (const char* before : {"", "a", "ab"})
             forms.push_back({"base64-" + std::to_string(std::strlen(before)), base64(before + secret + "!")});
         return forms;
-    }
-    static std::string base64(const std::string& bytes) {
-        static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-        std::string out;
-        for (size_t i = 0; i < bytes.size(); i += 3) {
-            uint32_t group = 0;
-            for (size_t k = 0; k < 3; ++k)
-                group = group << 8 | (i + k < bytes.size() ? static_cast<unsigned char>(bytes[i + k]) : 0);
-            for (size_t k = 0; k < 4; ++k) out += k <= bytes.size() - i ? kAlphabet[(group >> (18 - 6 * k)) & 63] : '=';
-        }
-        return out;
     }
 
 private:

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/SharedLibrary.h"
 #include "render/SdlAccess.h"
 
 namespace engine {
@@ -217,7 +218,9 @@ struct SdlImage {
 };
 
 // Opened once, by whichever thread decodes first; the JPEG and TIFF libraries
-// load then too. Lazy, as a linked library binds.
+// load then too. Lazy, as a linked library binds. Opened here rather than by
+// shared_library::open, which logs: the decoder logs nothing, its callers
+// report the fault it gives.
 const SdlImage& sdlImage() {
     static const SdlImage library = [] {
         SdlImage l;
@@ -227,10 +230,9 @@ const SdlImage& sdlImage() {
             l.fault = std::string("cannot load libSDL2_image-2.0.so.0: ") + (why ? why : "");
             return l;
         }
-        l.init = reinterpret_cast<decltype(l.init)>(dlsym(handle, "IMG_Init"));
-        l.loadJpg = reinterpret_cast<decltype(l.loadJpg)>(dlsym(handle, "IMG_LoadJPG_RW"));
-        l.loadTif = reinterpret_cast<decltype(l.loadTif)>(dlsym(handle, "IMG_LoadTIF_RW"));
-        if (!l.init || !l.loadJpg || !l.loadTif) {
+        if (!shared_library::bind(handle, "IMG_Init", l.init) ||
+            !shared_library::bind(handle, "IMG_LoadJPG_RW", l.loadJpg) ||
+            !shared_library::bind(handle, "IMG_LoadTIF_RW", l.loadTif)) {
             l.fault = "libSDL2_image-2.0.so.0 lacks its JPEG or TIFF entry points";
             return l;
         }

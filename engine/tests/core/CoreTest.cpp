@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "Base64.h"
 #include "EngineFixture.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
@@ -295,18 +296,6 @@ TEST_F(LogTest, ASecretIsRedactedInItsEscapedAndEncodedFormsToo) {
     }
 
     // Base64 of text that holds the secret 0, 1 and 2 bytes into a group of three.
-    auto base64 = [](const std::string& bytes) {
-        static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-        std::string out;
-        for (size_t i = 0; i < bytes.size(); i += 3) {
-            uint32_t group = 0;
-            for (size_t k = 0; k < 3; ++k)
-                group = group << 8 | (i + k < bytes.size() ? static_cast<unsigned char>(bytes[i + k]) : 0);
-            for (size_t k = 0; k < 4; ++k)
-                out += k <= (bytes.size() - i) ? kAlphabet[(group >> (18 - 6 * k)) & 63] : '=';
-        }
-        return out;
-    };
     for (std::string prefix : {"", "a", "ab"}) {
         SCOPED_TRACE("prefix of " + std::to_string(prefix.size()));
         const std::string encoded = base64(prefix + "TOK/7f\"3a9c-SÉCRET" + " and after");
